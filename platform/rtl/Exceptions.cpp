@@ -1,0 +1,2 @@
+#include "rtl/Exceptions.h"
+// Header-only classes; this unit anchors the vtables in one object file.
