@@ -1,0 +1,82 @@
+// The Oracle dialect layer's contract with the engine: an Oracle statement
+// text goes in, a plan the SQLite driver can run comes out.
+//   lexer -> parser -> AST -> name resolution (Catalog) -> type inference
+//   -> rewrite -> printer (SQLite text)
+// Storage conventions shared with the engine:
+//   - one SQLite file holds every schema; schema S table T is the SQLite
+//     table named by SqliteTableName(S, T);
+//   - DATE values are stored as REAL OLE day counts (days since 30/12/1899);
+//   - NUMBER values are INTEGER or REAL; text is UTF-8; '' never stored (NULL);
+//   - server routines are reached from SQL through the SQLite function
+//     korva_call('SCHEMA.PACKAGE.NAME', args...) that the engine registers.
+#pragma once
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "dbe/Types.h"
+
+namespace korva::dbe::oracle {
+
+struct CatalogColumn {
+  std::string name;        // upper case unless created quoted
+  std::string oracleType;  // "NUMBER", "VARCHAR2", "DATE", ...
+  FieldType type = FieldType::Unknown;
+  int size = 0;            // VARCHAR2/CHAR length
+  int precision = 0, scale = -1;
+  bool nullable = true;
+};
+
+struct CatalogTable {
+  std::string schema, name;
+  bool isView = false;
+  std::vector<CatalogColumn> columns;
+};
+
+struct CatalogRoutine {
+  std::string schema, package, name;    // package empty for a stand-alone routine
+  bool isFunction = false;
+  FieldType result = FieldType::Unknown;
+  int minArgs = 0, maxArgs = 0;
+};
+
+// Name resolution source. The engine implements it over the database file;
+// tests may implement it in memory.
+class Catalog {
+public:
+  virtual ~Catalog() = default;
+  virtual const CatalogTable* FindTable(std::string_view schema, std::string_view name) const = 0;
+  virtual const CatalogRoutine* FindRoutine(std::string_view schema, std::string_view package,
+                                            std::string_view name) const = 0;
+  // Schema used for unqualified names.
+  virtual std::string DefaultSchema() const = 0;
+};
+
+std::string SqliteTableName(std::string_view schema, std::string_view table);
+
+enum class StatementKind {
+  Select, Insert, Update, Delete, CreateTable, CreateIndex, CreateView, DropTable,
+  AlterSession, SetRole, Block, Commit, Rollback
+};
+
+struct Translation {
+  StatementKind kind = StatementKind::Select;
+  std::string sqlite;                       // SQLite text (empty for AlterSession/SetRole/Block/...)
+  std::vector<std::string> params;          // parameter name for ?1, ?2, ... (upper case; "1" for :1)
+  std::vector<FieldDesc> columns;           // result columns of a Select
+  // CreateTable / CreateView: the catalog entry to record once the SQLite
+  // statement has run.
+  std::optional<CatalogTable> created;
+  // AlterSession: parameter name (upper case) and value; SetRole: role and password.
+  std::string settingName, settingValue;
+  // Block: the statements to run in order (each a full Translation; a
+  // procedure call is a Select of korva_call(...)).
+  std::vector<Translation> steps;
+};
+
+// Throws EDatabaseError with an ORA- style text naming the construct and
+// its position for anything unsupported or invalid.
+Translation Translate(std::string_view oracleSql, const Catalog& catalog);
+
+}  // namespace korva::dbe::oracle
