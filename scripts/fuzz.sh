@@ -1,0 +1,23 @@
+#!/usr/bin/env bash
+# Builds the libFuzzer targets with clang and runs each for N seconds (default 30).
+# Usage: scripts/fuzz.sh [SECONDS]
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+secs=${1:-30}
+build="$root/build-fuzz"
+CC=clang CXX=clang++ BUILD_TYPE=RelWithDebInfo bash "$root/scripts/build.sh" "$build" \
+  -DKORVA_FUZZ=ON -DKORVA_BENCH=OFF -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++
+shopt -s nullglob
+found=0
+for f in "$build"/fuzz/*/fuzz_*; do
+  [ -x "$f" ] || continue
+  found=1
+  name=$(basename "$f")
+  corpus="$root/fuzz/corpus/${name#fuzz_}"
+  work=$(mktemp -d)
+  [ -d "$corpus" ] && cp -r "$corpus"/. "$work"/ 2>/dev/null || true
+  echo "-- $name for ${secs}s"
+  "$f" -max_total_time="$secs" -timeout=10 -rss_limit_mb=2048 -print_final_stats=1 "$work" 2>&1 | tail -n 3
+  rm -rf "$work"
+done
+[ $found -eq 1 ] || echo "no fuzz targets built"
