@@ -25,6 +25,8 @@ struct SessionState {
   std::string nlsDateFormat = "DD-MON-RR";
   std::map<std::string, Variant> packageVars;   // key "SCHEMA.PACKAGE.VAR", upper case
   std::map<std::string, bool> enabledRoles;
+  std::string currentSchema;                    // unqualified names; empty means the user's schema
+  std::map<std::string, std::string> nls;       // other ALTER SESSION NLS_* settings, upper-case names
 };
 
 }  // namespace korva::dbe

@@ -1,0 +1,226 @@
+// Connections: opening the database file, the registry of live handles that
+// adoption checks against, transactions, and the one-shot helpers.
+#include <mutex>
+#include <unordered_set>
+
+#include "Internal.h"
+#include "rtl/Exceptions.h"
+
+#if __has_include("dbe/oracle/Functions.h")
+#include "dbe/oracle/Functions.h"
+#define KORVA_HAVE_ORACLE_FUNCTIONS 1
+#endif
+
+namespace korva::dbe {
+
+namespace {
+
+// Handles are raw addresses that cross the module boundary; a handle is
+// only trusted when it is in this set.
+std::mutex& HandleMutex() { static std::mutex m; return m; }
+std::unordered_set<const Connection*>& LiveHandles() {
+  static std::unordered_set<const Connection*> s;
+  return s;
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------- Impl
+
+Connection::Impl::~Impl() { Close(); }
+
+void Connection::Impl::Close() {
+  for (StatementSlot* s : slots) {
+    if (s->stmt) sqlite3_finalize(s->stmt);
+    s->stmt = nullptr;
+  }
+  slots.clear();
+  owner = nullptr;
+  if (db) {
+    sqlite3_close_v2(db);
+    db = nullptr;
+  }
+}
+
+void Connection::Impl::CheckOpen() const {
+  if (!db || !owner) throw EDatabaseError("ORA-03114: not connected to ORACLE");
+}
+
+// ---------------------------------------------------------------- slots
+
+StatementSlot::StatementSlot(std::shared_ptr<Connection::Impl> c, std::string text)
+    : conn(std::move(c)), sql(std::move(text)) {
+  conn->slots.insert(this);
+}
+
+StatementSlot::~StatementSlot() {
+  Finalize();
+  conn->slots.erase(this);
+}
+
+void StatementSlot::Finalize() {
+  if (stmt) sqlite3_finalize(stmt);
+  stmt = nullptr;
+}
+
+sqlite3_stmt* StatementSlot::Get() {
+  conn->CheckOpen();
+  if (!stmt) {
+    int rc = sqlite3_prepare_v3(conn->db, sql.data(), static_cast<int>(sql.size()),
+                                SQLITE_PREPARE_PERSISTENT, &stmt, nullptr);
+    if (rc != SQLITE_OK) {
+      sqlite3_finalize(stmt);
+      stmt = nullptr;
+      RaiseSqlite(*conn, rc);
+    }
+  }
+  return stmt;
+}
+
+// ---------------------------------------------------------------- Connection
+
+Connection::Connection(std::shared_ptr<Impl> impl) : impl_(std::move(impl)) {}
+
+std::unique_ptr<Connection> Connection::Open(const std::string& path, const ConnectOptions& options) {
+  if (path.empty()) throw EDatabaseError("ORA-12154: no database file given");
+  auto impl = std::make_shared<Impl>();
+  impl->path = path;
+  impl->sessionName = options.session;
+  impl->session.user = Upper(options.user.empty() ? std::string("KORVA") : options.user);
+
+  int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX | SQLITE_OPEN_URI;
+  if (options.create) flags |= SQLITE_OPEN_CREATE;
+  int rc = sqlite3_open_v2(path.c_str(), &impl->db, flags, nullptr);
+  if (rc != SQLITE_OK) {
+    std::string why = impl->db ? sqlite3_errmsg(impl->db) : sqlite3_errstr(rc);
+    sqlite3_close_v2(impl->db);
+    impl->db = nullptr;
+    throw EDatabaseError("ORA-01157: cannot identify/lock data file " + path + " - " + why);
+  }
+  sqlite3_extended_result_codes(impl->db, 1);
+  sqlite3_busy_timeout(impl->db, 5000);
+
+  std::unique_ptr<Connection> conn(new Connection(impl));
+  impl->owner = conn.get();
+  try {
+    // A file that is not a database fails here, on its first read.
+    ExecSqlite(*impl, "PRAGMA foreign_keys = ON");
+    // WAL lets the host's connection and others read while one writes; a
+    // file system without shared memory keeps the default journal.
+    sqlite3_exec(impl->db, "PRAGMA journal_mode = WAL", nullptr, nullptr, nullptr);
+    ExecSqlite(*impl, "PRAGMA synchronous = NORMAL");
+    FileCatalog::Install(impl->db);
+    impl->catalog = std::make_unique<FileCatalog>(impl->db, &impl->session);
+#ifdef KORVA_HAVE_ORACLE_FUNCTIONS
+    oracle::RegisterOracleFunctions(impl->db, &impl->session);
+#endif
+    RegisterEngineFunctions(*impl);
+  } catch (const EDatabaseError& e) {
+    impl->Close();
+    throw EDatabaseError("ORA-01157: cannot identify/lock data file " + path + " - " + e.Message);
+  }
+  std::lock_guard<std::mutex> lock(HandleMutex());
+  LiveHandles().insert(conn.get());
+  return conn;
+}
+
+Connection::~Connection() {
+  {
+    std::lock_guard<std::mutex> lock(HandleMutex());
+    LiveHandles().erase(this);
+  }
+  impl_->Close();
+}
+
+bool Connection::IsOpenHandle(DBHandle handle) {
+  std::lock_guard<std::mutex> lock(HandleMutex());
+  return handle && LiveHandles().count(handle) > 0;
+}
+
+Connection& Connection::FromHandle(DBHandle handle) {
+  if (!handle) throw EDatabaseError("Invalid database handle: none given");
+  if (!IsOpenHandle(handle)) throw EDatabaseError("Invalid database handle: the connection is not open");
+  return *handle;
+}
+
+const std::string& Connection::Path() const { return impl_->path; }
+const std::string& Connection::SessionName() const { return impl_->sessionName; }
+SessionState& Connection::Session() { return impl_->session; }
+
+std::int64_t Connection::Execute(std::string_view oracleSql, const ParamValues& params) {
+  auto st = Prepare(oracleSql);
+  st->Bind(params);
+  return st->Execute();
+}
+
+Variant Connection::QueryValue(std::string_view oracleSql, const ParamValues& params) {
+  auto st = Prepare(oracleSql);
+  st->Bind(params);
+  auto cur = st->Open();
+  if (!cur->Next() || cur->Fields().empty()) return Variant::Null();
+  return cur->Value(0);
+}
+
+void Connection::StartTransaction() {
+  impl_->CheckOpen();
+  if (!sqlite3_get_autocommit(impl_->db))
+    throw EDatabaseError("A transaction is already active");
+  ExecSqlite(*impl_, "BEGIN");
+  impl_->explicitTransaction = true;
+}
+
+void Connection::Commit() {
+  impl_->CheckOpen();
+  impl_->explicitTransaction = false;
+  if (!sqlite3_get_autocommit(impl_->db)) ExecSqlite(*impl_, "COMMIT");
+}
+
+void Connection::Rollback() {
+  impl_->CheckOpen();
+  impl_->explicitTransaction = false;
+  if (!sqlite3_get_autocommit(impl_->db)) ExecSqlite(*impl_, "ROLLBACK");
+}
+
+bool Connection::InTransaction() const {
+  return impl_->db && !sqlite3_get_autocommit(impl_->db);
+}
+
+const oracle::Catalog& Connection::Catalog() {
+  impl_->CheckOpen();
+  impl_->catalog->Refresh();
+  return *impl_->catalog;
+}
+
+std::vector<std::string> Connection::Schemas() {
+  impl_->CheckOpen();
+  return impl_->catalog->Schemas();
+}
+
+// ---------------------------------------------------------------- ParamValues
+
+ParamValues::ParamValues(std::initializer_list<std::pair<std::string, Variant>> values) {
+  for (auto& [n, v] : values) Set(n, v);
+}
+
+void ParamValues::Set(std::string_view name, Variant value) {
+  std::string key = Upper(name);
+  for (auto& [n, v] : values_)
+    if (n == key) { v = std::move(value); return; }
+  values_.emplace_back(std::move(key), std::move(value));
+}
+
+const Variant* ParamValues::Find(std::string_view name) const {
+  std::string key = Upper(name);
+  for (auto& [n, v] : values_)
+    if (n == key) return &v;
+  return nullptr;
+}
+
+std::string Upper(std::string_view s) {
+  std::string r(s);
+  for (char& c : r)
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+  return r;
+}
+
+}  // namespace korva::dbe

@@ -1,0 +1,108 @@
+// Inner workings shared by the engine's source files: the connection's
+// state behind the public Connection, the SQLite helpers that turn values
+// and error codes into the engine's terms, and the catalog kept in the file.
+#pragma once
+#include <sqlite3.h>
+
+#include <exception>
+#include <map>
+#include <memory>
+#include <set>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "dbe/Engine.h"
+#include "dbe/oracle/Translator.h"
+
+namespace korva::dbe {
+
+// The catalog of tables and views (their Oracle column types) kept in the
+// database file beside the data, and the routines of the registry.
+class FileCatalog : public oracle::Catalog {
+public:
+  FileCatalog(sqlite3* db, SessionState* session) : db_(db), session_(session) {}
+  const oracle::CatalogTable* FindTable(std::string_view schema, std::string_view name) const override;
+  const oracle::CatalogRoutine* FindRoutine(std::string_view schema, std::string_view package,
+                                            std::string_view name) const override;
+  std::string DefaultSchema() const override;
+
+  // Creates the metadata tables when missing.
+  static void Install(sqlite3* db);
+  // Reloads the tables when the file's schema changed since the last load.
+  void Refresh();
+  void Record(const oracle::CatalogTable& table);
+  // Drops the entries whose SQLite table no longer exists.
+  void Prune();
+  std::vector<std::string> Schemas();
+
+private:
+  void Load();
+  sqlite3* db_;
+  SessionState* session_;
+  int loadedVersion_ = -1;
+  std::map<std::pair<std::string, std::string>, oracle::CatalogTable> tables_;
+  mutable std::map<std::string, oracle::CatalogRoutine> routines_;
+};
+
+struct StatementSlot;
+
+struct Connection::Impl {
+  ~Impl();
+  void Close();                      // finalizes every statement, closes the file
+  void CheckOpen() const;            // raises ORA-03114 once closed
+
+  sqlite3* db = nullptr;
+  Connection* owner = nullptr;       // null once closed
+  std::string path, sessionName;
+  SessionState session;
+  std::unique_ptr<FileCatalog> catalog;
+  std::set<StatementSlot*> slots;    // prepared SQLite statements to finalize on close
+  std::exception_ptr pending;        // raised by a routine inside SQLite
+  bool explicitTransaction = false;
+};
+
+// One SQLite statement owned by an engine object; the connection finalizes
+// it when it closes first.
+struct StatementSlot {
+  StatementSlot(std::shared_ptr<Connection::Impl> conn, std::string sql);
+  ~StatementSlot();
+  StatementSlot(const StatementSlot&) = delete;
+  StatementSlot& operator=(const StatementSlot&) = delete;
+  sqlite3_stmt* Get();               // prepares on first use; raises once the connection closed
+  void Finalize();
+
+  std::shared_ptr<Connection::Impl> conn;
+  std::string sql;
+  sqlite3_stmt* stmt = nullptr;
+};
+
+// Errors: the pending routine exception if any, else an ORA text for the
+// SQLite failure.
+[[noreturn]] void RaiseSqlite(Connection::Impl& conn, int rc, oracle::StatementKind kind = oracle::StatementKind::Select);
+std::string OracleTextFor(int extendedCode, std::string_view sqliteMessage, oracle::StatementKind kind);
+
+// Values between the engine and SQLite.
+void BindVariant(Connection::Impl& conn, sqlite3_stmt* stmt, int index, const Variant& value);
+void BindTranslated(Connection::Impl& conn, sqlite3_stmt* stmt, const std::vector<std::string>& params,
+                    const ParamValues& values);
+Variant ColumnValue(sqlite3_stmt* stmt, int column, FieldType type);
+Variant SqliteValue(sqlite3_value* value);
+void ResultVariant(sqlite3_context* ctx, const Variant& value);
+
+// Runs a text of one or more SQLite statements without parameters.
+void ExecSqlite(Connection::Impl& conn, std::string_view sql, oracle::StatementKind kind = oracle::StatementKind::Select);
+// Steps a prepared statement to its end; returns sqlite3_changes64 for DML.
+std::int64_t StepToEnd(Connection::Impl& conn, sqlite3_stmt* stmt, oracle::StatementKind kind);
+
+// Runs one translated statement of any kind (blocks step by step).
+std::int64_t RunTranslation(Connection::Impl& conn, const oracle::Translation& t, const ParamValues& values,
+                            sqlite3_stmt* prepared = nullptr);
+
+void RegisterEngineFunctions(Connection::Impl& conn);
+Variant CallRoutineIn(Connection::Impl& conn, std::string_view qualifiedName, std::vector<Variant> args);
+
+std::string Upper(std::string_view s);  // ASCII upper case (identifiers)
+bool IsEmptyText(const Variant& v);
+
+}  // namespace korva::dbe
