@@ -1,0 +1,183 @@
+// Datasets over the engine's streaming cursors, and the data sources that
+// connect them to grids, reports and other data-aware consumers.
+//
+// An open dataset stands on a record. Moving forward fetches the next row;
+// moving back (First, Prior, a bookmark behind the current record) runs the
+// query again and skips forward, so memory never grows with the result.
+// RecordCount counts by running the query apart. Cached updates: Edit and
+// Post keep the changed values in memory, per record; they are shown when
+// the record is current again and are never sent to the database.
+#pragma once
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "db/Fields.h"
+#include "dbe/Engine.h"
+#include "rtl/StringList.h"
+
+namespace korva::db {
+
+class TDataSource;
+
+enum TDataSetState { dsInactive, dsBrowse, dsEdit };
+
+// A record position that survives moves: the record's number (1-based).
+struct TBookmark {
+  std::int64_t recNo = 0;
+  bool Valid() const { return recNo > 0; }
+  bool operator==(const TBookmark&) const = default;
+};
+
+using TDataSetNotifyEvent = std::function<void(class TDataSet*)>;
+
+class TDataSet {
+public:
+  TDataSet();
+  virtual ~TDataSet();
+  TDataSet(const TDataSet&) = delete;
+  TDataSet& operator=(const TDataSet&) = delete;
+
+  std::string Name;  // component name, for messages and lookups by owners
+
+  // --- opening
+  void Open();
+  void Close();
+  bool Active() const { return state_ != dsInactive; }
+  void SetActive(bool on) { on ? Open() : Close(); }
+  TDataSetState State() const { return state_; }
+
+  // --- navigation
+  bool Eof() const { return eof_; }
+  bool Bof() const { return bof_; }
+  bool IsEmpty() const;
+  void First();
+  void Next();
+  void Prior();
+  void Last();
+  std::int64_t MoveBy(std::int64_t distance);
+  std::int64_t RecNo() const { return recNo_; }
+  void SetRecNo(std::int64_t recNo);
+  std::int64_t RecordCount();
+
+  TBookmark GetBookmark() const;
+  void GotoBookmark(const TBookmark& b);
+  void FreeBookmark(TBookmark&) {}
+  bool BookmarkValid(const TBookmark& b);
+  static int CompareBookmarks(const TBookmark& a, const TBookmark& b);
+
+  // --- fields
+  int FieldCount() const { return static_cast<int>(fields_.size()); }
+  TField& Fields(int i);
+  TField* FindField(std::string_view name);
+  TField& FieldByName(std::string_view name);  // raises "Field 'X' not found"
+  void GetFieldNames(TStringList& list) const;
+  std::vector<std::string> FieldNames() const;
+
+  // --- cached updates
+  bool CachedUpdates() const { return cachedUpdates_; }
+  void SetCachedUpdates(bool on);
+  void Edit();
+  void Post();
+  void Cancel();
+  void CancelUpdates();
+  bool UpdatesPending() const { return !edits_.empty(); }
+
+  // --- data-aware consumers
+  void DisableControls() { ++disabled_; }
+  void EnableControls();
+  bool ControlsDisabled() const { return disabled_ > 0; }
+
+  TDataSetNotifyEvent BeforeOpen, AfterOpen, BeforeClose, AfterClose, AfterScroll,
+      BeforeEdit, AfterEdit, BeforePost, AfterPost, AfterCancel;
+
+  // Used by TField and TDataSource.
+  Variant CurrentValue(int index) const;
+  void SetCurrentValue(int index, const Variant& v);
+  void AttachSource(TDataSource* s);
+  void DetachSource(TDataSource* s);
+
+protected:
+  // The statement to run: a derived dataset prepares it and binds its
+  // parameters; the dataset keeps it until Close.
+  virtual std::unique_ptr<dbe::Statement> PrepareStatement() = 0;
+  virtual void OpenCursorDone() {}
+  virtual void CloseCursorDone() {}
+  void CheckActive() const;
+  void CheckInactive() const;
+
+private:
+  void Fetch();                // one row forward, snapshots it
+  void Goto(std::int64_t recNo);
+  void Notify(int what);
+  void Scrolled();
+
+  std::unique_ptr<dbe::Statement> statement_;
+  std::unique_ptr<dbe::Cursor> cursor_;
+  std::vector<std::unique_ptr<TField>> fields_;
+  std::vector<Variant> row_;   // current record
+  std::vector<Variant> editBuffer_;
+  std::map<std::int64_t, std::vector<Variant>> edits_;
+  TDataSetState state_ = dsInactive;
+  std::int64_t recNo_ = 0;
+  std::int64_t recordCount_ = -1;
+  bool eof_ = true, bof_ = true;
+  bool cachedUpdates_ = false;
+  int disabled_ = 0;
+  bool changedWhileDisabled_ = false;
+  std::vector<TDataSource*> sources_;
+};
+
+// What a data-aware consumer hears from its data source.
+class TDataLink {
+public:
+  virtual ~TDataLink();
+  void SetDataSource(TDataSource* s);
+  TDataSource* DataSource() const { return source_; }
+  TDataSet* DataSet() const;
+  bool Active() const;
+
+  virtual void ActiveChanged() {}    // opened or closed
+  virtual void DataSetChanged() {}   // moved to another record or re-read
+  virtual void RecordChanged(TField* field) {}  // a field of the current record changed
+  virtual void EditingChanged() {}   // entered or left edit state
+
+private:
+  friend class TDataSource;
+  TDataSource* source_ = nullptr;
+};
+
+class TDataSource {
+public:
+  TDataSource() = default;
+  ~TDataSource();
+  TDataSource(const TDataSource&) = delete;
+  TDataSource& operator=(const TDataSource&) = delete;
+
+  std::string Name;
+  TDataSet* DataSet() const { return dataSet_; }
+  void SetDataSet(TDataSet* ds);
+  bool Enabled() const { return enabled_; }
+  void SetEnabled(bool on);
+  TDataSetState State() const;
+
+  std::function<void(TDataSource*, TField*)> OnDataChange;
+  std::function<void(TDataSource*)> OnStateChange;
+
+  // Called by the dataset.
+  enum Event { Activated, Changed, Scrolled, FieldChanged, StateChanged };
+  void Notify(Event e, TField* field = nullptr);
+  void AddLink(TDataLink* l);
+  void RemoveLink(TDataLink* l);
+
+private:
+  TDataSet* dataSet_ = nullptr;
+  bool enabled_ = true;
+  std::vector<TDataLink*> links_;
+};
+
+}  // namespace korva::db
