@@ -1,0 +1,9 @@
+// The subcommands of korva-host. Each takes the arguments after its name and
+// returns the process exit code.
+#pragma once
+
+namespace korva::host {
+
+int DemoDbCommand(int argc, char** argv);
+
+}  // namespace korva::host

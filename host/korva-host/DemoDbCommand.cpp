@@ -1,0 +1,135 @@
+// korva-host demo-db: builds a demo database file.
+#include <charconv>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "Commands.h"
+#include "demo/DemoDatabase.h"
+#include "rtl/DateTime.h"
+#include "rtl/Exceptions.h"
+
+namespace korva::host {
+
+namespace {
+
+constexpr const char* kUsage =
+    "usage: korva-host demo-db [--seed N] [--scale INVOICES] [--until DD/MM/YYYY] [--months N]\n"
+    "                          [--role-password-file F] [--force] FILE\n"
+    "\n"
+    "Builds a demo database in FILE, the same for the same seed and scale.\n"
+    "  --seed N                 random seed (default 1)\n"
+    "  --scale INVOICES         number of outgoing invoices (default 1000)\n"
+    "  --until DD/MM/YYYY       last day of the invoices' period (default 15/12/2026)\n"
+    "  --months N               length of the period in months (default 6)\n"
+    "  --role-password-file F   password of the KORVA_USER role: the first line of F;\n"
+    "                           without it, the environment variable KORVA_ROLE_PASSWORD;\n"
+    "                           without either, the role is not created\n"
+    "  --force                  replace FILE when it exists\n";
+
+struct UsageError {
+  std::string message;
+};
+
+template <typename T>
+T Number(const char* option, const char* text) {
+  T value{};
+  const char* end = text + std::strlen(text);
+  auto [p, ec] = std::from_chars(text, end, value);
+  if (ec != std::errc() || p != end) throw UsageError{std::string(option) + " needs a whole number, not '" + text + "'"};
+  return value;
+}
+
+std::string ReadPassword(const std::string& file) {
+  std::ifstream in(file, std::ios::binary);
+  if (!in) throw UsageError{"cannot read the role password file " + file};
+  std::string line;
+  std::getline(in, line);
+  while (!line.empty() && (line.back() == '\r' || line.back() == '\n')) line.pop_back();
+  if (line.empty()) throw UsageError{"the role password file " + file + " has no password on its first line"};
+  return line;
+}
+
+}  // namespace
+
+int DemoDbCommand(int argc, char** argv) {
+  DemoDatabaseOptions o;
+  std::string file, passwordFile;
+  try {
+    for (int i = 0; i < argc; ++i) {
+      const std::string a = argv[i];
+      auto value = [&]() -> const char* {
+        if (i + 1 >= argc) throw UsageError{a + " needs a value"};
+        return argv[++i];
+      };
+      if (a == "--help" || a == "-h") {
+        std::fputs(kUsage, stdout);
+        return 0;
+      } else if (a == "--seed") {
+        o.data.seed = Number<std::uint64_t>("--seed", value());
+      } else if (a == "--scale") {
+        o.data.invoices = Number<std::int64_t>("--scale", value());
+      } else if (a == "--months") {
+        o.data.months = Number<int>("--months", value());
+      } else if (a == "--until") {
+        const char* text = value();
+        TFormatSettings fs = FormatSettings();
+        fs.ShortDateFormat = "dd/mm/yyyy";
+        fs.DateSeparator = '/';
+        TDateTime d = 0;
+        if (!TryStrToDate(text, d, fs)) throw UsageError{std::string("--until needs a date DD/MM/YYYY, not '") + text + "'"};
+        o.data.until = d;
+      } else if (a == "--role-password-file") {
+        passwordFile = value();
+      } else if (a == "--force") {
+        o.replace = true;
+      } else if (!a.empty() && a[0] == '-') {
+        throw UsageError{"unknown option " + a};
+      } else if (file.empty()) {
+        file = a;
+      } else {
+        throw UsageError{"only one FILE may be given"};
+      }
+    }
+    if (file.empty()) throw UsageError{"no FILE given"};
+    if (!passwordFile.empty()) {
+      o.rolePassword = ReadPassword(passwordFile);
+    } else if (const char* env = std::getenv("KORVA_ROLE_PASSWORD"); env && *env) {
+      o.rolePassword = std::string(env);
+    }
+  } catch (const UsageError& e) {
+    std::fprintf(stderr, "korva-host demo-db: %s\n\n%s", e.message.c_str(), kUsage);
+    return 2;
+  }
+
+  try {
+    const auto t0 = std::chrono::steady_clock::now();
+    const DemoFacts f = BuildDemoDatabase(file, o);
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+    std::error_code ec;
+    const auto bytes = std::filesystem::file_size(file, ec);
+    auto rows = [&](DemoTable t) {
+      auto it = f.rows.find(t);
+      return static_cast<long long>(it == f.rows.end() ? 0 : it->second);
+    };
+    std::printf("%s: %lld invoices, %lld manifests, %lld orders, %lld items, %lld customers, %zu companies\n",
+                file.c_str(), rows(DemoTable::NotaSaida), rows(DemoTable::Romaneio), rows(DemoTable::Pedido),
+                rows(DemoTable::ItemPedido), rows(DemoTable::Cliente), f.companies.size());
+    std::printf("built in %.2f s, %.1f MB\n", seconds, static_cast<double>(bytes) / (1024.0 * 1024.0));
+    if (!o.rolePassword)
+      std::fprintf(stderr, "note: no role password given: the role %s was not created\n", kUserRole);
+    return 0;
+  } catch (const Exception& e) {
+    std::fprintf(stderr, "korva-host demo-db: %s\n", e.Message.c_str());
+    return 1;
+  } catch (const std::exception& e) {
+    std::fprintf(stderr, "korva-host demo-db: %s\n", e.what());
+    return 1;
+  }
+}
+
+}  // namespace korva::host

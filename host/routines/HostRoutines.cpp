@@ -1,0 +1,140 @@
+// Bodies of the host's server routines.
+#include "routines/HostRoutines.h"
+
+#include <string>
+
+#include "dbe/Engine.h"
+#include "dbe/Routines.h"
+#include "routines/ErrorMessages.h"
+#include "rtl/Exceptions.h"
+
+namespace korva::host {
+
+using dbe::CallContext;
+using dbe::FieldType;
+
+namespace {
+
+Variant NumberArg(const CallContext& c, std::size_t i) {
+  const Variant& v = c.Arg(i);
+  if (v.IsNullOrEmpty()) return Variant::Null();
+  try {
+    return Variant(v.ToFloat());
+  } catch (const Exception&) {
+    throw EDatabaseError("ORA-06502: PL/SQL: numeric or value error: character to number conversion error");
+  }
+}
+
+Variant SetEmpresa(CallContext& c) {
+  c.SetPackageVar(kCurrentCompanyVar, NumberArg(c, 0));
+  return Variant::Null();
+}
+
+Variant GetEmpresa(CallContext& c) { return c.PackageVar(kCurrentCompanyVar); }
+
+Variant SetNlsParameters(CallContext& c) {
+  c.session.nlsDateFormat = std::string(kBrazilianDateFormat);
+  return Variant::Null();
+}
+
+Variant PermissaoEmpresa(CallContext& c) {
+  const Variant code = NumberArg(c, 0);
+  if (code.IsNull()) return Variant(0.0);
+  const Variant n = c.connection.QueryValue(
+      "SELECT COUNT(*) FROM korva.empresas_permitidas WHERE codigo_empresa = :codigo",
+      {{"codigo", code}});
+  return Variant(!n.IsNull() && n.ToFloat() > 0 ? 1.0 : 0.0);
+}
+
+Variant MensagemErro(CallContext& c) {
+  const Variant& arg = c.Arg(0);
+  if (arg.IsNullOrEmpty()) return Variant::Null();
+  const std::string worded = WordError(arg.ToString(), [&](int code) -> std::optional<std::string> {
+    const Variant m = c.connection.QueryValue(
+        "SELECT mensagem FROM korva.mensagem_erro WHERE codigo_erro = :codigo", {{"codigo", Variant(code)}});
+    if (m.IsNull()) return std::nullopt;
+    return m.ToString();
+  });
+  // A text the server turns into '' is NULL, as Oracle has it.
+  return worded.empty() ? Variant::Null() : Variant(worded);
+}
+
+Variant GravaInconsistencia(CallContext& c) {
+  c.connection.Execute(
+      "INSERT INTO korva_fis.inconsistencia_contabilizacao "
+      "(codigo_empresa, data, chave, especie, documento, descricao_erro) "
+      "SELECT codigo_empresa, data, chave, especie, documento, descricao_erro "
+      "FROM korva_fis.inconsistencia_pendente WHERE usuario = :usuario",
+      {{"usuario", Variant(c.session.user)}});
+  return Variant::Null();
+}
+
+Variant ZeraInconsistencia(CallContext& c) {
+  c.connection.Execute("DELETE FROM korva_fis.inconsistencia_pendente WHERE usuario = :usuario",
+                       {{"usuario", Variant(c.session.user)}});
+  return Variant::Null();
+}
+
+Variant RegistraInconsistencia(CallContext& c) {
+  const Variant next = c.connection.QueryValue(
+      "SELECT NVL(MAX(id_inconsistencia), 0) + 1 FROM korva_fis.inconsistencia_pendente");
+  c.connection.Execute(
+      "INSERT INTO korva_fis.inconsistencia_pendente "
+      "(id_inconsistencia, usuario, codigo_empresa, data, chave, especie, documento, descricao_erro) "
+      "VALUES (:id, :usuario, :empresa, :data, :chave, :especie, :documento, :descricao)",
+      {{"id", next},
+       {"usuario", Variant(c.session.user)},
+       {"empresa", NumberArg(c, 0)},
+       {"data", c.Arg(1)},
+       {"chave", NumberArg(c, 2)},
+       {"especie", c.Arg(3)},
+       {"documento", c.Arg(4)},
+       {"descricao", c.Arg(5)}});
+  return Variant::Null();
+}
+
+Variant ValidaContabilizacao(CallContext& c) {
+  const Variant n = c.connection.QueryValue(
+      "SELECT COUNT(*) FROM korva_fis.inconsistencia_pendente WHERE usuario = :usuario",
+      {{"usuario", Variant(c.session.user)}});
+  const auto count = n.IsNull() ? 0 : n.ToInt64();
+  if (count > 0)
+    throw EDatabaseError("ORA-20100: " + std::string(kAccountingRefusalMark) +
+                         " - Contabilização on-line recusada: " + std::to_string(count) +
+                         (count == 1 ? " inconsistência contábil encontrada."
+                                     : " inconsistências contábeis encontradas.") +
+                         "\nORA-06512: em \"KORVA_FIS.PKG_INCONSISTENCIA_CONTABIL\", line 212");
+  return Variant::Null();
+}
+
+void Install(dbe::RoutineRegistry& r) {
+  r.DefineProcedure("KORVA", "PKG_KORVA", "SET_EMPRESA", 1, 1, SetEmpresa);
+  r.DefineFunction("KORVA", "PKG_KORVA", "GET_EMPRESA", FieldType::Float, 0, 0, GetEmpresa);
+  r.DefineProcedure("KORVA", "", "SET_NLS_PARAMETERS", 0, 0, SetNlsParameters);
+  r.DefineFunction("KORVA", "", "PERMISSAO_EMPRESA", FieldType::Float, 1, 1, PermissaoEmpresa);
+  r.DefineFunction("KORVA", "PKG_ERRO", "MENSAGEM_ERRO", FieldType::Text, 1, 1, MensagemErro);
+  const char* pkg = "PKG_INCONSISTENCIA_CONTABIL";
+  r.DefineProcedure("KORVA_FIS", pkg, "GRAVA_INCONSISTENCIA", 0, 0, GravaInconsistencia);
+  r.DefineProcedure("KORVA_FIS", pkg, "ZERA_INCONSISTENCIA", 0, 0, ZeraInconsistencia);
+  r.DefineProcedure("KORVA_FIS", pkg, "REGISTRA_INCONSISTENCIA", 6, 6, RegistraInconsistencia);
+  r.DefineProcedure("KORVA_FIS", pkg, "VALIDA_CONTABILIZACAO", 0, 0, ValidaContabilizacao);
+}
+
+dbe::RoutineSetRegistrar registrar("korva-host", Install);
+
+}  // namespace
+
+void InstallHostRoutines(dbe::RoutineRegistry& registry) { Install(registry); }
+void InstallHostRoutines() { Install(dbe::RoutineRegistry::Global()); }
+
+void InstallErrorMessages(dbe::Connection& connection) {
+  connection.Execute("DELETE FROM korva.mensagem_erro");
+  auto insert = connection.Prepare("INSERT INTO korva.mensagem_erro (codigo_erro, mensagem) VALUES (:codigo, :mensagem)");
+  for (const auto& m : StandardErrorMessages()) {
+    insert->Bind("codigo", Variant(m.code));
+    insert->Bind("mensagem", Variant(std::string(m.text)));
+    insert->Execute();
+  }
+}
+
+}  // namespace korva::host
