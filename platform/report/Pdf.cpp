@@ -1,0 +1,153 @@
+// The PDF device: cairo's PDF surface with embedded font subsets, named
+// destinations for the outline, and a file that appears only when complete.
+#include <cairo-pdf.h>
+#include <cairo.h>
+#include <cerrno>
+#include <charconv>
+#include <cstdlib>
+#include <cstring>
+#include <unistd.h>
+
+#include "report/Devices.h"
+#include "report/Generator.h"
+#include "rtl/Exceptions.h"
+
+namespace korva::report {
+
+namespace {
+cairo_status_t WriteToFile(void* closure, const unsigned char* data, unsigned int length) {
+  auto* f = static_cast<std::FILE*>(closure);
+  return std::fwrite(data, 1, length, f) == length ? CAIRO_STATUS_SUCCESS : CAIRO_STATUS_WRITE_ERROR;
+}
+
+// Locale-independent decimal text for cairo's attribute strings.
+std::string Number(double v) {
+  char buf[32];
+  auto r = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::fixed, 3);
+  return std::string(buf, r.ptr);
+}
+
+std::string DestName(std::size_t node) { return "n" + std::to_string(node); }
+
+// Quotes a value for cairo's tag attribute syntax.
+std::string Quoted(const std::string& s) {
+  std::string out = "'";
+  for (char c : s) {
+    if (c == '\'' || c == '\\') out.push_back('\\');
+    out.push_back(c);
+  }
+  out.push_back('\'');
+  return out;
+}
+}  // namespace
+
+TPdfWriter::TPdfWriter(std::string path, const std::string& title) : path_(std::move(path)) {
+  if (path_.empty()) throw EInvalidOperation("Arquivo PDF não informado");
+  std::string pattern = path_ + ".part-XXXXXX";
+  std::vector<char> buf(pattern.begin(), pattern.end());
+  buf.push_back('\0');
+  int fd = ::mkstemp(buf.data());
+  if (fd < 0)
+    throw EInOutError("Não foi possível criar o arquivo " + path_ + ": " + std::strerror(errno));
+  temp_ = buf.data();
+  file_ = ::fdopen(fd, "wb");
+  if (!file_) {
+    ::close(fd);
+    ::unlink(temp_.c_str());
+    throw EInOutError("Não foi possível criar o arquivo " + path_);
+  }
+  // The first page sets its own size; A4 until then.
+  surface_ = cairo_pdf_surface_create_for_stream(WriteToFile, file_, MmToPt(210), MmToPt(297));
+  cairo_pdf_surface_set_metadata(surface_, CAIRO_PDF_METADATA_TITLE, title.c_str());
+  cairo_pdf_surface_set_metadata(surface_, CAIRO_PDF_METADATA_CREATOR, "Korva");
+}
+
+void TPdfWriter::Close() {
+  if (surface_) {
+    cairo_surface_finish(surface_);
+    cairo_surface_destroy(surface_);
+    surface_ = nullptr;
+  }
+  if (file_) {
+    std::fclose(file_);
+    file_ = nullptr;
+  }
+}
+
+TPdfWriter::~TPdfWriter() {
+  if (!committed_) {
+    Close();
+    ::unlink(temp_.c_str());
+  }
+}
+
+void TPdfWriter::AddPage(const TPage& page, const TFontTable& fonts, const std::vector<OutlineNode>& nodes) {
+  for (; outlineDone_ < nodes.size() && nodes[outlineDone_].PageNo <= page.PageNo; ++outlineDone_) {
+    const OutlineNode& n = nodes[outlineDone_];
+    int parent = CAIRO_PDF_OUTLINE_ROOT;
+    if (n.Parent >= 0 && static_cast<std::size_t>(n.Parent) < outlineIds_.size()) parent = outlineIds_[n.Parent];
+    std::string link = "dest=" + Quoted(DestName(outlineDone_));
+    const std::string text = n.Text.empty() ? std::string(" ") : n.Text;
+    outlineIds_.push_back(cairo_pdf_surface_add_outline(surface_, parent, text.c_str(), link.c_str(),
+                                                        cairo_pdf_outline_flags_t(0)));
+  }
+  cairo_pdf_surface_set_size(surface_, MmToPt(page.Width), MmToPt(page.Height));
+  cairo_t* cr = cairo_create(surface_);
+  // Destinations of the nodes on this page (and any left behind, so that no
+  // outline entry points nowhere).
+  for (; destDone_ < nodes.size() && nodes[destDone_].PageNo <= page.PageNo; ++destDone_) {
+    const OutlineNode& n = nodes[destDone_];
+    double y = n.PageNo == page.PageNo ? MmToPt(n.Y) : 0;
+    std::string attrs = "name=" + Quoted(DestName(destDone_)) + " x=0 y=" + Number(y);
+    cairo_tag_begin(cr, CAIRO_TAG_DEST, attrs.c_str());
+    cairo_tag_end(cr, CAIRO_TAG_DEST);
+  }
+  RenderPage(cr, page, fonts);
+  cairo_show_page(cr);
+  cairo_status_t st = cairo_status(cr);
+  cairo_destroy(cr);
+  ++pages_;
+  if (st != CAIRO_STATUS_SUCCESS) throw EInOutError("Falha ao gravar " + path_ + ": " + cairo_status_to_string(st));
+}
+
+void TPdfWriter::Commit() {
+  if (!surface_) throw EInvalidOperation("PDF já finalizado");
+  if (pages_ == 0) throw EInvalidOperation("PDF sem páginas");
+  cairo_surface_finish(surface_);
+  cairo_status_t st = cairo_surface_status(surface_);
+  cairo_surface_destroy(surface_);
+  surface_ = nullptr;
+  bool ok = st == CAIRO_STATUS_SUCCESS;
+  if (std::fflush(file_) != 0 || ::fsync(::fileno(file_)) != 0) ok = false;
+  if (std::fclose(file_) != 0) ok = false;
+  file_ = nullptr;
+  if (!ok || std::rename(temp_.c_str(), path_.c_str()) != 0) {
+    std::string why = st != CAIRO_STATUS_SUCCESS ? cairo_status_to_string(st) : std::strerror(errno);
+    ::unlink(temp_.c_str());
+    committed_ = true;
+    throw EInOutError("Não foi possível gravar " + path_ + ": " + why);
+  }
+  committed_ = true;
+}
+
+}  // namespace korva::report
+
+namespace korva::report {
+
+void WriteReportPdf(TReport& report, const std::string& path) {
+  TPdfWriter pdf(path, report.DocumentName);
+  TPageGenerator gen(report, nullptr);
+  gen.Start();
+  while (auto page = gen.NextPage()) pdf.AddPage(*page, *gen.Fonts(), gen.Outline());
+  pdf.Commit();
+}
+
+void WritePagesPdf(const std::vector<const TPage*>& pages, const TFontTable& fonts,
+                   const std::vector<OutlineNode>& outline, const std::string& path, const std::string& title) {
+  if (pages.empty()) throw EInvalidOperation("Nenhuma página a gravar");
+  TPdfWriter pdf(path, title);
+  for (const TPage* p : pages) pdf.AddPage(*p, fonts, outline);
+  pdf.Commit();
+}
+
+}  // namespace korva::report

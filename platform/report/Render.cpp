@@ -1,0 +1,79 @@
+// Drawing of display lists with cairo, and the PNG device.
+#include <cairo.h>
+#include <cmath>
+#include <cstdio>
+#include <unistd.h>
+
+#include "report/Devices.h"
+#include "report/TextEngine.h"
+#include "rtl/Exceptions.h"
+
+namespace korva::report {
+
+namespace {
+void SetColor(cairo_t* cr, Color c) {
+  cairo_set_source_rgb(cr, ((c >> 16) & 0xFF) / 255.0, ((c >> 8) & 0xFF) / 255.0, (c & 0xFF) / 255.0);
+}
+}  // namespace
+
+void RenderPage(cairo_t* cr, const TPage& page, const TFontTable& fonts) {
+  TTextEngine& text = TTextEngine::Instance();
+  for (const PageItem& it : page.Items()) {
+    switch (it.Kind) {
+      case ItemKind::Text:
+        text.DrawText(cr, fonts[it.Font], page.TextOf(it), it.X, it.Y, it.W, it.H, it.Align);
+        break;
+      case ItemKind::Line:
+      case ItemKind::Rect:
+        SetColor(cr, it.A);
+        cairo_rectangle(cr, MmToPt(it.X), MmToPt(it.Y), MmToPt(it.W), MmToPt(it.H));
+        cairo_fill(cr);
+        break;
+      case ItemKind::Image: {
+        const TPicture* pic = page.PictureOf(it);
+        const int pw = pic->Width(), ph = pic->Height();
+        if (pw <= 0 || ph <= 0 || it.W <= 0 || it.H <= 0) break;
+        cairo_save(cr);
+        cairo_translate(cr, MmToPt(it.X), MmToPt(it.Y));
+        cairo_scale(cr, MmToPt(it.W) / pw, MmToPt(it.H) / ph);
+        cairo_set_source_surface(cr, pic->Surface(), 0, 0);
+        cairo_rectangle(cr, 0, 0, pw, ph);
+        cairo_fill(cr);
+        cairo_restore(cr);
+        break;
+      }
+    }
+  }
+}
+
+cairo_surface_t* RenderPageImage(const TPage& page, const TFontTable& fonts, double scale) {
+  const int w = std::max(1, int(std::ceil(MmToPt(page.Width) * scale)));
+  const int h = std::max(1, int(std::ceil(MmToPt(page.Height) * scale)));
+  cairo_surface_t* s = cairo_image_surface_create(CAIRO_FORMAT_RGB24, w, h);
+  if (cairo_surface_status(s) != CAIRO_STATUS_SUCCESS) {
+    cairo_surface_destroy(s);
+    throw Exception("Imagem da página grande demais");
+  }
+  cairo_t* cr = cairo_create(s);
+  cairo_set_source_rgb(cr, 1, 1, 1);
+  cairo_paint(cr);
+  cairo_scale(cr, scale, scale);
+  RenderPage(cr, page, fonts);
+  cairo_destroy(cr);
+  cairo_surface_flush(s);
+  return s;
+}
+
+void WritePagePng(const TPage& page, const TFontTable& fonts, const std::string& path, double dpi) {
+  if (!(dpi > 0 && dpi <= 1200)) throw EInvalidOperation("Resolução inválida");
+  cairo_surface_t* s = RenderPageImage(page, fonts, dpi / kPtPerInch);
+  const std::string temp = path + ".part";
+  cairo_status_t st = cairo_surface_write_to_png(s, temp.c_str());
+  cairo_surface_destroy(s);
+  if (st != CAIRO_STATUS_SUCCESS || std::rename(temp.c_str(), path.c_str()) != 0) {
+    ::unlink(temp.c_str());
+    throw EInOutError("Não foi possível gravar " + path + ": " + cairo_status_to_string(st));
+  }
+}
+
+}  // namespace korva::report

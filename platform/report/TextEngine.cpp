@@ -1,0 +1,156 @@
+// Pango-based text measurement and drawing shared by every report device.
+#include "report/TextEngine.h"
+
+#include <cairo.h>
+#include <pango/pangocairo.h>
+
+namespace korva::report {
+
+namespace {
+constexpr double kUnitToMm = kMmPerInch / kPtPerInch / PANGO_SCALE;
+}
+
+TTextEngine& TTextEngine::Instance() {
+  static TTextEngine engine;
+  return engine;
+}
+
+TTextEngine::TTextEngine() {
+  PangoFontMap* map = pango_cairo_font_map_get_default();
+  context_ = pango_font_map_create_context(map);
+  pango_cairo_context_set_resolution(context_, kPtPerInch);
+  cairo_font_options_t* opts = cairo_font_options_create();
+  cairo_font_options_set_hint_metrics(opts, CAIRO_HINT_METRICS_OFF);
+  cairo_font_options_set_hint_style(opts, CAIRO_HINT_STYLE_NONE);
+  pango_cairo_context_set_font_options(context_, opts);
+  cairo_font_options_destroy(opts);
+}
+
+TTextEngine::~TTextEngine() {
+  for (auto& [spec, entry] : fonts_)
+    if (entry.layout) g_object_unref(entry.layout);
+  if (context_) g_object_unref(context_);
+}
+
+TTextEngine::FontEntry& TTextEngine::Entry(const FontSpec& font) {
+  for (auto& [spec, entry] : fonts_)
+    if (spec == font) return entry;
+  FontEntry e;
+  e.layout = pango_layout_new(context_);
+  PangoFontDescription* d = pango_font_description_new();
+  pango_font_description_set_family(d, font.Name.c_str());
+  pango_font_description_set_size(d, static_cast<gint>(font.Size * PANGO_SCALE + 0.5));
+  pango_font_description_set_weight(d, font.Bold ? PANGO_WEIGHT_BOLD : PANGO_WEIGHT_NORMAL);
+  pango_font_description_set_style(d, font.Italic ? PANGO_STYLE_ITALIC : PANGO_STYLE_NORMAL);
+  pango_layout_set_font_description(e.layout, d);
+  pango_font_description_free(d);
+  if (font.Underline) {
+    PangoAttrList* attrs = pango_attr_list_new();
+    pango_attr_list_insert(attrs, pango_attr_underline_new(PANGO_UNDERLINE_SINGLE));
+    pango_layout_set_attributes(e.layout, attrs);
+    pango_attr_list_unref(attrs);
+  }
+  pango_layout_set_single_paragraph_mode(e.layout, TRUE);
+  // A line's height is the font's, whatever the text: measure a full-height one.
+  pango_layout_set_text(e.layout, "Ág", -1);
+  PangoRectangle logical;
+  pango_layout_get_extents(e.layout, nullptr, &logical);
+  e.lineHeight = logical.height * kUnitToMm;
+  fonts_.emplace_back(font, e);
+  return fonts_.back().second;
+}
+
+double TTextEngine::LineHeight(const FontSpec& font) { return Entry(font).lineHeight; }
+
+double TTextEngine::TextWidth(const FontSpec& font, std::string_view text) {
+  if (text.empty()) return 0;
+  PangoLayout* l = Entry(font).layout;
+  pango_layout_set_text(l, text.data(), static_cast<int>(text.size()));
+  PangoRectangle logical;
+  pango_layout_get_extents(l, nullptr, &logical);
+  return logical.width * kUnitToMm;
+}
+
+std::vector<std::string> TTextEngine::WrapWords(const FontSpec& font, std::string_view text, double width) {
+  std::vector<std::string> lines;
+  const double space = TextWidth(font, " ");
+  std::string key = std::to_string(reinterpret_cast<std::uintptr_t>(&Entry(font))) + '\x1f';
+  const std::size_t keyLen = key.size();
+  auto wordWidth = [&](std::string_view w) {
+    key.resize(keyLen);
+    key.append(w);
+    auto it = wordWidths_.find(key);
+    if (it != wordWidths_.end()) return it->second;
+    double v = TextWidth(font, w);
+    if (wordWidths_.size() > 20000) wordWidths_.clear();
+    wordWidths_.emplace(key, v);
+    return v;
+  };
+
+  std::size_t pos = 0;
+  while (true) {
+    // One paragraph per source line; CR LF, LF and CR all end a line.
+    std::size_t end = text.find_first_of("\r\n", pos);
+    std::string_view para = text.substr(pos, end == std::string_view::npos ? std::string_view::npos : end - pos);
+    std::string line;
+    double lineW = 0;
+    bool any = false;
+    std::size_t i = 0;
+    while (i < para.size()) {
+      while (i < para.size() && (para[i] == ' ' || para[i] == '\t')) ++i;
+      if (i >= para.size()) break;
+      std::size_t j = i;
+      while (j < para.size() && para[j] != ' ' && para[j] != '\t') ++j;
+      std::string_view word = para.substr(i, j - i);
+      double ww = wordWidth(word);
+      if (any && lineW + space + ww > width + 1e-6) {
+        lines.push_back(std::move(line));
+        line.clear();
+        lineW = 0;
+        any = false;
+      }
+      if (any) {
+        line.push_back(' ');
+        lineW += space;
+      }
+      line.append(word);
+      lineW += ww;
+      any = true;
+      i = j;
+    }
+    lines.push_back(std::move(line));
+    if (end == std::string_view::npos) break;
+    pos = end + 1;
+    if (text[end] == '\r' && pos < text.size() && text[pos] == '\n') ++pos;
+    if (pos >= text.size()) break;  // a final line break adds no empty line
+  }
+  return lines;
+}
+
+void TTextEngine::DrawText(cairo_t* cr, const FontSpec& font, std::string_view text, double x, double y,
+                           double w, double h, TextAlign align) {
+  if (text.empty()) return;
+  PangoLayout* l = Entry(font).layout;
+  pango_layout_set_text(l, text.data(), static_cast<int>(text.size()));
+  PangoRectangle logical;
+  pango_layout_get_extents(l, nullptr, &logical);
+  const double textW = logical.width / double(PANGO_SCALE);  // points
+  const double boxX = MmToPt(x), boxY = MmToPt(y), boxW = MmToPt(w);
+  double tx = boxX;
+  if (align == TextAlign::Right) tx = boxX + boxW - textW;
+  else if (align == TextAlign::Center) tx = boxX + (boxW - textW) / 2;
+  const bool clip = textW > boxW + 0.01;
+  if (clip) {
+    cairo_save(cr);
+    // A little headroom below so descenders of the last line survive.
+    cairo_rectangle(cr, boxX, boxY, boxW, std::max(MmToPt(h), logical.height / double(PANGO_SCALE)));
+    cairo_clip(cr);
+  }
+  cairo_set_source_rgb(cr, ((font.Color_ >> 16) & 0xFF) / 255.0, ((font.Color_ >> 8) & 0xFF) / 255.0,
+                       (font.Color_ & 0xFF) / 255.0);
+  cairo_move_to(cr, tx, boxY);
+  pango_cairo_show_layout(cr, l);
+  if (clip) cairo_restore(cr);
+}
+
+}  // namespace korva::report

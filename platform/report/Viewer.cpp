@@ -1,0 +1,286 @@
+// The page viewer's behaviour: lazy generation, navigation, zoom and the
+// scroll box, painting, outline, search and printing.
+#include "report/Viewer.h"
+
+#include <algorithm>
+#include <cairo.h>
+#include <cmath>
+
+#include "report/Devices.h"
+#include "rtl/Exceptions.h"
+#include "rtl/SysUtils.h"
+
+namespace korva::report {
+
+void TViewerScrollBar::SetPosition(int value) { position_ = std::clamp(value, 0, Max()); }
+
+TPageViewer::TPageViewer() : fonts_(std::make_shared<TFontTable>()) {}
+
+TPageViewer::~TPageViewer() {
+  if (report_ && report_->GetScreenDevice() == this) report_->SetScreenDevice(nullptr);
+  if (cache_) cairo_surface_destroy(cache_);
+}
+
+void TPageViewer::SetReport(TReport* report) {
+  if (report == report_) return;
+  if (report_ && report_->GetScreenDevice() == this) report_->SetScreenDevice(nullptr);
+  Reset();
+  report_ = report;
+  if (report_) report_->SetScreenDevice(this);
+}
+
+void TPageViewer::DetachReport(TReport& report) {
+  if (&report != report_) return;
+  Reset();
+  report_ = nullptr;
+}
+
+void TPageViewer::Reset() {
+  gen_.reset();
+  pages_.clear();
+  outline_.clear();
+  fonts_ = std::make_shared<TFontTable>();
+  match_ = {};
+  pageNo_ = 0;
+  if (cache_) cairo_surface_destroy(cache_);
+  cache_ = nullptr;
+  cachePage_ = 0;
+}
+
+void TPageViewer::SetStatus(std::string s) {
+  if (s == status_) return;
+  status_ = std::move(s);
+  if (OnStatusChange) OnStatusChange(*this);
+}
+
+void TPageViewer::ReceiveReport(TReport& report) {
+  if (&report != report_) SetReport(&report);
+  Reset();
+  gen_ = std::make_unique<TPageGenerator>(report, fonts_);
+  try {
+    gen_->Start();
+  } catch (...) {
+    gen_.reset();
+    SetStatus("Falha ao gerar o relatório");
+    throw;
+  }
+  GenerateOne();
+  ShowPage(1, true);
+}
+
+bool TPageViewer::GenerateOne() {
+  if (!gen_) return false;
+  SetStatus("Gerando página " + IntToStr(PageCount() + 1) + "...");
+  std::unique_ptr<TPage> page;
+  try {
+    page = gen_->NextPage();
+  } catch (...) {
+    gen_.reset();
+    SetStatus("Falha ao gerar o relatório");
+    throw;
+  }
+  const auto& nodes = gen_->Outline();
+  for (std::size_t i = outline_.size(); i < nodes.size(); ++i)
+    if (!page || nodes[i].PageNo <= page->PageNo) outline_.push_back(nodes[i]);
+    else break;
+  if (!page) {
+    gen_.reset();
+    SetStatus(pageNo_ > 0 ? "Página " + IntToStr(pageNo_) + " de " + IntToStr(PageCount()) : std::string());
+    return false;
+  }
+  pages_.push_back(std::move(page));
+  return true;
+}
+
+bool TPageViewer::GenerateStep() { return GenerateOne() && !Complete(); }
+
+void TPageViewer::FinishGeneration() {
+  while (GenerateOne()) {
+  }
+}
+
+const TPage* TPageViewer::Page(int pageNo) {
+  if (pageNo < 1) return nullptr;
+  while (PageCount() < pageNo && GenerateOne()) {
+  }
+  return pageNo <= PageCount() ? pages_[static_cast<std::size_t>(pageNo - 1)].get() : nullptr;
+}
+
+void TPageViewer::ShowPage(int pageNo, bool force) {
+  if (PageCount() == 0) return;
+  pageNo = std::clamp(pageNo, 1, PageCount());
+  if (pageNo == pageNo_ && !force) return;
+  pageNo_ = pageNo;
+  UpdateGeometry();
+  vbar_.SetPosition(0);
+  if (Complete()) SetStatus("Página " + IntToStr(pageNo_) + " de " + IntToStr(PageCount()));
+  if (OnPageChange) OnPageChange(*this);
+}
+
+void TPageViewer::FirstPage() { ShowPage(1); }
+void TPageViewer::PriorPage() { ShowPage(pageNo_ - 1); }
+void TPageViewer::NextPage() {
+  Page(pageNo_ + 1);
+  ShowPage(pageNo_ + 1);
+}
+void TPageViewer::LastPage() {
+  FinishGeneration();
+  ShowPage(PageCount());
+}
+void TPageViewer::GotoPage(int pageNo) {
+  Page(pageNo);
+  ShowPage(pageNo);
+}
+
+double TPageViewer::FitScale(ZoomSetting s) const {
+  double wmm = 210, hmm = 297;
+  if (pageNo_ > 0) {
+    wmm = pages_[static_cast<std::size_t>(pageNo_ - 1)]->Width;
+    hmm = pages_[static_cast<std::size_t>(pageNo_ - 1)]->Height;
+  } else if (report_) {
+    wmm = report_->Page.PageWidth();
+    hmm = report_->Page.PageHeight();
+  }
+  const double px = ScreenDpi / kMmPerInch;
+  double k = (clientW_ - 2.0 * DeadSpace) / (wmm * px);
+  if (s == ZoomSetting::WholePage) k = std::min(k, (clientH_ - 2.0 * DeadSpace) / (hmm * px));
+  return std::max(k, 0.01);
+}
+
+int TPageViewer::ZoomPercentage() const {
+  if (zoomSetting_ == ZoomSetting::Percentage) return zoomPercent_;
+  return static_cast<int>(std::lround(FitScale(zoomSetting_) * 100));
+}
+
+void TPageViewer::SetZoomSetting(ZoomSetting setting) {
+  zoomSetting_ = setting;
+  UpdateGeometry();
+}
+
+void TPageViewer::SetZoomPercentage(int percent) {
+  zoomPercent_ = std::clamp(percent, 25, 250);
+  zoomSetting_ = ZoomSetting::Percentage;
+  UpdateGeometry();
+}
+
+double TPageViewer::Scale() const {
+  double k = zoomSetting_ == ZoomSetting::Percentage ? zoomPercent_ / 100.0 : FitScale(zoomSetting_);
+  return k * ScreenDpi / kMmPerInch;
+}
+
+void TPageViewer::SetClientSize(int width, int height) {
+  clientW_ = std::max(0, width);
+  clientH_ = std::max(0, height);
+  UpdateGeometry();
+}
+
+void TPageViewer::UpdateGeometry() {
+  double wmm = 0, hmm = 0;
+  if (pageNo_ > 0) {
+    wmm = pages_[static_cast<std::size_t>(pageNo_ - 1)]->Width;
+    hmm = pages_[static_cast<std::size_t>(pageNo_ - 1)]->Height;
+  }
+  const double s = Scale();
+  hbar_.range_ = pageNo_ > 0 ? static_cast<int>(std::lround(wmm * s)) + 2 * DeadSpace : 0;
+  vbar_.range_ = pageNo_ > 0 ? static_cast<int>(std::lround(hmm * s)) + 2 * DeadSpace : 0;
+  hbar_.page_ = clientW_;
+  vbar_.page_ = clientH_;
+  hbar_.SetPosition(hbar_.position_);
+  vbar_.SetPosition(vbar_.position_);
+}
+
+void TPageViewer::ScrollToY(double mm) {
+  vbar_.SetPosition(static_cast<int>(std::lround(mm * Scale())) + DeadSpace - clientH_ / 3);
+}
+
+void TPageViewer::Paint(cairo_t* cr) {
+  cairo_save(cr);
+  cairo_set_source_rgb(cr, ((BackgroundColor >> 16) & 0xFF) / 255.0, ((BackgroundColor >> 8) & 0xFF) / 255.0,
+                       (BackgroundColor & 0xFF) / 255.0);
+  cairo_paint(cr);
+  if (pageNo_ > 0) {
+    const TPage& page = *pages_[static_cast<std::size_t>(pageNo_ - 1)];
+    const double s = Scale();
+    const double pw = page.Width * s, ph = page.Height * s;
+    double px = DeadSpace - hbar_.Position();
+    if (hbar_.Range() <= clientW_) px = (clientW_ - pw) / 2;
+    const double py = DeadSpace - vbar_.Position();
+    cairo_set_source_rgb(cr, 0.25, 0.25, 0.25);
+    cairo_rectangle(cr, px + 3, py + 3, pw, ph);
+    cairo_fill(cr);
+    if (!cache_ || cachePage_ != pageNo_ || std::fabs(cacheScale_ - s) > 1e-9) {
+      if (cache_) cairo_surface_destroy(cache_);
+      cache_ = RenderPageImage(page, *fonts_, s * kMmPerInch / kPtPerInch);
+      cachePage_ = pageNo_;
+      cacheScale_ = s;
+    }
+    cairo_set_source_surface(cr, cache_, std::round(px), std::round(py));
+    cairo_paint(cr);
+    if (match_.PageNo == pageNo_ && match_.Item >= 0) {
+      const PageItem& it = page.Items()[static_cast<std::size_t>(match_.Item)];
+      cairo_set_source_rgba(cr, 1, 0.85, 0, 0.45);
+      cairo_rectangle(cr, std::round(px) + it.X * s, std::round(py) + it.Y * s, it.W * s, it.H * s);
+      cairo_fill(cr);
+    }
+  }
+  cairo_restore(cr);
+}
+
+cairo_surface_t* TPageViewer::Thumbnail(int pageNo, int maxWidth, int maxHeight) {
+  const TPage* page = Page(pageNo);
+  if (!page || maxWidth <= 0 || maxHeight <= 0) return nullptr;
+  double k = std::min(maxWidth / MmToPt(page->Width), maxHeight / MmToPt(page->Height));
+  return RenderPageImage(*page, *fonts_, k);
+}
+
+void TPageViewer::GotoOutlineNode(int index) {
+  if (index < 0 || static_cast<std::size_t>(index) >= outline_.size()) return;
+  const OutlineNode& n = outline_[static_cast<std::size_t>(index)];
+  GotoPage(n.PageNo);
+  if (!n.IsPage) ScrollToY(n.Y);
+}
+
+bool TPageViewer::FindText(const std::string& text, bool matchCase, bool forward) {
+  if (text.empty() || pageNo_ == 0) return false;
+  const std::string needle = matchCase ? text : AnsiUpperCase(text);
+  int pageNo = match_.PageNo > 0 ? match_.PageNo : pageNo_;
+  int item = match_.PageNo > 0 ? match_.Item + (forward ? 1 : -1) : (forward ? 0 : -2);
+  while (true) {
+    const TPage* page = Page(pageNo);
+    if (!page) return false;
+    const auto& items = page->Items();
+    const int n = static_cast<int>(items.size());
+    if (item == -2) item = n - 1;  // backwards from the end of a page
+    for (; forward ? item < n : item >= 0; item += forward ? 1 : -1) {
+      const PageItem& it = items[static_cast<std::size_t>(item)];
+      if (it.Kind != ItemKind::Text) continue;
+      std::string hay(page->TextOf(it));
+      if (!matchCase) hay = AnsiUpperCase(hay);
+      std::size_t at = hay.find(needle);
+      if (at == std::string::npos) continue;
+      match_ = {pageNo, item, at, needle.size()};
+      ShowPage(pageNo);
+      ScrollToY(it.Y);
+      return true;
+    }
+    pageNo += forward ? 1 : -1;
+    if (pageNo < 1) return false;
+    item = forward ? 0 : -2;
+  }
+}
+
+void TPageViewer::Print() {
+  if (!report_) throw EInvalidOperation("Nenhum relatório no visualizador");
+  FinishGeneration();
+  if (pages_.empty()) throw EInvalidOperation("O relatório ainda não foi gerado");
+  PrintSettings settings = report_->PrinterSetup;
+  if (report_->ShowPrintDialog && GetPrintDialogHandler()) {
+    if (!GetPrintDialogHandler()(*report_, settings)) return;
+  }
+  std::vector<const TPage*> pages;
+  pages.reserve(pages_.size());
+  for (const auto& p : pages_) pages.push_back(p.get());
+  PrintPages(pages, *fonts_, outline_, *report_, settings);
+}
+
+}  // namespace korva::report

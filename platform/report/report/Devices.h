@@ -1,0 +1,70 @@
+// Output devices of the report engine: pages drawn with cairo onto a PDF
+// file, a PNG image or a print job handed to CUPS.
+#pragma once
+#include <cstdio>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "report/Page.h"
+#include "report/Report.h"
+
+typedef struct _cairo cairo_t;
+typedef struct _cairo_surface cairo_surface_t;
+
+namespace korva::report {
+
+// Draws a page; `cr` is in points with the page's top left at the origin.
+void RenderPage(cairo_t* cr, const TPage& page, const TFontTable& fonts);
+
+// A PDF being written: pages and outline nodes go in as they come; the file
+// appears under its name only when Commit succeeds (it is written beside it
+// first), so a failure never leaves a half-written file behind.
+class TPdfWriter {
+public:
+  TPdfWriter(std::string path, const std::string& title);
+  ~TPdfWriter();
+  TPdfWriter(const TPdfWriter&) = delete;
+  TPdfWriter& operator=(const TPdfWriter&) = delete;
+
+  // `outline` is the report's outline as far as it is known: nodes not yet
+  // written join the file's outline, and those on this page get their
+  // destinations. Nodes come in page order, each parent before its children.
+  void AddPage(const TPage& page, const TFontTable& fonts, const std::vector<OutlineNode>& outline = {});
+  void Commit();
+  int PageCount() const { return pages_; }
+
+private:
+  void Close();
+  std::string path_, temp_;
+  std::FILE* file_ = nullptr;
+  cairo_surface_t* surface_ = nullptr;
+  int pages_ = 0;
+  std::size_t outlineDone_ = 0, destDone_ = 0;
+  std::vector<int> outlineIds_;
+  bool committed_ = false;
+};
+
+// Generates the whole report into a PDF file.
+void WriteReportPdf(TReport& report, const std::string& path);
+// Writes generated pages (and their outline) to a PDF file.
+void WritePagesPdf(const std::vector<const TPage*>& pages, const TFontTable& fonts,
+                   const std::vector<OutlineNode>& outline, const std::string& path, const std::string& title);
+
+// A page as a PNG image at `dpi` dots per inch, white paper.
+void WritePagePng(const TPage& page, const TFontTable& fonts, const std::string& path, double dpi = 96);
+// A page drawn into a new image surface (caller destroys it).
+cairo_surface_t* RenderPageImage(const TPage& page, const TFontTable& fonts, double scale);
+
+// Printing through CUPS. The pages in the settings' range are written as
+// PDF and sent as one job of `Copies` copies to the named (or the default)
+// printer; with PrintToFile the PDF goes to FileName instead.
+void PrintReportToPrinter(TReport& report, const PrintSettings& settings);
+// Same for pages already generated (the viewer prints what it shows).
+void PrintPages(const std::vector<const TPage*>& pages, const TFontTable& fonts,
+                const std::vector<OutlineNode>& outline, const TReport& report, const PrintSettings& settings);
+// The job id of the last job sent by this process (0 before any).
+int LastPrintJobId();
+
+}  // namespace korva::report

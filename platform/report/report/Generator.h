@@ -1,0 +1,119 @@
+// Turns a report and its pipeline's rows into pages, one page at a time, so
+// a viewer can show the first page before the rest exists and a PDF or a
+// printer can take each page as soon as it is complete.
+#pragma once
+#include <deque>
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "report/Page.h"
+#include "report/Report.h"
+
+namespace korva::report {
+
+class TTextEngine;
+
+class TPageGenerator {
+public:
+  TPageGenerator(TReport& report, std::shared_ptr<TFontTable> fonts);
+  ~TPageGenerator();
+  TPageGenerator(const TPageGenerator&) = delete;
+  TPageGenerator& operator=(const TPageGenerator&) = delete;
+
+  // Runs the report's BeforePrint and moves the pipeline to its first row.
+  void Start();
+  // The next complete page, or null when the report has no more pages.
+  // A failure (a BeforePrint handler raising, the data set failing) ends
+  // the generation and reaches the caller.
+  std::unique_ptr<TPage> NextPage();
+  bool Finished() const { return phase_ == Phase::Done && ready_.empty(); }
+  int PagesStarted() const { return pageNo_; }
+  // Outline nodes of the pages handed out so far (and possibly the next).
+  const std::vector<OutlineNode>& Outline() const { return outline_; }
+  const std::shared_ptr<TFontTable>& Fonts() const { return fonts_; }
+
+private:
+  enum class Phase { Idle, Begin, Rows, Summary, Done };
+  struct Memo {
+    const TRptDBMemo* c;
+    std::vector<std::string> lines;
+    double lineHeight;
+    bool stretch;
+  };
+  struct Layout {
+    double height = 0;
+    double firstPart = 0;  // what the first slice must hold
+    std::vector<Memo> memos;
+    bool splittable = false;
+  };
+  struct GroupState {
+    std::string value;
+    bool open = false;
+    int node = -1;
+  };
+  struct CalcState {
+    TRptDBCalc* c;
+    int slot;
+    double sum = 0, min = 0, max = 0;
+    long count = 0;
+  };
+
+  void Step();
+  void StartPage();
+  void EndPage();
+  void NewPage();
+  bool PageFresh() const;
+  void PrintBand(TBand& band);
+  void PrintWhole(TBand& band);  // page header and footer, reprinted headers
+  void PrintGroupHeader(int index);
+  void OpenGroups(int from);
+  int BreakLevel();
+  Layout Measure(TBand& band);
+  void Emit(TBand& band, const Layout& layout, double from, double to);
+  void NotePageNode();
+  void Accumulate();
+  void Advance();
+  void LoadRow(std::vector<Variant>& row);
+
+  int SlotOf(const DataPipeline* pipeline, const std::string& field);
+  const Variant& Value(const TRptComponent* c);
+  std::string TextOf(const TRptComponent& c);
+  std::string BreakValue(int group);
+  std::uint16_t FontIndex(const FontSpec& f);
+
+  TReport& report_;
+  TTextEngine& text_;
+  std::shared_ptr<TFontTable> fonts_;
+  Phase phase_ = Phase::Idle;
+
+  // Rows: the fields the layout reads, loaded once per row; the previous
+  // row stays at hand for group footers, which print after the break.
+  ReportDataSet* ds_ = nullptr;
+  bool noPipeline_ = false;
+  bool eof_ = true;
+  struct Slot { int field; FieldKind kind; };
+  std::vector<Slot> slots_;
+  std::unordered_map<std::string, int> slotByName_;
+  std::unordered_map<const TRptComponent*, int> slotOf_;
+  std::vector<Variant> cur_, prev_;
+  bool usePrev_ = false;
+  Variant null_ = Variant::Null();
+  Variant live_;
+
+  std::vector<GroupState> groups_;
+  std::vector<CalcState> calcs_;
+  std::vector<int> breakSlots_;
+  TDateTime printedAt_ = 0;
+
+  std::unique_ptr<TPage> page_;
+  std::deque<std::unique_ptr<TPage>> ready_;
+  int pageNo_ = 0;
+  double y_ = 0, bodyTop_ = 0, bottom_ = 0;
+  bool pageNodePending_ = false;
+  bool inPageFrame_ = false;
+  std::vector<OutlineNode> outline_;
+};
+
+}  // namespace korva::report

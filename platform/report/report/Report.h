@@ -1,0 +1,115 @@
+// A banded report: page set-up, the page header and footer, groups, the
+// detail band repeated once per row of the pipeline, and the summary.
+// Print sends it to the device named by DeviceType.
+#pragma once
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "report/Band.h"
+#include "report/DataSet.h"
+#include "report/Types.h"
+#include "rtl/DateTime.h"
+
+namespace korva::report {
+
+inline constexpr std::string_view dtScreen = "Screen";
+inline constexpr std::string_view dtPrinter = "Printer";
+inline constexpr std::string_view dtPDFFile = "PDFFile";
+
+// The choices of a print job. Pages are absolute page numbers, 0 meaning
+// "from the first" / "to the last".
+struct PrintSettings {
+  std::string PrinterName;  // empty: the system's default printer
+  int Copies = 1;
+  bool Collate = true;
+  int FromPage = 0;
+  int ToPage = 0;
+  bool PrintToFile = false;
+  std::string FileName;     // the PDF written when printing to a file
+};
+
+// The print dialog belongs to the user interface; it installs a handler
+// that fills the settings and answers false when the user cancels.
+using PrintDialogHandler = std::function<bool(class TReport&, PrintSettings&)>;
+void SetPrintDialogHandler(PrintDialogHandler handler);
+const PrintDialogHandler& GetPrintDialogHandler();
+
+// The screen device: a page viewer that generates the report lazily.
+class ScreenDevice {
+public:
+  virtual ~ScreenDevice() = default;
+  virtual void ReceiveReport(class TReport& report) = 0;
+  // Generates every page still missing (printing needs a quiet pipeline).
+  virtual void FinishGeneration() = 0;
+  // The report is going away.
+  virtual void DetachReport(class TReport& report) = 0;
+};
+
+struct OutlineSettings {
+  bool Enabled = true;
+  bool PageNodes = true;
+  bool GroupNodes = true;
+};
+
+class TReport {
+public:
+  explicit TReport(std::string name = "Report");
+  ~TReport();
+  TReport(const TReport&) = delete;
+  TReport& operator=(const TReport&) = delete;
+
+  std::string Name;
+  PageSetup Page;
+  std::string DocumentName = "Report";
+  std::string DeviceType = std::string(dtScreen);
+  bool ShowPrintDialog = true;
+  bool AllowPrintToFile = false;
+  std::string TextFileName;   // the PDF file of the "PDFFile" device
+  PrintSettings PrinterSetup;
+  OutlineSettings Outline;
+  bool ThumbnailsEnabled = true;
+  bool TextSearchEnabled = true;
+  DataPipeline* Pipeline = nullptr;
+  // Runs once before each generation.
+  std::function<void(TReport&)> BeforePrint;
+  // Date and time printed by the system variables; the clock when unset.
+  std::optional<TDateTime> PrintDateTime;
+  // Caption of the page-number description ("Página 3").
+  std::string PageNoCaption = "Página";
+
+  TBand& HeaderBand() { return header_; }
+  TBand& DetailBand() { return detail_; }
+  TBand& SummaryBand() { return summary_; }
+  TBand& FooterBand() { return footer_; }
+
+  TGroup& AddGroup(std::string name);
+  int GroupCount() const { return static_cast<int>(groups_.size()); }
+  TGroup& Groups(int index) const;
+
+  // Finds a component on any band by name (case ignored).
+  TRptComponent* FindComponent(std::string_view name) const;
+  template <class T>
+  T* Find(std::string_view name) const { return dynamic_cast<T*>(FindComponent(name)); }
+  std::vector<TBand*> AllBands();
+
+  // Prints to DeviceType: the screen device (viewer), the PDF file
+  // TextFileName, or the printer after the print dialog (unless
+  // ShowPrintDialog is false).
+  void Print();
+  // Generates to the current device without dialogs.
+  void PrintToDevices();
+
+  void SetScreenDevice(ScreenDevice* device) { screen_ = device; }
+  ScreenDevice* GetScreenDevice() const { return screen_; }
+
+private:
+  TBand header_, detail_, summary_, footer_;
+  std::vector<std::unique_ptr<TGroup>> groups_;
+  ScreenDevice* screen_ = nullptr;
+};
+
+}  // namespace korva::report

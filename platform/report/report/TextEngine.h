@@ -1,0 +1,52 @@
+// Text measurement and drawing with pango. One shared context measures and
+// draws every report text device-independently (metrics unhinted), so a page
+// looks the same on screen, in the PDF and on paper. Sizes in points map to
+// user units at 72 dpi; results are in millimetres.
+#pragma once
+#include <cstdint>
+#include <deque>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include "report/Types.h"
+
+typedef struct _PangoContext PangoContext;
+typedef struct _PangoLayout PangoLayout;
+typedef struct _cairo cairo_t;
+
+namespace korva::report {
+
+class TTextEngine {
+public:
+  // The engine of the user-interface thread.
+  static TTextEngine& Instance();
+  ~TTextEngine();
+
+  double TextWidth(const FontSpec& font, std::string_view text);  // mm
+  double LineHeight(const FontSpec& font);                        // mm
+  // Splits text into lines no wider than `width`: breaks at blanks only (a
+  // word wider than the line stands alone and overflows), keeps line breaks
+  // and empty lines, drops the blanks a break falls on.
+  std::vector<std::string> WrapWords(const FontSpec& font, std::string_view text, double width);
+
+  // Draws one line of text in the box, aligned, clipped to the box when it
+  // is wider. `cr` is in points with the page origin at its top left.
+  void DrawText(cairo_t* cr, const FontSpec& font, std::string_view text, double x, double y,
+                double w, double h, TextAlign align);
+
+private:
+  TTextEngine();
+  struct FontEntry {
+    PangoLayout* layout = nullptr;
+    double lineHeight = 0;  // mm
+  };
+  FontEntry& Entry(const FontSpec& font);
+  PangoContext* context_ = nullptr;
+  std::deque<std::pair<FontSpec, FontEntry>> fonts_;  // stable addresses
+  // Word widths repeat a lot in memos; keyed by font index and word.
+  std::unordered_map<std::string, double> wordWidths_;
+};
+
+}  // namespace korva::report
