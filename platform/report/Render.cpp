@@ -18,10 +18,12 @@ void SetColor(cairo_t* cr, Color c) {
 
 void RenderPage(cairo_t* cr, const TPage& page, const TFontTable& fonts) {
   TTextEngine& text = TTextEngine::Instance();
+  static const FontSpec fallback;
   for (const PageItem& it : page.Items()) {
     switch (it.Kind) {
       case ItemKind::Text:
-        text.DrawText(cr, fonts[it.Font], page.TextOf(it), it.X, it.Y, it.W, it.H, it.Align);
+        text.DrawText(cr, it.Font < fonts.Count() ? fonts[it.Font] : fallback, page.TextOf(it), it.X, it.Y, it.W,
+                      it.H, it.Align);
         break;
       case ItemKind::Line:
       case ItemKind::Rect:

@@ -80,29 +80,33 @@ bool TPageViewer::GenerateOne() {
     throw;
   }
   const auto& nodes = gen_->Outline();
-  for (std::size_t i = outline_.size(); i < nodes.size(); ++i)
-    if (!page || nodes[i].PageNo <= page->PageNo) outline_.push_back(nodes[i]);
-    else break;
-  if (!page) {
+  for (std::size_t i = outline_.size(); i < nodes.size(); ++i) {
+    if (page && nodes[i].PageNo > page->PageNo) break;
+    outline_.push_back(nodes[i]);
+  }
+  const bool got = page != nullptr;
+  if (got) pages_.push_back(std::move(page));
+  if (!got || gen_->Finished()) {
     gen_.reset();
     SetStatus(pageNo_ > 0 ? "Página " + IntToStr(pageNo_) + " de " + IntToStr(PageCount()) : std::string());
-    return false;
+  } else {
+    SetStatus("Gerando página " + IntToStr(PageCount() + 1) + "...");
   }
-  pages_.push_back(std::move(page));
-  return true;
+  return got;
 }
 
-bool TPageViewer::GenerateStep() { return GenerateOne() && !Complete(); }
+bool TPageViewer::GenerateStep() {
+  GenerateOne();
+  return !Complete();
+}
 
 void TPageViewer::FinishGeneration() {
-  while (GenerateOne()) {
-  }
+  while (!Complete()) GenerateOne();
 }
 
 const TPage* TPageViewer::Page(int pageNo) {
   if (pageNo < 1) return nullptr;
-  while (PageCount() < pageNo && GenerateOne()) {
-  }
+  while (PageCount() < pageNo && !Complete()) GenerateOne();
   return pageNo <= PageCount() ? pages_[static_cast<std::size_t>(pageNo - 1)].get() : nullptr;
 }
 
