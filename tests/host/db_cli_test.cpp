@@ -1,0 +1,119 @@
+// korva-host demo-db as a user runs it.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "DbTestSupport.h"
+#include "dbe/Engine.h"
+#include "dbe/Routines.h"
+#include "rtl/Exceptions.h"
+
+namespace korva::host {
+namespace {
+
+using testing::RunProgram;
+using testing::ScratchDir;
+using testing::Tool;
+namespace fs = std::filesystem;
+
+std::vector<std::string> Entries(const ScratchDir& d) {
+  std::vector<std::string> out;
+  for (const auto& e : fs::directory_iterator(d.Path())) out.push_back(e.path().filename().string());
+  std::sort(out.begin(), out.end());
+  return out;
+}
+
+TEST(DemoDbCommand, BuildsWithThePasswordFromAFile) {
+  ScratchDir d;
+  const std::string password = "segredo-" + std::to_string(::getpid());
+  std::ofstream(d.File("role.pw")) << password << "\r\n";
+  const auto r = RunProgram({Tool("korva-host"), "demo-db", "--seed", "3", "--scale", "50", "--role-password-file",
+                      d.File("role.pw"), d.File("a.db")},
+                     {"KORVA_ROLE_PASSWORD="});
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_NE(r.out.find("50 invoices"), std::string::npos) << r.out;
+  EXPECT_EQ(r.out.find(password), std::string::npos);
+  EXPECT_EQ(r.err.find(password), std::string::npos);
+  EXPECT_EQ(Entries(d), (std::vector<std::string>{"a.db", "role.pw"}));
+  dbe::ConnectOptions co;
+  co.create = false;
+  auto c = dbe::Connection::Open(d.File("a.db"), co);
+  EXPECT_THROW(dbe::SetRole(*c, "KORVA_USER", password + "\r"), EDatabaseError);   // the line end is no part of it
+  EXPECT_NO_THROW(dbe::SetRole(*c, "KORVA_USER", password));
+}
+
+TEST(DemoDbCommand, PasswordFromTheEnvironment) {
+  ScratchDir d;
+  const auto r = RunProgram({Tool("korva-host"), "demo-db", "--scale", "10", d.File("e.db")}, {"KORVA_ROLE_PASSWORD=do-ambiente"});
+  ASSERT_EQ(r.status, 0) << r.err;
+  dbe::ConnectOptions co;
+  co.create = false;
+  auto c = dbe::Connection::Open(d.File("e.db"), co);
+  EXPECT_NO_THROW(dbe::SetRole(*c, "KORVA_USER", "do-ambiente"));
+  // Without either, the database is built and says the role is missing.
+  const auto n = RunProgram({Tool("korva-host"), "demo-db", "--scale", "10", d.File("n.db")}, {"KORVA_ROLE_PASSWORD="});
+  ASSERT_EQ(n.status, 0) << n.err;
+  EXPECT_NE(n.err.find("KORVA_USER"), std::string::npos);
+}
+
+TEST(DemoDbCommand, SameSeedSameData) {
+  ScratchDir d;
+  const std::string dump =
+      "SELECT n.id_nota_saida, n.nota_saida, n.data_emissao, n.situacao, f.chave_acesso, p.numero_pedido, "
+      "p.sequencial_romaneio, c.razao_social, c.cgc FROM korva_mat.nota_saida n, korva_nfe.nota_fiscal f, "
+      "korva_ven.pedido p, korva_fin.cliente c WHERE f.id_nota_fiscal = n.id_nota_fiscal "
+      "AND p.sequencial_pedido = n.sequencial_pedido AND c.codigo_cliente = n.codigo_cliente ORDER BY 1";
+  std::vector<std::string> outputs;
+  for (const char* name : {"x.db", "y.db"}) {
+    ASSERT_EQ(RunProgram({Tool("korva-host"), "demo-db", "--seed", "9", "--scale", "120", d.File(name)}).status, 0);
+    const auto q = RunProgram({Tool("korva-sql"), "--db", d.File(name), "-c", dump});
+    ASSERT_EQ(q.status, 0) << q.err;
+    outputs.push_back(q.out);
+  }
+  EXPECT_EQ(outputs[0], outputs[1]);
+  EXPECT_GT(std::count(outputs[0].begin(), outputs[0].end(), '\n'), 120);
+}
+
+TEST(DemoDbCommand, RefusesBadInputAndLeavesNothingBehind) {
+  ScratchDir d;
+  std::ofstream(d.File("empty.pw")) << "\n";
+  std::ofstream(d.File("taken.db")) << "not a database";
+  struct Case { std::vector<std::string> args; int status; };
+  const Case cases[] = {
+      {{}, 2},
+      {{"--scale", "abc", d.File("1.db")}, 2},
+      {{"--scale", "12x", d.File("1.db")}, 2},
+      {{"--seed", "-1", d.File("1.db")}, 2},
+      {{"--until", "31/02/2026", d.File("1.db")}, 2},
+      {{"--frobnicate", d.File("1.db")}, 2},
+      {{d.File("1.db"), d.File("2.db")}, 2},
+      {{"--scale"}, 2},
+      {{"--role-password-file", d.File("missing.pw"), d.File("1.db")}, 2},
+      {{"--role-password-file", d.File("empty.pw"), d.File("1.db")}, 2},
+      {{"--scale", "0", d.File("1.db")}, 1},
+      {{"--months", "0", d.File("1.db")}, 1},
+      {{d.File("taken.db")}, 1},
+      {{d.File("no/such/dir/1.db")}, 1},
+  };
+  for (const auto& c : cases) {
+    std::vector<std::string> args = {Tool("korva-host"), "demo-db"};
+    args.insert(args.end(), c.args.begin(), c.args.end());
+    const auto r = RunProgram(args);
+    std::string shown;
+    for (const auto& a : c.args) shown += a + " ";
+    EXPECT_EQ(r.status, c.status) << shown << "\n" << r.err;
+    EXPECT_FALSE(r.err.empty()) << shown;
+  }
+  EXPECT_EQ(Entries(d), (std::vector<std::string>{"empty.pw", "taken.db"}));
+  EXPECT_EQ(testing::ReadAll(d.File("taken.db")), "not a database");
+  // --force replaces it.
+  ASSERT_EQ(RunProgram({Tool("korva-host"), "demo-db", "--force", "--scale", "5", d.File("taken.db")}).status, 0);
+  EXPECT_NE(testing::ReadAll(d.File("taken.db")), "not a database");
+  // Unknown commands and help.
+  EXPECT_EQ(RunProgram({Tool("korva-host"), "nao-existe"}).status, 2);
+  EXPECT_EQ(RunProgram({Tool("korva-host"), "demo-db", "--help"}).status, 0);
+}
+
+}  // namespace
+}  // namespace korva::host

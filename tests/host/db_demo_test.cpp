@@ -1,0 +1,256 @@
+// The demo database as the module meets it: tables, views, server routines
+// and the role, on a file built by the generator.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "DbTestSupport.h"
+#include "dbe/Engine.h"
+#include "dbe/Routines.h"
+#include "demo/Bitmap.h"
+#include "demo/DemoDatabase.h"
+#include "routines/ErrorMessages.h"
+#include "routines/HostRoutines.h"
+#include "rtl/Exceptions.h"
+
+namespace korva::host {
+namespace {
+
+using testing::ScratchDir;
+
+class DemoDb : public ::testing::Test {
+protected:
+  static void SetUpTestSuite() {
+    dir_ = new ScratchDir;
+    password_ = "pw-" + std::to_string(::getpid()) + "-" + std::to_string(std::time(nullptr));
+    DemoDatabaseOptions o;
+    o.data.seed = 11;
+    o.data.invoices = 400;
+    o.rolePassword = password_;
+    facts_ = new DemoFacts(BuildDemoDatabase(dir_->File("demo.db"), o));
+  }
+  static void TearDownTestSuite() {
+    delete facts_;
+    delete dir_;
+  }
+
+  // A private copy for tests that change data.
+  std::string Copy(const std::string& name) {
+    const std::string to = dir_->File(name);
+    std::filesystem::copy_file(dir_->File("demo.db"), to, std::filesystem::copy_options::overwrite_existing);
+    return to;
+  }
+  std::unique_ptr<dbe::Connection> Open(const std::string& user = "KORVA", std::string file = {}) {
+    dbe::ConnectOptions co;
+    co.user = user;
+    co.create = false;
+    return dbe::Connection::Open(file.empty() ? dir_->File("demo.db") : file, co);
+  }
+  static std::vector<Variant> Column(dbe::Connection& c, const std::string& sql, const dbe::ParamValues& p = {}) {
+    auto st = c.Prepare(sql);
+    st->Bind(p);
+    auto cur = st->Open();
+    std::vector<Variant> out;
+    while (cur->Next()) out.push_back(cur->Value(0));
+    return out;
+  }
+
+  static ScratchDir* dir_;
+  static DemoFacts* facts_;
+  static std::string password_;
+};
+ScratchDir* DemoDb::dir_ = nullptr;
+DemoFacts* DemoDb::facts_ = nullptr;
+std::string DemoDb::password_;
+
+TEST_F(DemoDb, EveryGeneratedRowIsInTheFile) {
+  auto c = Open();
+  for (const auto& t : DemoTables())
+    EXPECT_EQ(c->QueryValue("SELECT COUNT(*) FROM " + std::string(t.name)).ToInt64(), facts_->rows.at(t.id)) << t.name;
+  EXPECT_EQ(c->QueryValue("SELECT COUNT(*) FROM korva.mensagem_erro").ToInt64(),
+            static_cast<std::int64_t>(StandardErrorMessages().size()));
+  EXPECT_EQ(c->QueryValue("SELECT COUNT(*) FROM korva.korva_session").ToInt64(), 0);
+}
+
+TEST_F(DemoDb, FactsHoldInTheFile) {
+  auto c = Open();
+  const auto manifest = [&](std::int64_t id, const char* col) {
+    return c->QueryValue(std::string("SELECT ") + col + " FROM korva_ven.romaneio WHERE sequencial_romaneio = :id",
+                         {{"id", Variant(id)}});
+  };
+  EXPECT_TRUE(manifest(facts_->manifestWithoutPlate, "placa_veiculo").IsNull());
+  EXPECT_TRUE(manifest(facts_->manifestWithoutDriver, "codigo_motorista").IsNull());
+  EXPECT_EQ(manifest(facts_->manifestUnknownDriver, "codigo_motorista").ToInt64(), facts_->unknownDriverCode);
+  EXPECT_EQ(c->QueryValue("SELECT COUNT(*) FROM korva_rh.funcionario WHERE codigo_funcionario = :c",
+                          {{"c", Variant(facts_->unknownDriverCode)}}).ToInt64(), 0);
+  EXPECT_EQ(c->QueryValue("SELECT situacao FROM korva_mat.nota_saida WHERE id_nota_saida = :id",
+                          {{"id", Variant(facts_->cancelledInvoice)}}).ToString(), "C");
+  // Access keys are 44 digits, stored as text.
+  EXPECT_EQ(c->QueryValue("SELECT COUNT(*) FROM korva_nfe.nota_fiscal WHERE LENGTH(chave_acesso) <> 44").ToInt64(), 0);
+}
+
+TEST_F(DemoDb, PermittedCompaniesFollowTheUser) {
+  struct Case { const char* user; std::vector<int> visible; };
+  const Case cases[] = {{"KORVA", facts_->visibleCompanies}, {"VENDAS", {1}}, {"CONTABIL", facts_->companies}, {"NINGUEM", {}}};
+  for (const auto& k : cases) {
+    auto c = Open(k.user);
+    std::vector<int> view;
+    for (const auto& v : Column(*c, "SELECT codigo_empresa FROM korva.empresas_permitidas ORDER BY codigo_empresa"))
+      view.push_back(v.ToInt());
+    EXPECT_EQ(view, k.visible) << k.user;
+    // The function agrees with the view, also for codes without a company.
+    for (int code : {0, 1, 2, 3, 4, 99}) {
+      const bool permitted = std::find(view.begin(), view.end(), code) != view.end();
+      EXPECT_EQ(c->QueryValue("SELECT KORVA.PERMISSAO_EMPRESA(:c) FROM dual", {{"c", Variant(code)}}).ToInt(),
+                permitted ? 1 : 0) << k.user << " " << code;
+    }
+  }
+  // The company list of the report window: the permitted companies and "all".
+  auto c = Open();
+  const auto names = Column(*c,
+      "SELECT * FROM (SELECT CODIGO_EMPRESA, '(' || TO_CHAR(CODIGO_EMPRESA, 'fm09') || ') ' || RAZAO_SOCIAL RAZAO_SOCIAL"
+      " FROM KORVA_FIS.EMPRESA WHERE KORVA.PERMISSAO_EMPRESA(EMPRESA.CODIGO_EMPRESA) = 1"
+      " UNION ALL SELECT 0 CODIGO_EMPRESA, '(' || TO_CHAR(0, 'fm09') || ') ' || '< Todas >' RAZAO_SOCIAL FROM DUAL)"
+      " ORDER BY CODIGO_EMPRESA");
+  EXPECT_EQ(names.size(), facts_->visibleCompanies.size() + 1);
+}
+
+TEST_F(DemoDb, SessionCompanyAndLogo) {
+  auto c = Open();
+  EXPECT_TRUE(c->QueryValue("select KORVA.PKG_KORVA.Get_Empresa EMPRESA from dual").IsNull());
+  const std::string logo = "SELECT LOGOTIPO FROM KORVA_FIS.EMPRESA\n WHERE CODIGO_EMPRESA = KORVA.PKG_KORVA.GET_EMPRESA";
+  EXPECT_TRUE(c->QueryValue(logo).IsNull());   // no current company: no row
+  c->Execute("BEGIN KORVA.PKG_KORVA.SET_EMPRESA(:empresa); END;", {{"empresa", Variant(2.0)}});
+  EXPECT_EQ(c->QueryValue("select KORVA.PKG_KORVA.Get_Empresa EMPRESA from dual").ToInt(), 2);
+  const Variant bytes = c->QueryValue(logo);
+  ASSERT_EQ(bytes.Type(), VarType::Bytes);
+  const Image img = DecodeBmp(bytes.AsBytes());
+  EXPECT_EQ(img.Width(), 200);
+  EXPECT_EQ(img.Height(), 80);
+  // Another session of the same file has its own current company.
+  auto other = Open();
+  EXPECT_TRUE(other->QueryValue("select KORVA.PKG_KORVA.Get_Empresa from dual").IsNull());
+}
+
+TEST_F(DemoDb, NlsParametersGiveBrazilianDates) {
+  auto c = Open();
+  const std::string sql = "SELECT DATA || ' - ' || PLACA_VEICULO FROM KORVA_VEN.ROMANEIO WHERE SEQUENCIAL_ROMANEIO = :1";
+  const dbe::ParamValues p{{"1", Variant(std::int64_t{4})}};
+  const TDateTime day = c->QueryValue("SELECT data FROM korva_ven.romaneio WHERE sequencial_romaneio = 4").ToDateTime();
+  const std::string plate = c->QueryValue("SELECT placa_veiculo FROM korva_ven.romaneio WHERE sequencial_romaneio = 4").ToString();
+  c->Execute("BEGIN KORVA.SET_NLS_PARAMETERS; END;");
+  EXPECT_EQ(c->Session().nlsDateFormat, "DD/MM/RR");
+  EXPECT_EQ(c->QueryValue(sql, p).ToString(), FormatDateTime("dd/mm/yy", day) + " - " + plate);
+}
+
+TEST_F(DemoDb, ErrorFunctionWordsServerErrors) {
+  auto c = Open();
+  const std::string sql = "select korva.pkg_erro.mensagem_erro(:1) mensagem from dual";
+  auto word = [&](const std::string& text) { return c->QueryValue(sql, {{"1", Variant(text)}}); };
+  EXPECT_EQ(word("ORA-01476: divisor is equal to zero").ToString(), "Divisão por zero.");
+  EXPECT_EQ(word("ORA-20001: Pedido bloqueado.\nORA-06512: at line 3").ToString(), "Pedido bloqueado.");
+  EXPECT_EQ(word("Arquivo não encontrado\nlinha 2").ToString(), "Arquivo não encontrado");
+  EXPECT_TRUE(word("").IsNull());
+  // A real failure of this engine is worded the same way.
+  std::string text;
+  try {
+    c->QueryValue("SELECT x FROM korva.nao_existe");
+  } catch (const EDatabaseError& e) {
+    text = e.Message;
+  }
+  ASSERT_NE(text.find("ORA-00942"), std::string::npos) << text;
+  EXPECT_EQ(word(text).ToString(), "Tabela ou visão inexistente.");
+  // A message that gained a row in the table is used from then on.
+  c->Execute("INSERT INTO korva.mensagem_erro (codigo_erro, mensagem) VALUES (4043, 'Objeto inexistente.')");
+  EXPECT_EQ(word("ORA-04043: object X does not exist").ToString(), "Objeto inexistente.");
+  c->Execute("DELETE FROM korva.mensagem_erro WHERE codigo_erro = 4043");
+}
+
+TEST_F(DemoDb, AccountingRefusalRoundTrip) {
+  const std::string file = Copy("accounting.db");
+  auto c = Open("KORVA", file);
+  auto count = [&](const std::string& sql) { return c->QueryValue(sql).ToInt64(); };
+  // The refusal carries the mark and leaves the pending inconsistencies.
+  std::string refusal;
+  try {
+    c->Execute("BEGIN KORVA_FIS.PKG_INCONSISTENCIA_CONTABIL.VALIDA_CONTABILIZACAO; END;");
+  } catch (const EDatabaseError& e) {
+    refusal = e.Message;
+  }
+  EXPECT_NE(refusal.find("CTB_ONLINE"), std::string::npos) << refusal;
+  EXPECT_NE(refusal.find("ORA-20100"), std::string::npos) << refusal;
+  // The error window's statements, as it sends them.
+  c->Execute("BEGIN  KORVA_FIS.PKG_INCONSISTENCIA_CONTABIL.grava_inconsistencia;END;");
+  EXPECT_EQ(count("SELECT COUNT(*) FROM korva_fis.inconsistencia_contabilizacao"), facts_->pendingInconsistencies);
+  auto listing = c->Prepare("select i.*,\n       substr(i.descricao_erro, 1, 250) descricao\n"
+                            "  from korva_fis.inconsistencia_contabilizacao i\norder by i.data,\n         i.especie\n ");
+  auto cur = listing->Open();
+  int rows = 0, cut = 0;
+  while (cur->Next()) {
+    ++rows;
+    const std::string full = cur->Value(5).ToString(), shown = cur->Value(6).ToString();
+    EXPECT_EQ(full.rfind(shown, 0), 0u);
+    cut += full.size() > shown.size();
+  }
+  EXPECT_EQ(rows, facts_->pendingInconsistencies);
+  EXPECT_GT(cut, 0);   // some descriptions are longer than the grid shows
+  c->Execute("BEGIN  KORVA_FIS.PKG_INCONSISTENCIA_CONTABIL.zera_inconsistencia;"
+             "  DELETE KORVA_FIS.INCONSISTENCIA_CONTABILIZACAO;END;");
+  EXPECT_EQ(count("SELECT COUNT(*) FROM korva_fis.inconsistencia_contabilizacao"), 0);
+  EXPECT_EQ(count("SELECT COUNT(*) FROM korva_fis.inconsistencia_pendente WHERE usuario = 'KORVA'"), 0);
+  EXPECT_EQ(count("SELECT COUNT(*) FROM korva_fis.inconsistencia_pendente WHERE usuario = 'CONTABIL'"), 2);
+  // Nothing pending: the posting goes through; one new inconsistency refuses it again.
+  EXPECT_NO_THROW(c->Execute("BEGIN KORVA_FIS.PKG_INCONSISTENCIA_CONTABIL.VALIDA_CONTABILIZACAO; END;"));
+  c->Execute("BEGIN KORVA_FIS.PKG_INCONSISTENCIA_CONTABIL.REGISTRA_INCONSISTENCIA(:e, :d, :k, :s, :doc, :t); END;",
+             {{"e", Variant(1)}, {"d", Variant::FromDateTime(EncodeDate(2026, 12, 1))}, {"k", Variant(77)},
+              {"s", Variant("NOTA FISCAL DE SAÍDA")}, {"doc", Variant("123/1")}, {"t", Variant("Conta sem centro de custo.")}});
+  try {
+    c->Execute("BEGIN KORVA_FIS.PKG_INCONSISTENCIA_CONTABIL.VALIDA_CONTABILIZACAO; END;");
+    ADD_FAILURE() << "no refusal";
+  } catch (const EDatabaseError& e) {
+    EXPECT_NE(e.Message.find("CTB_ONLINE - Contabilização on-line recusada: 1 inconsistência"), std::string::npos) << e.Message;
+  }
+}
+
+TEST_F(DemoDb, RoleNeedsTheInstallationPassword) {
+  auto c = Open();
+  EXPECT_THROW(c->Execute("SET ROLE KORVA_USER IDENTIFIED BY errada"), EDatabaseError);
+  EXPECT_NO_THROW(c->Execute("SET ROLE KORVA_USER IDENTIFIED BY \"" + password_ + "\""));
+  // The password is not kept in clear anywhere in the file.
+  EXPECT_EQ(testing::ReadAll(dir_->File("demo.db")).find(password_), std::string::npos);
+}
+
+TEST(DemoDbBuild, NoPasswordNoRoleAndFailuresLeaveNoFile) {
+  ScratchDir dir;
+  DemoDatabaseOptions o;
+  o.data.invoices = 20;
+  const std::string file = dir.File("plain.db");
+  BuildDemoDatabase(file, o);
+  dbe::ConnectOptions co;
+  co.create = false;
+  {
+    auto c = dbe::Connection::Open(file, co);
+    EXPECT_FALSE(dbe::RoleExists(*c, kUserRole));
+  }
+  // An existing file is kept unless replacing is asked for.
+  const auto before = std::filesystem::last_write_time(file);
+  EXPECT_THROW(BuildDemoDatabase(file, o), EInOutError);
+  EXPECT_EQ(std::filesystem::last_write_time(file), before);
+  o.replace = true;
+  o.data.invoices = 30;
+  const DemoFacts f = BuildDemoDatabase(file, o);
+  {
+    auto c = dbe::Connection::Open(file, co);
+    EXPECT_EQ(c->QueryValue("SELECT COUNT(*) FROM korva_mat.nota_saida").ToInt64(), 30);
+  }
+  // A failing build leaves neither the file nor its temporary.
+  o.data.invoices = 0;
+  EXPECT_THROW(BuildDemoDatabase(dir.File("bad.db"), o), EConvertError);
+  EXPECT_THROW(BuildDemoDatabase(dir.File("missing/dir/x.db"), DemoDatabaseOptions{}), Exception);
+  std::vector<std::string> left;
+  for (const auto& e : std::filesystem::directory_iterator(dir.Path())) left.push_back(e.path().filename().string());
+  EXPECT_EQ(left, std::vector<std::string>{"plain.db"});
+}
+
+}  // namespace
+}  // namespace korva::host

@@ -1,0 +1,227 @@
+// The load assembly report's statement, run through korva-sql on a demo
+// database, against a plain grouped query written apart: per manifest the
+// same invoices and the same totals of value, freight and gross weight.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <map>
+
+#include "DbTestSupport.h"
+#include "demo/DemoDatabase.h"
+#include "rtl/DateTime.h"
+
+namespace korva::host {
+namespace {
+
+using testing::ParseCsv;
+using testing::RunProgram;
+using testing::ScratchDir;
+using testing::Tool;
+
+struct Totals {
+  std::int64_t invoices = 0;
+  double value = 0, freight = 0, weight = 0;
+};
+using PerManifest = std::map<std::int64_t, Totals>;
+
+// The plain version: joins and sums only, the filters as simple conditions.
+const char* kPlainItems = R"(
+SELECT p.sequencial_romaneio romaneio,
+       SUM(NVL(CASE
+                 WHEN i.expedido = 1 AND i.tipo_unidade_medida = 'U' AND
+                      (pr.codigo_unidade_peso = 'KG' OR (pr.codigo_unidade_peso IS NULL AND pr.codigo_unidade_medida = 'KG')) THEN
+                   CASE WHEN NVL(i.quantidade_peso, 0) <> 0 THEN i.quantidade_peso ELSE i.quantidade * pr.peso_liquido END
+                 WHEN i.expedido = 1 AND i.tipo_unidade_medida = 'U' THEN
+                   CASE WHEN NVL(i.quantidade_expedido, 0) <> 0 THEN i.quantidade_expedido ELSE i.quantidade END
+                 WHEN i.expedido = 1 THEN
+                   CASE WHEN NVL(i.quantidade_peso, 0) <> 0 THEN i.quantidade_peso ELSE i.quantidade END
+                 WHEN i.tipo_unidade_medida = 'U' AND
+                      (pr.codigo_unidade_peso = 'KG' OR (pr.codigo_unidade_peso IS NULL AND pr.codigo_unidade_medida = 'KG')) THEN
+                   i.quantidade * pr.peso_liquido
+                 WHEN i.tipo_unidade_medida = 'U' THEN i.quantidade
+                 ELSE NVL(i.quantidade, 0)
+               END * i.valor_unitario, 0)) valor,
+       SUM(CASE
+             WHEN i.tipo_unidade_medida = 'P' THEN NVL(i.quantidade_faturar, 0)
+             WHEN pr.codigo_unidade_peso = 'KG' OR (pr.codigo_unidade_peso IS NULL AND pr.codigo_unidade_medida = 'KG') THEN
+               NVL(pr.peso_bruto, 0) * NVL(i.quantidade_faturar, 0)
+             ELSE NVL(pr.peso_bruto, 0) / NVL(pr.quantidade_embalagem, 1) * NVL(i.quantidade_faturar, 0)
+           END) peso
+  FROM korva_mat.nota_saida n, korva_ven.pedido p, korva_ven.romaneio ro, korva_ven.item_pedido i,
+       korva_ven.produto pr, korva_fin.cliente c, korva_ven.categoria_pedido ca,
+       korva_fin.representante r, korva_fis.empresa e, korva_nfe.nota_fiscal nfe
+ WHERE p.sequencial_pedido = n.sequencial_pedido
+   AND ro.sequencial_romaneio = p.sequencial_romaneio
+   AND i.sequencial_pedido = p.sequencial_pedido
+   AND pr.sequencial_produto = i.sequencial_produto
+   AND c.codigo_cliente = n.codigo_cliente
+   AND ca.sequencial_categoria_pedido = p.sequencial_categoria_pedido
+   AND r.codigo_representante = p.codigo_representante
+   AND e.codigo_empresa = n.codigo_empresa
+   AND nfe.id_nota_fiscal = n.id_nota_fiscal
+   AND n.situacao <> 'C'
+   AND n.data_emissao >= :data_inicial AND n.data_emissao <= :data_final
+   AND p.codigo_empresa IN (SELECT ue.codigo_empresa FROM korva.usuario_empresa ue WHERE ue.usuario = 'KORVA')
+   AND (:empresa = 0 OR p.codigo_empresa = :empresa)
+   AND (:sequencial_romaneio = 0 OR ro.sequencial_romaneio = :sequencial_romaneio)
+   AND ro.codigo_motorista IS NOT NULL
+   AND (:codigo_motorista = 0 OR ro.codigo_motorista = :codigo_motorista)
+   AND (:placa IS NULL OR NVL(ro.placa_veiculo, 'X') = :placa)
+ GROUP BY p.sequencial_romaneio
+ ORDER BY 1
+)";
+
+// Freight and invoice count per manifest (no items joined: one row per invoice).
+const char* kPlainInvoices = R"(
+SELECT p.sequencial_romaneio romaneio, COUNT(*) notas, SUM(NVL(p.valor_frete, 0)) frete
+  FROM korva_mat.nota_saida n, korva_ven.pedido p, korva_ven.romaneio ro, korva_fin.cliente c,
+       korva_ven.categoria_pedido ca, korva_fin.representante r, korva_fis.empresa e, korva_nfe.nota_fiscal nfe
+ WHERE p.sequencial_pedido = n.sequencial_pedido
+   AND ro.sequencial_romaneio = p.sequencial_romaneio
+   AND c.codigo_cliente = n.codigo_cliente
+   AND ca.sequencial_categoria_pedido = p.sequencial_categoria_pedido
+   AND r.codigo_representante = p.codigo_representante
+   AND e.codigo_empresa = n.codigo_empresa
+   AND nfe.id_nota_fiscal = n.id_nota_fiscal
+   AND n.situacao <> 'C'
+   AND n.data_emissao >= :data_inicial AND n.data_emissao <= :data_final
+   AND p.codigo_empresa IN (SELECT ue.codigo_empresa FROM korva.usuario_empresa ue WHERE ue.usuario = 'KORVA')
+   AND (:empresa = 0 OR p.codigo_empresa = :empresa)
+   AND (:sequencial_romaneio = 0 OR ro.sequencial_romaneio = :sequencial_romaneio)
+   AND ro.codigo_motorista IS NOT NULL
+   AND (:codigo_motorista = 0 OR ro.codigo_motorista = :codigo_motorista)
+   AND (:placa IS NULL OR NVL(ro.placa_veiculo, 'X') = :placa)
+ GROUP BY p.sequencial_romaneio
+ ORDER BY 1
+)";
+
+struct Filter {
+  const char* name;
+  double empresa = 0, romaneio = 0, motorista = 0;
+  std::string placa;
+  std::string from, to;   // YYYY-MM-DD[ HH:MM:SS]
+};
+
+class ReportQuery : public ::testing::Test {
+protected:
+  static void SetUpTestSuite() {
+    dir_ = new ScratchDir;
+    DemoDatabaseOptions o;
+    o.data.seed = 5;
+    o.data.invoices = 600;
+    facts_ = new DemoFacts(BuildDemoDatabase(dir_->File("report.db"), o));
+  }
+  static void TearDownTestSuite() {
+    delete facts_;
+    delete dir_;
+  }
+
+  static std::vector<std::string> Args(const Filter& f) {
+    return {Tool("korva-sql"), "--db", dir_->File("report.db"),
+            "--num", "empresa=" + std::to_string(f.empresa),
+            "--num", "sequencial_romaneio=" + std::to_string(f.romaneio),
+            "--num", "codigo_motorista=" + std::to_string(f.motorista),
+            "--param", "placa=" + f.placa,
+            "--date", "data_inicial=" + f.from, "--date", "data_final=" + f.to};
+  }
+
+  static std::vector<std::vector<std::string>> Query(const Filter& f, const std::string& sql) {
+    auto args = Args(f);
+    args.push_back("-c");
+    args.push_back(sql);
+    const auto r = RunProgram(args);
+    EXPECT_EQ(r.status, 0) << r.err;
+    return ParseCsv(r.out);
+  }
+
+  static PerManifest Report(const Filter& f, std::vector<std::string>* header = nullptr) {
+    const auto rows = Query(f, testing::ReadAll(std::string(KORVA_SOURCE_DIR) + "/tests/host/data/ven122_relatorio.sql"));
+    PerManifest out;
+    if (rows.empty()) return out;
+    if (header) *header = rows[0];
+    auto col = [&](const char* name) {
+      for (std::size_t i = 0; i < rows[0].size(); ++i)
+        if (rows[0][i] == name) return i;
+      ADD_FAILURE() << "no column " << name;
+      return std::size_t{0};
+    };
+    const auto m = col("SEQUENCIAL_ROMANEIO"), v = col("VALOR_TOTAL"), fr = col("VALOR_FRETE"), w = col("PESO_BRUTO");
+    for (std::size_t i = 1; i < rows.size(); ++i) {
+      Totals& t = out[std::stoll(rows[i][m])];
+      ++t.invoices;
+      // The group footer sums what the rows show; an empty cell adds nothing.
+      auto num = [&](std::size_t c) { return rows[i][c].empty() ? 0.0 : std::stod(rows[i][c]); };
+      t.value += num(v);
+      t.freight += num(fr);
+      t.weight += num(w);
+    }
+    return out;
+  }
+
+  static PerManifest Plain(const Filter& f) {
+    PerManifest out;
+    const auto items = Query(f, kPlainItems);
+    for (std::size_t i = 1; i < items.size(); ++i) {
+      Totals& t = out[std::stoll(items[i][0])];
+      t.value = std::stod(items[i][1]);
+      t.weight = std::stod(items[i][2]);
+    }
+    const auto invoices = Query(f, kPlainInvoices);
+    for (std::size_t i = 1; i < invoices.size(); ++i) {
+      Totals& t = out[std::stoll(invoices[i][0])];
+      t.invoices = std::stoll(invoices[i][1]);
+      t.freight = std::stod(invoices[i][2]);
+    }
+    return out;
+  }
+
+  static std::string Day(TDateTime d) { return FormatDateTime("yyyy-mm-dd", d); }
+
+  static ScratchDir* dir_;
+  static DemoFacts* facts_;
+};
+ScratchDir* ReportQuery::dir_ = nullptr;
+DemoFacts* ReportQuery::facts_ = nullptr;
+
+TEST_F(ReportQuery, TotalsPerManifestMatchThePlainQuery) {
+  const std::string from = Day(facts_->periodStart - 10), to = Day(facts_->periodEnd) + " 23:59:59";
+  const std::string monthFrom = Day(facts_->periodEnd - 30), monthTo = Day(facts_->periodEnd);
+  const std::vector<Filter> filters = {
+      {"everything", 0, 0, 0, "", from, to},
+      {"company 1, last month", 1, 0, 0, "", monthFrom, monthTo},
+      {"manifest without plate by X", 0, static_cast<double>(facts_->manifestWithoutPlate), 0, "X", from, to},
+      {"one driver", 0, 0, static_cast<double>(facts_->driverEntity), "", from, to},
+      {"company 2, first half", 2, 0, 0, "", from, Day((facts_->periodStart + facts_->periodEnd) / 2)},
+  };
+  for (const auto& f : filters) {
+    SCOPED_TRACE(f.name);
+    const PerManifest report = Report(f), plain = Plain(f);
+    ASSERT_FALSE(plain.empty());
+    ASSERT_EQ(report.size(), plain.size());
+    for (const auto& [manifest, p] : plain) {
+      ASSERT_TRUE(report.count(manifest)) << manifest;
+      const Totals& r = report.at(manifest);
+      EXPECT_EQ(r.invoices, p.invoices) << manifest;
+      EXPECT_NEAR(r.value, p.value, 0.005) << manifest;
+      EXPECT_NEAR(r.freight, p.freight, 0.005) << manifest;
+      EXPECT_NEAR(r.weight, p.weight, 0.0005) << manifest;
+    }
+  }
+}
+
+TEST_F(ReportQuery, FiltersThatLeaveManifestsOut) {
+  const std::string from = Day(facts_->periodStart - 10), to = Day(facts_->periodEnd) + " 23:59:59";
+  const PerManifest all = Report({"all", 0, 0, 0, "", from, to});
+  EXPECT_FALSE(all.count(facts_->manifestWithoutDriver));   // no driver: never listed
+  EXPECT_TRUE(all.count(facts_->manifestWithoutPlate));
+  EXPECT_TRUE(all.count(facts_->manifestUnknownDriver));    // listed, with an empty driver name
+  // A company the user may not see gives nothing, even when asked for by code.
+  EXPECT_TRUE(Report({"hidden", static_cast<double>(facts_->hiddenCompany), 0, 0, "", from, to}).empty());
+  // The plate-less manifest matches the empty plate filter and X, and no real plate.
+  const double m = static_cast<double>(facts_->manifestWithoutPlate);
+  EXPECT_TRUE(Report({"X", 0, m, 0, "X", from, to}).count(facts_->manifestWithoutPlate));
+  EXPECT_TRUE(Report({"ABC1D23", 0, m, 0, "ABC1D23", from, to}).empty());
+}
+
+}  // namespace
+}  // namespace korva::host
