@@ -1,0 +1,4 @@
+// WSNFe: load and unload of the binding.
+#include "services/WSNFe.h"
+
+KORVA_BINDING_UNIT(WSNFe, nullptr)
