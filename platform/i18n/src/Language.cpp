@@ -1,0 +1,131 @@
+#include "i18n/Language.h"
+#include <algorithm>
+#include <fstream>
+#include <sstream>
+
+namespace korva::i18n {
+
+TLanguageDispatcher::TLanguageDispatcher() : names_{"Portuguese", "Spanish", "English"} {}
+
+void TLanguageDispatcher::SetActiveLanguage(int language) {
+  language = std::clamp(language, 1, NumOfLanguages());
+  if (language == active_) return;
+  active_ = language;
+  auto copy = listeners_;
+  for (auto& [id, fn] : copy) fn(active_);
+}
+
+int TLanguageDispatcher::Subscribe(std::function<void(int)> listener) {
+  listeners_[next_] = std::move(listener);
+  return next_++;
+}
+
+void TLanguageDispatcher::Unsubscribe(int handle) { listeners_.erase(handle); }
+
+TLanguageDispatcher& Dispatcher() {
+  static TLanguageDispatcher d;
+  return d;
+}
+
+void TTranslationTable::Add(const std::string& item, std::vector<std::string> texts) { items_[item] = std::move(texts); }
+
+bool TTranslationTable::Has(std::string_view item) const { return items_.find(item) != items_.end(); }
+
+std::string TTranslationTable::Get(std::string_view item, int language) const {
+  auto it = items_.find(item);
+  if (it == items_.end() || it->second.empty()) return std::string(item);
+  size_t i = static_cast<size_t>(std::max(1, language) - 1);
+  if (i >= it->second.size()) i = 0;
+  return it->second[i];
+}
+
+TTranslationTable& PlatformTexts() {
+  static TTranslationTable t = [] {
+    TTranslationTable t;
+    // Portuguese and English keep the platform's English words.
+    auto add = [&](const char* en, const char* es) { t.Add(en, {en, es, en}); };
+    add("Warning", "Advertencia");
+    add("Error", "Error");
+    add("Information", "Información");
+    add("Confirm", "Confirmar");
+    add("&Yes", "&Sí");
+    add("&No", "No");
+    add("OK", "OK");
+    add("Cancel", "Cancelar");
+    add("&Abort", "&Abortar");
+    add("&Retry", "&Reintente");
+    add("&Ignore", "&Pasar por alto");
+    add("&All", "&Todo");
+    add("N&o to All", "N&o a todo");
+    add("Yes to &All", "Sí &a todo");
+    add("&Help", "&Ayudar");
+    return t;
+  }();
+  return t;
+}
+
+std::string Text(std::string_view english) {
+  return PlatformTexts().Get(english, Dispatcher().ActiveLanguage());
+}
+
+namespace {
+std::map<std::string, std::string, std::less<>>& controlTexts() {
+  static std::map<std::string, std::string, std::less<>> m = {
+      {"GridTotal", "Total:"},
+      {"GridNoData", "<Nenhum registro>"},
+      {"DateToday", "Hoje"},
+      {"DateClear", "Limpar"},
+      {"DateInvalid", "Data inválida"},
+      {"DateMonths", "janeiro,fevereiro,março,abril,maio,junho,julho,agosto,setembro,outubro,novembro,dezembro"},
+      {"DateDays", "D,S,T,Q,Q,S,S"},
+  };
+  return m;
+}
+
+std::string TrimSpaces(const std::string& s) {
+  size_t a = s.find_first_not_of(" \t\r\n");
+  if (a == std::string::npos) return {};
+  size_t b = s.find_last_not_of(" \t\r\n");
+  return s.substr(a, b - a + 1);
+}
+}  // namespace
+
+std::string ControlText(std::string_view id) {
+  auto it = controlTexts().find(id);
+  return it == controlTexts().end() ? std::string(id) : it->second;
+}
+
+void SetControlText(const std::string& id, const std::string& text) { controlTexts()[id] = text; }
+
+bool LoadLocalizerFile(const std::string& path, int languageIndex) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return false;
+  std::vector<std::pair<std::string, std::vector<std::pair<std::string, std::string>>>> sections;
+  std::string line;
+  while (std::getline(in, line)) {
+    line = TrimSpaces(line);
+    if (line.empty() || line[0] == ';') continue;
+    if (line.front() == '[' && line.back() == ']') {
+      sections.push_back({line.substr(1, line.size() - 2), {}});
+      continue;
+    }
+    auto eq = line.find('=');
+    if (eq == std::string::npos || sections.empty()) continue;
+    sections.back().second.push_back({TrimSpaces(line.substr(0, eq)), TrimSpaces(line.substr(eq + 1))});
+  }
+  std::vector<size_t> languages;
+  const std::vector<std::pair<std::string, std::string>>* custom = nullptr;
+  for (size_t i = 0; i < sections.size(); ++i) {
+    if (sections[i].first == "Custom Resource Strings") custom = &sections[i].second;
+    else languages.push_back(i);
+  }
+  if (!languages.empty()) {
+    size_t pick = static_cast<size_t>(std::clamp(languageIndex, 0, static_cast<int>(languages.size()) - 1));
+    for (auto& [k, v] : sections[languages[pick]].second) controlTexts()[k] = v;
+  }
+  if (custom)
+    for (auto& [k, v] : *custom) controlTexts()[k] = v;
+  return true;
+}
+
+}  // namespace korva::i18n

@@ -1,0 +1,504 @@
+// Forms: focus, key routing, modal runs, closing, painting to PNG.
+#include "ui/Form.h"
+#include <cairo.h>
+#include <algorithm>
+#include "rtl/SysUtils.h"
+#include "ui/Application.h"
+#include "ui/Backend.h"
+#include "ui/Button.h"
+#include "ui/Menus.h"
+#include "ui/Reader.h"
+
+namespace korva {
+
+KORVA_REGISTER_CLASS(TCustomForm, TWinControl, [](auto&) {})
+KORVA_REGISTER_CLASS(TForm, TCustomForm, [](auto& c) { c.Creatable(); })
+
+TCustomForm::TCustomForm(TComponent* owner) : TWinControl(owner) {
+  SetVisible(false);
+  SetBounds(0, 0, 320, 240);
+  ParentFont = false;
+  Application().FormCreated(this);
+}
+
+TCustomForm::~TCustomForm() {
+  SetDestroying();
+  if (shown_) {
+    shown_ = false;
+    Backend().HideForm(this);
+  }
+  if (OnDestroy) GuardedCall(this, [&] { OnDestroy(this); });
+  active_ = nullptr;
+  DestroyComponents();
+  Backend().FormDestroyed(this);
+  Application().FormDestroyed(this);
+}
+
+TCustomForm* TCustomForm::CreateNew(TComponent* owner) { return new TForm(owner); }
+
+void TCustomForm::InitForm() {
+  InitInheritedComponent(this);
+  if (OnCreate) GuardedCall(this, [&] { OnCreate(this); });
+}
+
+void TCustomForm::Loaded() {
+  TWinControl::Loaded();
+}
+
+// ---- focus ----
+
+void TCustomForm::SetActiveControl(TWinControl* c) {
+  if (!shown_) {
+    designedActive_ = c;
+    if (!c) active_ = nullptr;
+    return;
+  }
+  if (c && !c->CanFocus()) throw EInvalidOperation("Cannot focus a disabled or invisible window");
+  FocusControl(c);
+}
+
+void TCustomForm::RunExits(TWinControl* from, TWinControl* to) {
+  for (TWinControl* x = from; x && x != this; x = x->Parent()) {
+    if (to && x->ContainsControl(to)) break;
+    x->DoExit();
+  }
+}
+
+void TCustomForm::RunEnters(TWinControl* from, TWinControl* to) {
+  std::vector<TWinControl*> chain;
+  for (TWinControl* x = to; x && x != this; x = x->Parent()) {
+    if (from && x->ContainsControl(from)) break;
+    chain.push_back(x);
+  }
+  for (auto it = chain.rbegin(); it != chain.rend(); ++it) (*it)->DoEnter();
+}
+
+void TCustomForm::FocusControl(TWinControl* c) {
+  if (c == this) c = nullptr;
+  if (c == active_) return;
+  TWinControl* old = active_;
+  // The exit handlers run first; if one raises, the focus stays where it was.
+  RunExits(old, c);
+  if (active_ != old) return;  // a handler moved the focus itself
+  active_ = c;
+  if (c) designedActive_ = c;
+  InvalidateForm();
+  RunEnters(old, c);
+}
+
+TWinControl* TCustomForm::FindNextControl(TWinControl* from, bool forward, bool checkTabStop) const {
+  std::vector<TWinControl*> list;
+  std::function<void(const TWinControl*)> collect = [&](const TWinControl* w) {
+    for (TWinControl* c : w->TabList()) {
+      list.push_back(c);
+      collect(c);
+    }
+  };
+  collect(this);
+  if (list.empty()) return nullptr;
+  int n = static_cast<int>(list.size());
+  int start = -1;
+  for (int i = 0; i < n; ++i)
+    if (list[static_cast<size_t>(i)] == from) start = i;
+  if (start < 0) start = forward ? n - 1 : 0;
+  for (int step = 1; step <= n; ++step) {
+    int i = ((forward ? start + step : start - step) % n + n) % n;
+    TWinControl* c = list[static_cast<size_t>(i)];
+    if (c == from) break;
+    if (c->CanFocus() && (c->TabStop || !checkTabStop)) return c;
+  }
+  return nullptr;
+}
+
+void TCustomForm::SelectNext(TWinControl* from, bool forward, bool checkTabStop) {
+  if (TWinControl* c = FindNextControl(from, forward, checkTabStop)) c->SetFocus();
+}
+
+void TCustomForm::SelectFirst() {
+  if (TWinControl* c = FindNextControl(nullptr, true, true)) c->SetFocus();
+}
+
+long TCustomForm::Perform(unsigned msg, long wParam, long lParam) {
+  if (msg == WM_NEXTDLGCTL) {
+    if (lParam) {
+      if (auto* c = reinterpret_cast<TWinControl*>(wParam)) c->SetFocus();
+    } else {
+      SelectNext(active_, wParam == 0, true);
+    }
+  }
+  return 0;
+}
+
+void TCustomForm::ControlRemoved(TControl* c) {
+  auto inside = [c](TControl* x) {
+    for (; x; x = x->Parent())
+      if (x == c) return true;
+    return false;
+  };
+  if (inside(active_)) active_ = nullptr;
+  if (inside(designedActive_)) designedActive_ = nullptr;
+  if (inside(hover_)) hover_ = nullptr;
+  if (inside(capture_)) capture_ = nullptr;
+}
+
+void TCustomForm::ControlHidden(TControl* c) { ControlRemoved(c); }
+
+void TCustomForm::Activate() {
+  Application().FormActivated(this);
+  if (active_ && active_->CanFocus()) return;
+  active_ = nullptr;
+  TWinControl* target = designedActive_ && designedActive_->CanFocus() ? designedActive_ : FindNextControl(nullptr, true, true);
+  if (target) FocusControl(target);
+  if (OnActivate) OnActivate(this);
+}
+
+// ---- showing and closing ----
+
+void TCustomForm::Show() {
+  if (!shown_) {
+    if (Position == TPosition::poScreenCenter || Position == TPosition::poMainFormCenter ||
+        Position == TPosition::poOwnerFormCenter)
+      TControl::SetBounds(std::max(0, (1024 - Width()) / 2), std::max(0, (768 - Height()) / 2), Width(), Height());
+    shown_ = true;
+    released_ = false;
+    SetVisible(true);
+    Backend().ShowForm(this);
+    GuardedCall(this, [&] { DoShow(); });
+  }
+  GuardedCall(this, [&] { Activate(); });
+  InvalidateForm();
+}
+
+void TCustomForm::Hide() {
+  if (!shown_) return;
+  shown_ = false;
+  SetVisible(false);
+  Backend().HideForm(this);
+  GuardedCall(this, [&] { DoHide(); });
+}
+
+void TCustomForm::DoShow() { if (OnShow) OnShow(this); }
+void TCustomForm::DoHide() { if (OnHide) OnHide(this); }
+void TCustomForm::DoClose(TCloseAction& action) { if (OnClose) OnClose(this, action); }
+
+bool TCustomForm::CloseQuery() {
+  bool can = true;
+  if (OnCloseQuery) OnCloseQuery(this, can);
+  return can;
+}
+
+TModalResult TCustomForm::ShowModal() {
+  if (modal_ || shown_) throw EInvalidOperation("Cannot make a visible window modal");
+  modal_ = true;
+  Application().EnterModal();
+  Backend().SetModal(this, true);
+  auto leave = [this] {
+    Hide();
+    Backend().SetModal(this, false);
+    modal_ = false;
+    Application().LeaveModal();
+  };
+  try {
+    Show();
+    modalResult_ = mrNone;
+    for (;;) {
+      if (modalResult_ != mrNone) {
+        // The close query and close events may keep the window open.
+        try {
+          TCloseAction action = TCloseAction::caNone;
+          if (CloseQuery()) {
+            action = TCloseAction::caHide;
+            DoClose(action);
+          }
+          if (action == TCloseAction::caNone) modalResult_ = mrNone;
+          else if (action == TCloseAction::caFree) Release();
+        } catch (...) {
+          modalResult_ = mrNone;
+          Application().HandleException(this);
+        }
+        if (modalResult_ != mrNone) break;
+      }
+      if (Application().Terminated()) { modalResult_ = mrCancel; break; }
+      if (!Application().HandleMessage() && modalResult_ == mrNone) {
+        Application().Report("modal window " + (Name().empty() ? Caption() : Name()) +
+                             " was still open when the input ended; closed with Cancel");
+        modalResult_ = mrCancel;
+        break;
+      }
+    }
+  } catch (...) {
+    leave();
+    throw;
+  }
+  leave();
+  return modalResult_;
+}
+
+void TCustomForm::Close() {
+  if (modal_) { modalResult_ = mrCancel; return; }
+  if (!CloseQuery()) return;
+  TCloseAction action = TCloseAction::caHide;
+  DoClose(action);
+  switch (action) {
+    case TCloseAction::caNone: break;
+    case TCloseAction::caFree: Hide(); Release(); break;
+    default: Hide(); break;
+  }
+}
+
+void TCustomForm::Release() {
+  if (released_) return;
+  released_ = true;
+  Application().ReleaseForm(this);
+}
+
+// ---- keys ----
+
+bool TCustomForm::TryShortCut(Word key, TShiftState shift) {
+  if (key == VK_SHIFT || key == VK_CONTROL || key == VK_MENU || key == 0) return false;
+  TShortCut sc = ShortCut(key, shift);
+  for (TControl* c = active_ ? static_cast<TControl*>(active_) : this; c; c = c->Parent())
+    if (c->PopupMenu() && c->PopupMenu()->IsShortCut(sc)) return true;
+  return false;
+}
+
+bool TCustomForm::DialogKey(Word key, TShiftState shift) {
+  if (key == VK_TAB && !(shift & (ssCtrl | ssAlt))) {
+    SelectNext(active_, !(shift & ssShift), true);
+    return true;
+  }
+  if ((key == VK_RETURN || key == VK_ESCAPE) && !(shift & (ssCtrl | ssAlt))) {
+    std::function<TButton*(TWinControl*)> find = [&](TWinControl* w) -> TButton* {
+      for (int i = 0; i < w->ControlCount(); ++i) {
+        TControl* c = w->Controls(i);
+        if (auto* b = dynamic_cast<TButton*>(c))
+          if (b->Showing() && b->EnabledInChain() && (key == VK_RETURN ? b->Default : b->Cancel)) return b;
+        if (auto* cw = dynamic_cast<TWinControl*>(c))
+          if (TButton* b = find(cw)) return b;
+      }
+      return nullptr;
+    };
+    if (key == VK_RETURN) {
+      // A focused button takes Enter itself.
+      if (auto* b = dynamic_cast<TButton*>(active_)) { b->Click(); return true; }
+    }
+    if (TButton* b = find(this)) { b->Click(); return true; }
+  }
+  return false;
+}
+
+bool TCustomForm::TryDialogChar(char32_t letter) {
+  std::function<bool(TWinControl*)> walk = [&](TWinControl* w) {
+    for (int i = 0; i < w->ControlCount(); ++i) {
+      TControl* c = w->Controls(i);
+      if (!c->Visible() || !c->Enabled()) continue;
+      if (c->DialogChar(letter)) return true;
+      if (auto* cw = dynamic_cast<TWinControl*>(c))
+        if (walk(cw)) return true;
+    }
+    return false;
+  };
+  return walk(this);
+}
+
+bool TCustomForm::DispatchKeyDown(Word key, TShiftState shift) {
+  bool consumed = true;
+  GuardedCall(this, [&] {
+    TWinControl* target = active_ ? active_ : this;
+    if (TryShortCut(key, shift)) return;
+    if (!target->WantsKey(key, shift) && DialogKey(key, shift)) return;
+    Word k = key;
+    if (KeyPreview && target != this && OnKeyDown) {
+      OnKeyDown(this, k, shift);
+      if (k == 0) return;
+    }
+    target = active_ ? active_ : this;
+    target->KeyDown(k, shift);
+    if (k == 0) return;
+    if ((shift & ssAlt) && !(shift & ssCtrl) && k < 128 && std::isalnum(k) &&
+        TryDialogChar(static_cast<char32_t>(std::toupper(k))))
+      return;
+    consumed = false;
+  });
+  return consumed;
+}
+
+void TCustomForm::DispatchChar(char32_t ch) {
+  GuardedCall(this, [&] {
+    TWinControl* target = active_ ? active_ : this;
+    char32_t k = ch;
+    if (KeyPreview && target != this && OnKeyPress) {
+      OnKeyPress(this, k);
+      if (k == 0) return;
+    }
+    target = active_ ? active_ : this;
+    target->KeyPress(k);
+  });
+}
+
+void TCustomForm::DispatchKeyUp(Word key, TShiftState shift) {
+  GuardedCall(this, [&] {
+    Word k = key;
+    if (KeyPreview && active_ && OnKeyUp) {
+      OnKeyUp(this, k, shift);
+      if (k == 0) return;
+    }
+    (active_ ? active_ : static_cast<TWinControl*>(this))->KeyUp(k, shift);
+  });
+}
+
+// ---- mouse ----
+
+void TCustomForm::DispatchMouse(int kind, TMouseButton button, TShiftState shift, int x, int y) {
+  GuardedCall(this, [&] {
+    if (kind == kMouseLeave) {
+      if (hover_) { TControl* h = hover_; hover_ = nullptr; h->MouseLeave(); Backend().HideHint(); }
+      return;
+    }
+    TControl* at = ControlAt(x, y);
+    if (!at) at = this;
+    if (kind == kMouseMove && at != hover_ && !capture_) {
+      TControl* old = hover_;
+      hover_ = at;
+      if (old) old->MouseLeave();
+      at->MouseEnter();
+      if (at->HintShown() && !at->Hint.empty()) Backend().ShowHint(at, at->Hint);
+      else Backend().HideHint();
+      InvalidateForm();
+    }
+    TControl* target = (kind == kMouseDown) ? at : (capture_ ? capture_ : at);
+    if (kind == kMouseDown) {
+      if (!target->EnabledInChain()) return;
+      capture_ = target;
+      Backend().HideHint();
+    }
+    if (kind == kMouseUp) capture_ = nullptr;
+    if (!target->EnabledInChain()) return;
+    TPoint o = target == this ? TPoint{0, 0} : target->FormOrigin();
+    int lx = x - o.X, ly = y - o.Y;
+    switch (kind) {
+      case kMouseDown: target->MouseDown(button, shift, lx, ly); break;
+      case kMouseUp:
+        target->MouseUp(button, shift, lx, ly);
+        if (button == TMouseButton::mbRight) {
+          for (TControl* c = target; c; c = c->Parent())
+            if (c->PopupMenu()) { c->PopupMenu()->Popup(target, x, y); break; }
+        }
+        break;
+      default: target->MouseMove(shift, lx, ly); break;
+    }
+  });
+}
+
+std::string TCustomForm::CurrentHint() const {
+  if (hover_ && hover_->HintShown()) return hover_->Hint;
+  return {};
+}
+
+// ---- painting ----
+
+void PaintControl(TCanvas& canvas, TControl* c) {
+  if (!c->Visible() || c->Width() <= 0 || c->Height() <= 0) return;
+  canvas.Save();
+  canvas.Translate(c->Left(), c->Top());
+  canvas.Clip(Rect(0, 0, c->Width(), c->Height()));
+  canvas.Font = c->Font();
+  c->Paint(canvas);
+  if (auto* w = dynamic_cast<TWinControl*>(c)) {
+    for (int pass = 0; pass < 2; ++pass)
+      for (int i = 0; i < w->ControlCount(); ++i) {
+        TControl* child = w->Controls(i);
+        if ((dynamic_cast<TWinControl*>(child) != nullptr) == (pass == 1)) PaintControl(canvas, child);
+      }
+  }
+  canvas.Restore();
+}
+
+void TCustomForm::PaintTo(TCanvas& canvas) {
+  canvas.Save();
+  canvas.Clip(Rect(0, 0, Width(), Height()));
+  canvas.Font = Font();
+  Paint(canvas);
+  for (int pass = 0; pass < 2; ++pass)
+    for (int i = 0; i < ControlCount(); ++i) {
+      TControl* child = Controls(i);
+      if ((dynamic_cast<TWinControl*>(child) != nullptr) == (pass == 1)) PaintControl(canvas, child);
+    }
+  canvas.Restore();
+}
+
+void TCustomForm::SaveToPng(const std::string& path) {
+  cairo_surface_t* s = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, std::max(1, Width()), std::max(1, Height()));
+  cairo_t* cr = cairo_create(s);
+  {
+    TCanvas canvas(cr);
+    PaintTo(canvas);
+  }
+  cairo_destroy(cr);
+  try {
+    WriteSurfacePng(s, path);
+  } catch (...) {
+    cairo_surface_destroy(s);
+    throw;
+  }
+  cairo_surface_destroy(s);
+}
+
+void TCustomForm::InvalidateForm() {
+  if (shown_ && !Destroying()) Backend().Invalidate(this);
+}
+
+// ---- definition ----
+
+bool TCustomForm::SetProperty(TReader& r, const std::string& n, const DfmValue& v) {
+  if (SameText(n, "ClientWidth")) SetWidth(r.Int32(v));
+  else if (SameText(n, "ClientHeight")) SetHeight(r.Int32(v));
+  else if (SameText(n, "Width")) SetWidth(std::max(0, r.Int32(v) - 8));
+  else if (SameText(n, "Height")) SetHeight(std::max(0, r.Int32(v) - 34));
+  else if (SameText(n, "Left") || SameText(n, "Top")) TControl::SetProperty(r, n, v);
+  else if (SameText(n, "KeyPreview")) KeyPreview = r.Bool(v);
+  else if (SameText(n, "BorderStyle"))
+    BorderStyle = r.Enum<TBorderStyle>(v, {{"bsNone", TBorderStyle::bsNone}, {"bsSingle", TBorderStyle::bsSingle},
+                                           {"bsSizeable", TBorderStyle::bsSizeable}, {"bsDialog", TBorderStyle::bsDialog},
+                                           {"bsToolWindow", TBorderStyle::bsToolWindow},
+                                           {"bsSizeToolWin", TBorderStyle::bsSizeToolWin}});
+  else if (SameText(n, "BorderIcons")) {
+    BorderIcons = 0;
+    for (auto& s : r.Set(v)) {
+      if (SameText(s, "biSystemMenu")) BorderIcons |= 1;
+      else if (SameText(s, "biMinimize")) BorderIcons |= 2;
+      else if (SameText(s, "biMaximize")) BorderIcons |= 4;
+      else if (SameText(s, "biHelp")) BorderIcons |= 8;
+      else r.Fail(v, "unknown border icon " + s);
+    }
+  }
+  else if (SameText(n, "Position"))
+    Position = r.Enum<TPosition>(v, {{"poDesigned", TPosition::poDesigned}, {"poDefault", TPosition::poDefault},
+                                     {"poDefaultPosOnly", TPosition::poDefault}, {"poDefaultSizeOnly", TPosition::poDesigned},
+                                     {"poScreenCenter", TPosition::poScreenCenter}, {"poDesktopCenter", TPosition::poScreenCenter},
+                                     {"poMainFormCenter", TPosition::poMainFormCenter},
+                                     {"poOwnerFormCenter", TPosition::poOwnerFormCenter}});
+  else if (SameText(n, "WindowState")) Maximized = SameText(r.Ident(v), "wsMaximized");
+  else if (SameText(n, "ActiveControl"))
+    r.Reference(v, [this](TComponent* c) {
+      auto* w = dynamic_cast<TWinControl*>(c);
+      if (c && !w) throw EReadError(c->Name() + " cannot take the focus");
+      designedActive_ = w;
+    });
+  else if (SameText(n, "OnCreate")) OnCreate = r.Event<TNotifyEvent>(v);
+  else if (SameText(n, "OnShow")) OnShow = r.Event<TNotifyEvent>(v);
+  else if (SameText(n, "OnHide")) OnHide = r.Event<TNotifyEvent>(v);
+  else if (SameText(n, "OnActivate")) OnActivate = r.Event<TNotifyEvent>(v);
+  else if (SameText(n, "OnDestroy")) OnDestroy = r.Event<TNotifyEvent>(v);
+  else if (SameText(n, "OnClose")) OnClose = r.Event<TCloseEvent>(v);
+  else if (SameText(n, "OnCloseQuery")) OnCloseQuery = r.Event<TCloseQueryEvent>(v);
+  else if (SameText(n, "PixelsPerInch") || SameText(n, "TextHeight") || SameText(n, "OldCreateOrder") ||
+           SameText(n, "Scaled") || SameText(n, "FormStyle") || SameText(n, "AutoScroll") ||
+           SameText(n, "Icon.Data") || SameText(n, "HorzScrollBar.Visible") || SameText(n, "VertScrollBar.Visible"))
+    {}
+  else if (SameText(n, "Visible")) {}  // a form is shown by code, never by its definition
+  else return TWinControl::SetProperty(r, n, v);
+  return true;
+}
+
+}  // namespace korva

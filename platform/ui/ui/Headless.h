@@ -1,0 +1,55 @@
+// The headless backend: no display, deterministic. Input comes only from
+// the scripted user's queued steps; dialogs take their answers from the
+// queue; beeps, the cursor and the clipboard are kept for inspection.
+#pragma once
+#include <deque>
+#include <functional>
+#include <string>
+#include "ui/Backend.h"
+
+namespace korva {
+
+class THeadlessBackend : public TBackend {
+public:
+  struct Step {
+    enum Kind { Action, Save, Print } kind = Action;
+    std::function<void()> action;
+    std::string path;      // Save: file; Print: file when printing to a file
+    std::string printer;   // Print
+    bool accept = true;
+    std::string where;     // script line, for reports
+  };
+
+  const char* Name() const override { return "headless"; }
+  void ShowForm(TCustomForm*) override {}
+  void HideForm(TCustomForm*) override {}
+  void FormDestroyed(TCustomForm*) override {}
+  void Invalidate(TCustomForm*) override { ++paints; }
+  bool WaitAndDispatch() override;
+  void Beep() override { ++beeps; }
+  void SetCursor(TCursor c) override { cursor = c; cursorHistory.push_back(c); }
+  std::string ClipboardText() override { return clipboard; }
+  void SetClipboardText(const std::string& t) override { clipboard = t; }
+  void ShowHint(TControl*, const std::string& text) override { hint = text; }
+  void HideHint() override { hint.clear(); }
+  void PopupMenu(TPopupMenu* menu, TCustomForm*, int, int) override { openMenu = menu; }
+  bool ExecuteSaveDialog(TSaveDialog& d) override;
+  bool ExecutePrintDialog(TPrintDialog& d) override;
+
+  void Push(Step s) { steps.push_back(std::move(s)); }
+  void ClearSteps() { steps.clear(); }
+
+  std::deque<Step> steps;
+  int beeps = 0;
+  int paints = 0;
+  TCursor cursor = crDefault;
+  std::vector<TCursor> cursorHistory;
+  std::string clipboard;
+  std::string hint;
+  TPopupMenu* openMenu = nullptr;
+};
+
+// The headless backend in use, or nullptr when another one runs.
+THeadlessBackend* Headless();
+
+}  // namespace korva
