@@ -2,7 +2,9 @@
 // deriving the registration entries and registering them in order.
 #include "soap/Catalogue.h"
 #include <charconv>
+#include <deque>
 #include <unordered_map>
+#include <unordered_set>
 #include "soap/Namespaces.h"
 
 namespace korva::soap {
@@ -14,30 +16,39 @@ struct Line {
   std::vector<std::string> Tokens;
 };
 
-// Whitespace-separated tokens; "..." quotes a token (\" and \\ inside).
-std::vector<std::string> Tokenize(std::string_view s, int number, const std::string& unit) {
-  std::vector<std::string> out;
+// Whitespace-separated tokens viewing the line; "..." quotes a token (\" and
+// \\ inside). Unescaped copies go to `store`, which keeps them in place.
+void Tokenize(std::string_view s, int number, const std::string& unit, std::vector<std::string_view>& out,
+              std::deque<std::string>& store) {
+  out.clear();
+  store.clear();
   std::size_t i = 0;
   while (i < s.size()) {
     while (i < s.size() && (s[i] == ' ' || s[i] == '\t' || s[i] == '\r')) ++i;
     if (i >= s.size() || s[i] == '#') break;
-    std::string tok;
     if (s[i] == '"') {
-      ++i;
-      bool closed = false;
-      while (i < s.size()) {
-        char c = s[i++];
-        if (c == '\\' && i < s.size()) tok += s[i++];
-        else if (c == '"') { closed = true; break; }
-        else tok += c;
+      std::size_t start = ++i;
+      bool escaped = false;
+      while (i < s.size() && s[i] != '"') {
+        if (s[i] == '\\') escaped = true, ++i;
+        ++i;
       }
-      if (!closed) throw ESOAPError(unit + " line " + std::to_string(number) + ": unterminated quote");
+      if (i >= s.size()) throw ESOAPError(unit + " line " + std::to_string(number) + ": unterminated quote");
+      std::string_view raw = s.substr(start, i - start);
+      ++i;
+      if (!escaped) {
+        out.push_back(raw);
+        continue;
+      }
+      std::string& tok = store.emplace_back();
+      for (std::size_t j = 0; j < raw.size(); ++j) tok += raw[j] == '\\' ? raw[++j] : raw[j];
+      out.push_back(tok);
     } else {
-      while (i < s.size() && s[i] != ' ' && s[i] != '\t' && s[i] != '\r') tok += s[i++];
+      std::size_t start = i;
+      while (i < s.size() && s[i] != ' ' && s[i] != '\t' && s[i] != '\r') ++i;
+      out.push_back(s.substr(start, i - start));
     }
-    out.push_back(std::move(tok));
   }
-  return out;
 }
 
 struct EntryDecl {
@@ -78,7 +89,8 @@ struct TypeDecl {
 struct Step {
   enum Kind { Class, Type, Prop } K;
   const TRemotableType* T;
-  std::string Ns, Name, Ext;
+  const std::string* Ns;  // interned; null for property entries
+  std::string Name, Ext;
 };
 
 }  // namespace
@@ -89,7 +101,8 @@ struct TBindingCatalogue::Impl {
   std::vector<IntfDecl> intfDecls;
   std::vector<TypeDecl> typeDecls;
   std::shared_ptr<TTypeLibrary> library;
-  std::unordered_map<const TRemotableType*, std::string> namespaces;
+  std::unordered_set<std::string> nsPool;  // each namespace once; nodes never move
+  std::unordered_map<const TRemotableType*, const std::string*> namespaces;
   std::unordered_map<const TRemotableType*, std::string> xmlNames;
   std::vector<Step> typeSteps;
   std::span<const TNamespaceAlias> aliases;
@@ -116,36 +129,42 @@ struct TBindingCatalogue::Impl {
     Fail("unknown namespace alias " + std::string(tok));
   }
 
-  static unsigned Flags(const std::string& tok, const Impl& self) {
+  static unsigned Flags(std::string_view tok, const Impl& self) {
     unsigned v = 0;
     auto [p, ec] = std::from_chars(tok.data(), tok.data() + tok.size(), v);
-    if (ec != std::errc() || p != tok.data() + tok.size() || v > 255) self.Fail("bad flags " + tok);
+    if (ec != std::errc() || p != tok.data() + tok.size() || v > 255) self.Fail("bad flags " + std::string(tok));
     return v;
   }
 
+  struct Attrs {
+    std::string_view xml, base, of, values;
+  };
   // key=value attributes from position `from` on.
-  std::unordered_map<std::string, std::string> Attributes(const std::vector<std::string>& t, std::size_t from,
-                                                          std::initializer_list<std::string_view> allowed) const {
-    std::unordered_map<std::string, std::string> out;
+  Attrs Attributes(const std::vector<std::string_view>& t, std::size_t from,
+                   std::initializer_list<std::string_view> allowed) const {
+    Attrs out;
     for (std::size_t i = from; i < t.size(); ++i) {
       std::size_t eq = t[i].find('=');
-      if (eq == std::string::npos || eq == 0) Fail("expected key=value, found " + t[i]);
-      std::string key = t[i].substr(0, eq);
+      if (eq == std::string_view::npos || eq == 0) Fail("expected key=value, found " + std::string(t[i]));
+      std::string_view key = t[i].substr(0, eq), value = t[i].substr(eq + 1);
       bool ok = false;
       for (std::string_view a : allowed) ok = ok || a == key;
-      if (!ok) Fail("unknown attribute " + key);
-      if (!out.emplace(key, t[i].substr(eq + 1)).second) Fail("attribute " + key + " given twice");
+      if (!ok) Fail("unknown attribute " + std::string(key));
+      std::string_view* slot = key == "xml" ? &out.xml : key == "base" ? &out.base : key == "of" ? &out.of : &out.values;
+      if (!slot->empty()) Fail("attribute " + std::string(key) + " given twice");
+      *slot = value;
     }
     return out;
   }
 
   void Parse(std::string_view text);
-  void ParseLine(const std::vector<std::string>& t, IntfDecl*& intf, TOperationInfo*& op, TypeDecl*& type);
+  void ParseLine(const std::vector<std::string_view>& t, IntfDecl*& intf, TOperationInfo*& op, TypeDecl*& type);
   void Build();
   void BuildProperties(TypeDecl& d);
   void ResolveOperations();
   void DeriveEntries(IntfDecl& d);
   std::string NsInfo(const TRemotableType* type) const;
+  const std::string& Intern(const std::string& ns) { return *nsPool.insert(ns).first; }
 };
 
 void TBindingCatalogue::Impl::Parse(std::string_view text) {
@@ -154,11 +173,14 @@ void TBindingCatalogue::Impl::Parse(std::string_view text) {
   TypeDecl* type = nullptr;
   std::size_t pos = 0;
   line = 0;
+  std::vector<std::string_view> tokens;
+  std::deque<std::string> unescaped;
+  static const std::string kNoUnit = "catalogue";
   while (pos <= text.size()) {
     std::size_t end = text.find('\n', pos);
     if (end == std::string_view::npos) end = text.size();
     ++line;
-    auto tokens = Tokenize(text.substr(pos, end - pos), line, unit.empty() ? "catalogue" : unit);
+    Tokenize(text.substr(pos, end - pos), line, unit.empty() ? kNoUnit : unit, tokens, unescaped);
     pos = end + 1;
     if (tokens.empty()) continue;
     if (unit.empty()) {
@@ -173,28 +195,29 @@ void TBindingCatalogue::Impl::Parse(std::string_view text) {
   if (unit.empty()) throw ESOAPError("catalogue: empty text");
 }
 
-void TBindingCatalogue::Impl::ParseLine(const std::vector<std::string>& t, IntfDecl*& intf, TOperationInfo*& op,
+void TBindingCatalogue::Impl::ParseLine(const std::vector<std::string_view>& t, IntfDecl*& intf, TOperationInfo*& op,
                                         TypeDecl*& type) {
-  const std::string& k = t[0];
+  const std::string_view k = t[0];
+  const std::string kw(k);
   auto need = [&](std::size_t n) {
-    if (t.size() < n) Fail(k + ": missing values");
+    if (t.size() < n) Fail(kw + ": missing values");
   };
   auto exactly = [&](std::size_t n) {
-    if (t.size() != n) Fail(k + ": expected " + std::to_string(n - 1) + " values");
+    if (t.size() != n) Fail(kw + ": expected " + std::to_string(n - 1) + " values");
   };
   auto inInterface = [&]() -> IntfDecl& {
-    if (!intf) Fail(k + " outside an interface");
+    if (!intf) Fail(kw + " outside an interface");
     return *intf;
   };
+  auto str = [](std::string_view v) { return std::string(v); };
 
   if (k == "interface") {
     exactly(3);
     if (!typeDecls.empty()) Fail("interfaces come before the types");
     for (const auto& i : interfaces)
-      if (i->Name() == t[1]) Fail("interface " + t[1] + " declared twice");
-    interfaces.push_back(std::make_unique<TIntfMetaData>(t[1], unit));
-    intfDecls.push_back(IntfDecl{});
-    intf = &intfDecls.back();
+      if (i->Name() == t[1]) Fail("interface " + str(t[1]) + " declared twice");
+    interfaces.push_back(std::make_unique<TIntfMetaData>(str(t[1]), unit));
+    intf = &intfDecls.emplace_back();
     intf->Meta = interfaces.back().get();
     intf->Namespace = Namespace(t[2]);
     intf->Line = line;
@@ -207,10 +230,10 @@ void TBindingCatalogue::Impl::ParseLine(const std::vector<std::string>& t, IntfD
     need(2);
     std::string action;
     for (std::size_t i = 1; i < t.size(); ++i) action += Namespace(t[i]);
-    inInterface().Action = action;
+    inInterface().Action = std::move(action);
   } else if (k == "style") {
     exactly(2);
-    if (t[1] != "document") Fail("unknown style " + t[1]);
+    if (t[1] != "document") Fail("unknown style " + str(t[1]));
     inInterface().Document = true;
   } else if (k == "entries") {
     exactly(2);
@@ -218,7 +241,7 @@ void TBindingCatalogue::Impl::ParseLine(const std::vector<std::string>& t, IntfD
     if (t[1] == "wcf") d.Rule = IntfDecl::Wcf;
     else if (t[1] == "literal") d.Rule = IntfDecl::Literal;
     else if (t[1] == "none") d.Rule = IntfDecl::None;
-    else Fail("unknown entry rule " + t[1]);
+    else Fail("unknown entry rule " + str(t[1]));
   } else if (k == "resultns") {
     exactly(2);
     inInterface().ResultNamespace = Namespace(t[1]);
@@ -243,28 +266,28 @@ void TBindingCatalogue::Impl::ParseLine(const std::vector<std::string>& t, IntfD
       Fail(e.Message);
     }
   } else if (k == "in" || k == "inout" || k == "out") {
-    if (t.size() != 3 && !(t.size() == 4 && t[3] == "nillable")) Fail(k + " <name> <type> [nillable]");
+    if (t.size() != 3 && !(t.size() == 4 && t[3] == "nillable")) Fail(kw + " <name> <type> [nillable]");
     if (!op || !op->Described) Fail("parameter outside a described operation");
     for (const auto& p : op->Params)
-      if (p.Name == t[1]) Fail("parameter " + t[1] + " declared twice");
-    TParamInfo p;
+      if (p.Name == t[1]) Fail("parameter " + str(t[1]) + " declared twice");
+    TParamInfo& p = op->Params.emplace_back();
     p.Name = t[1];
     p.Mode = k == "in" ? TParamMode::In : k == "inout" ? TParamMode::InOut : TParamMode::Out;
     p.TypeName = t[2];
     p.Nillable = t.size() == 4;
-    op->Params.push_back(std::move(p));
   } else if (k == "method") {
     exactly(4);
     IntfDecl& d = inInterface();
-    d.Entries.push_back(EntryDecl{true, t[1], {}, t[3], Flags(t[2], *this)});
+    d.Entries.push_back(EntryDecl{true, str(t[1]), {}, str(t[3]), Flags(t[2], *this)});
   } else if (k == "paramentry") {
     exactly(5);
     IntfDecl& d = inInterface();
-    d.Entries.push_back(EntryDecl{false, t[1], t[2], t[4], Flags(t[3], *this)});
+    d.Entries.push_back(EntryDecl{false, str(t[1]), str(t[2]), str(t[4]), Flags(t[3], *this)});
   } else if (k == "pair" || k == "class" || k == "array" || k == "enum" || k == "text" || k == "bytes") {
     intf = nullptr;
     op = nullptr;
-    TypeDecl d;
+    TypeDecl& d = typeDecls.emplace_back();
+    type = &d;
     d.Keyword = k;
     d.Line = line;
     std::size_t attrsFrom;
@@ -280,29 +303,27 @@ void TBindingCatalogue::Impl::ParseLine(const std::vector<std::string>& t, IntfD
       d.Namespace = Namespace(t[2]);
       attrsFrom = 3;
     }
-    std::unordered_map<std::string, std::string> a;
+    Attrs a;
     if (k == "pair" || k == "class") a = Attributes(t, attrsFrom, {"xml", "base"});
     else if (k == "array") a = Attributes(t, attrsFrom, {"xml", "of"});
     else if (k == "enum") a = Attributes(t, attrsFrom, {"xml", "values"});
     else a = Attributes(t, attrsFrom, {"xml"});
-    d.Xml = a["xml"];
-    d.Base = a["base"];
-    d.Of = a["of"];
-    d.Values = a["values"];
+    d.Xml = a.xml;
+    d.Base = a.base;
+    d.Of = a.of;
+    d.Values = a.values;
     if (k == "array" && d.Of.empty()) Fail("an array needs of=<item type>");
-    typeDecls.push_back(std::move(d));
-    type = &typeDecls.back();
   } else if (k == "prop") {
     if (!type || (type->Keyword != "pair" && type->Keyword != "class")) Fail("prop outside a class");
     if (t.size() != 4 && t.size() != 5) Fail("prop <name> <type> <flags> [item=<name>]");
-    PropDecl p{t[1], t[2], {}, Flags(t[3], *this), line};
+    PropDecl p{str(t[1]), str(t[2]), {}, Flags(t[3], *this), line};
     if (t.size() == 5) {
       if (!t[4].starts_with("item=") || t[4].size() == 5) Fail("expected item=<name>");
       p.Item = t[4].substr(5);
     }
     type->Props.push_back(std::move(p));
   } else {
-    Fail("unknown declaration " + k);
+    Fail("unknown declaration " + kw);
   }
 }
 
@@ -350,11 +371,11 @@ void TBindingCatalogue::Impl::Build() {
         }
         TRemotableClass& cls = library->AddClass(d.Name, parent);
         d.Type = &cls;
-        namespaces[&cls] = d.Namespace;
+        namespaces[&cls] = &Intern(d.Namespace);
         xmlNames[&cls] = d.XmlName();
         if (d.Keyword == "pair") {
           d.ElementClass = &library->AddClass(d.Element, &cls);
-          namespaces[d.ElementClass] = d.Namespace;
+          namespaces[d.ElementClass] = namespaces[&cls];
           xmlNames[d.ElementClass] = d.XmlName();
         }
       } else {
@@ -364,7 +385,7 @@ void TBindingCatalogue::Impl::Build() {
                                               : TTypeKind::Bytes;
         TSimpleType& st = library->AddSimpleType(kind, d.Name);
         d.Type = &st;
-        namespaces[&st] = d.Namespace;
+        namespaces[&st] = &Intern(d.Namespace);
         xmlNames[&st] = d.XmlName();
         if (kind == TTypeKind::Bytes) st.ItemKind = TPropKind::Byte, st.ItemName = "byte";
         for (std::size_t at = 0; !d.Values.empty() && at <= d.Values.size();) {
@@ -407,18 +428,21 @@ void TBindingCatalogue::Impl::Build() {
   for (const TypeDecl& d : typeDecls) {
     const std::string xml = d.XmlName();
     if (d.Keyword == "pair") {
-      typeSteps.push_back({Step::Class, d.Type, d.Namespace, d.Name, xml});
+      typeSteps.push_back({Step::Class, d.Type, namespaces.at(d.Type), d.Name, xml});
     } else {
-      typeSteps.push_back({d.Keyword == "class" ? Step::Class : Step::Type, d.Type, d.Namespace, d.Name,
+      typeSteps.push_back({d.Keyword == "class" ? Step::Class : Step::Type, d.Type, namespaces.at(d.Type), d.Name,
                            xml == d.Name ? std::string() : xml});
     }
     for (const PropDecl& p : d.Props)
       if (!p.Item.empty())
-        typeSteps.push_back({Step::Prop, d.Type, {}, p.Name, "[ArrayItemName=\"" + p.Item + "\"]"});
-    if (d.Keyword == "pair") typeSteps.push_back({Step::Class, d.ElementClass, d.Namespace, xml, {}});
+        typeSteps.push_back({Step::Prop, d.Type, nullptr, p.Name, "[ArrayItemName=\"" + p.Item + "\"]"});
+    if (d.Keyword == "pair") typeSteps.push_back({Step::Class, d.ElementClass, namespaces.at(d.Type), xml, {}});
   }
   ResolveOperations();
   for (IntfDecl& d : intfDecls) DeriveEntries(d);
+  // What only building needed.
+  std::vector<TypeDecl>().swap(typeDecls);
+  xmlNames = {};
 }
 
 void TBindingCatalogue::Impl::BuildProperties(TypeDecl& d) {
@@ -493,7 +517,7 @@ void TBindingCatalogue::Impl::ResolveOperations() {
 }
 
 std::string TBindingCatalogue::Impl::NsInfo(const TRemotableType* type) const {
-  return "[Namespace=\"" + namespaces.at(type) + "\"]";
+  return "[Namespace=\"" + *namespaces.at(type) + "\"]";
 }
 
 void TBindingCatalogue::Impl::DeriveEntries(IntfDecl& d) {
@@ -531,7 +555,7 @@ void TBindingCatalogue::Impl::DeriveEntries(IntfDecl& d) {
               const auto& st = static_cast<const TSimpleType&>(*p.Type);
               const TRemotableType* owner = st.ItemType ? st.ItemType : p.Type;
               e.Flags = pfNillable;
-              e.Info = "[Namespace=\"" + namespaces.at(owner) + "\", ArrayItemName=\"" + st.ItemName + "\"]";
+              e.Info = "[Namespace=\"" + *namespaces.at(owner) + "\", ArrayItemName=\"" + st.ItemName + "\"]";
               break;
             }
             case TTypeKind::Text: e.Flags = pfNillable; break;
@@ -543,7 +567,7 @@ void TBindingCatalogue::Impl::DeriveEntries(IntfDecl& d) {
     }
     if (!o.Described || o.HasResult) {
       std::string ns;
-      if (o.Described && o.Result.Kind == TParamKind::Type) ns = namespaces.at(o.Result.Type);
+      if (o.Described && o.Result.Kind == TParamKind::Type) ns = *namespaces.at(o.Result.Type);
       else if (!o.Described) ns = d.ResultNamespace;
       if (ns.empty()) Fail("no namespace known for the result of " + o.Name);
       if (!o.Described) const_cast<TOperationInfo&>(o).HasResult = true;
@@ -580,7 +604,7 @@ const TTypeLibrary& TBindingCatalogue::Types() const noexcept { return *impl_->l
 const std::string& TBindingCatalogue::NamespaceOf(const TRemotableType& type) const {
   auto it = impl_->namespaces.find(&type);
   if (it == impl_->namespaces.end()) throw ESOAPError(type.Name() + " is not a type of " + impl_->unit);
-  return it->second;
+  return *it->second;
 }
 
 bool TBindingCatalogue::Registered() const noexcept { return impl_->intfRegistry || impl_->typeRegistry; }
@@ -602,9 +626,9 @@ void TBindingCatalogue::Register(TInterfaceRegistry& interfaces, TTypeRegistry& 
       }
     for (const Step& s : impl_->typeSteps) {
       if (s.K == Step::Class)
-        types.RegisterClass(static_cast<const TRemotableClass&>(*s.T), s.Ns, s.Name, s.Ext, this);
+        types.RegisterClass(static_cast<const TRemotableClass&>(*s.T), *s.Ns, s.Name, s.Ext, this);
       else if (s.K == Step::Type)
-        types.RegisterType(static_cast<const TSimpleType&>(*s.T), s.Ns, s.Name, s.Ext, this);
+        types.RegisterType(static_cast<const TSimpleType&>(*s.T), *s.Ns, s.Name, s.Ext, this);
       else
         types.RegisterPropertyInfo(static_cast<const TRemotableClass&>(*s.T), s.Name, s.Ext, this);
     }

@@ -14,12 +14,16 @@ TTypeRegistry& TypeRegistry() {
   return *registry;
 }
 
-std::string TTypeRegistry::Key(std::string_view xmlName, std::string_view ns) {
-  std::string key;
-  key.reserve(ns.size() + 1 + xmlName.size());
-  key.append(ns).push_back('\n');  // never part of a namespace or a name
-  key.append(xmlName);
-  return key;
+std::size_t TTypeRegistry::Key(std::string_view xmlName, std::string_view ns) noexcept {
+  std::size_t h = std::hash<std::string_view>()(ns);
+  return h ^ (std::hash<std::string_view>()(xmlName) + 0x9e3779b97f4a7c15ULL + (h << 6) + (h >> 2));
+}
+
+template <class Visit>
+void TTypeRegistry::ForEachNamed(std::string_view xmlName, std::string_view ns, Visit visit) const {
+  auto [first, last] = byXml_.equal_range(Key(xmlName, ns));
+  for (auto it = first; it != last; ++it)
+    if (it->second->XmlName() == xmlName && it->second->Namespace == ns) visit(it->second);
 }
 
 void TTypeRegistry::Add(const TRemotableType& type, std::string ns, std::string name, std::string ext,
@@ -33,9 +37,16 @@ void TTypeRegistry::Add(const TRemotableType& type, std::string ns, std::string 
   e->Name = std::move(name);
   e->ExternalName = std::move(ext);
   e->Seq = NextRegistrationSeq();
-  byType_.emplace(&type, e.get());
-  byXml_.emplace(Key(e->XmlName(), e->Namespace), e.get());
+  TTypeEntry* entry = e.get();
   entries_.push_back(std::move(e));
+  try {
+    byType_.emplace(&type, entry);
+    byXml_.emplace(Key(entry->XmlName(), entry->Namespace), entry);
+  } catch (...) {
+    Unindex(entry);
+    entries_.pop_back();
+    throw;
+  }
 }
 
 void TTypeRegistry::RegisterClass(const TRemotableClass& cls, std::string ns, std::string name,
@@ -61,26 +72,33 @@ void TTypeRegistry::RegisterPropertyInfo(const TRemotableClass& cls, std::string
   props_.push_back(std::move(e));
 }
 
-void TTypeRegistry::Reindex() {
-  byType_.clear();
-  byXml_.clear();
-  for (auto& e : entries_) {
-    byType_.emplace(e->Type, e.get());
-    byXml_.emplace(Key(e->XmlName(), e->Namespace), e.get());
-  }
+void TTypeRegistry::Unindex(TTypeEntry* entry) {
+  byType_.erase(entry->Type);
+  auto [first, last] = byXml_.equal_range(Key(entry->XmlName(), entry->Namespace));
+  for (auto it = first; it != last; ++it)
+    if (it->second == entry) {
+      byXml_.erase(it);
+      break;
+    }
 }
 
 void TTypeRegistry::Unregister(const TRemotableType& type) {
   std::erase_if(props_, [&](const auto& p) { return p->Class == &type; });
-  std::erase_if(entries_, [&](const auto& e) { return e->Type == &type; });
-  Reindex();
+  std::erase_if(entries_, [&](const auto& e) {
+    if (e->Type != &type) return false;
+    Unindex(e.get());
+    return true;
+  });
 }
 
 void TTypeRegistry::UnregisterOwner(const void* owner) {
   if (!owner) return;
   std::erase_if(props_, [&](const auto& p) { return p->Owner == owner; });
-  std::erase_if(entries_, [&](const auto& e) { return e->Owner == owner; });
-  Reindex();
+  std::erase_if(entries_, [&](const auto& e) {
+    if (e->Owner != owner) return false;
+    Unindex(e.get());
+    return true;
+  });
 }
 
 const TTypeEntry* TTypeRegistry::EntryOf(const TRemotableType& type) const noexcept {
@@ -90,9 +108,9 @@ const TTypeEntry* TTypeRegistry::EntryOf(const TRemotableType& type) const noexc
 
 std::vector<const TRemotableClass*> TTypeRegistry::FindClasses(std::string_view xmlName, std::string_view ns) const {
   std::vector<const TTypeEntry*> hits;
-  auto [first, last] = byXml_.equal_range(Key(xmlName, ns));
-  for (auto it = first; it != last; ++it)
-    if (it->second->Type->Kind() == TTypeKind::Class) hits.push_back(it->second);
+  ForEachNamed(xmlName, ns, [&](const TTypeEntry* e) {
+    if (e->Type->Kind() == TTypeKind::Class) hits.push_back(e);
+  });
   std::sort(hits.begin(), hits.end(), [](const TTypeEntry* a, const TTypeEntry* b) { return a->Seq < b->Seq; });
   std::vector<const TRemotableClass*> out;
   out.reserve(hits.size());
@@ -102,9 +120,9 @@ std::vector<const TRemotableClass*> TTypeRegistry::FindClasses(std::string_view 
 
 const TSimpleType* TTypeRegistry::FindType(std::string_view xmlName, std::string_view ns) const {
   const TTypeEntry* best = nullptr;
-  auto [first, last] = byXml_.equal_range(Key(xmlName, ns));
-  for (auto it = first; it != last; ++it)
-    if (it->second->Type->Kind() != TTypeKind::Class && (!best || it->second->Seq < best->Seq)) best = it->second;
+  ForEachNamed(xmlName, ns, [&](const TTypeEntry* e) {
+    if (e->Type->Kind() != TTypeKind::Class && (!best || e->Seq < best->Seq)) best = e;
+  });
   return best ? static_cast<const TSimpleType*>(best->Type) : nullptr;
 }
 

@@ -68,13 +68,14 @@ public:
 
 private:
   void Add(const TRemotableType& type, std::string ns, std::string name, std::string ext, const void* owner);
-  void Reindex();
-  static std::string Key(std::string_view xmlName, std::string_view ns);
+  void Unindex(TTypeEntry* entry);
+  static std::size_t Key(std::string_view xmlName, std::string_view ns) noexcept;
+  template <class Visit> void ForEachNamed(std::string_view xmlName, std::string_view ns, Visit visit) const;
 
   std::vector<std::unique_ptr<TTypeEntry>> entries_;  // registration order
   std::vector<std::unique_ptr<TPropertyEntry>> props_;
   std::unordered_map<const TRemotableType*, TTypeEntry*> byType_;
-  std::unordered_multimap<std::string, TTypeEntry*> byXml_;
+  std::unordered_multimap<std::size_t, TTypeEntry*> byXml_;  // by the hash of namespace and XML name
 };
 
 TTypeRegistry& TypeRegistry();
