@@ -68,6 +68,13 @@ void TPageGenerator::Start() {
   noPipeline_ = report_.Pipeline == nullptr;
   ds_ = noPipeline_ ? nullptr : report_.Pipeline->DataSet();
   if (!noPipeline_ && !ds_) throw EInvalidOperation("O pipeline de dados do relatório não tem conjunto de dados");
+  // Positioning first also opens a closed data set, so its fields exist.
+  if (ds_) {
+    ds_->First();
+    eof_ = ds_->Eof();
+  } else {
+    eof_ = false;  // without a pipeline the detail band prints once
+  }
 
   slots_.clear();
   slotByName_.clear();
@@ -104,13 +111,7 @@ void TPageGenerator::Start() {
     breakSlots_.push_back(g.BreakComponent ? -1 : SlotOf(nullptr, g.BreakName));
   }
 
-  if (ds_) {
-    ds_->First();
-    eof_ = ds_->Eof();
-    if (!eof_) LoadRow(cur_);
-  } else {
-    eof_ = false;  // without a pipeline the detail band prints once
-  }
+  if (ds_ && !eof_) LoadRow(cur_);
   prev_.assign(slots_.size(), Variant::Null());
   pageNo_ = 0;
   outline_.clear();

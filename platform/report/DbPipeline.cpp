@@ -1,0 +1,50 @@
+// Report rows read from a data source's dataset.
+#include "report/DbPipeline.h"
+
+#include "db/Fields.h"
+#include "rtl/Exceptions.h"
+
+namespace korva::report {
+
+db::TDataSet& TDataSourceRows::DataSet() const {
+  if (!source_ || !source_->DataSet())
+    throw EDatabaseError("O pipeline do relatório não tem fonte de dados associada");
+  return *source_->DataSet();
+}
+
+void TDataSourceRows::First() {
+  db::TDataSet& ds = DataSet();
+  if (!ds.Active()) ds.Open();
+  ds.First();
+}
+
+void TDataSourceRows::Next() { DataSet().Next(); }
+
+bool TDataSourceRows::Eof() const {
+  const db::TDataSet& ds = DataSet();
+  return !ds.Active() || ds.Eof();
+}
+
+int TDataSourceRows::FieldCount() const {
+  db::TDataSet& ds = DataSet();
+  return ds.Active() ? ds.FieldCount() : 0;
+}
+
+std::string TDataSourceRows::FieldName(int index) const { return DataSet().Fields(index).FieldName(); }
+
+FieldKind TDataSourceRows::FieldType(int index) const {
+  switch (DataSet().Fields(index).DataType()) {
+    case db::ftString: return FieldKind::Text;
+    case db::ftInteger: return FieldKind::Integer;
+    case db::ftFloat: return FieldKind::Float;
+    case db::ftDateTime: return FieldKind::DateTime;
+    case db::ftMemo: return FieldKind::Memo;
+    case db::ftBlob: return FieldKind::Blob;
+    case db::ftBoolean: return FieldKind::Boolean;
+    default: return FieldKind::Unknown;
+  }
+}
+
+Variant TDataSourceRows::FieldValue(int index) const { return DataSet().Fields(index).Value(); }
+
+}  // namespace korva::report

@@ -1,0 +1,103 @@
+// The report reading a query through its data source, as report windows do.
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include "Fixture.h"
+#include "db/Database.h"
+#include "db/Query.h"
+#include "dbe/Engine.h"
+#include "report/DbPipeline.h"
+#include "rtl/DateTime.h"
+#include "rtl/Exceptions.h"
+
+using namespace korva;
+using namespace korva::report;
+
+namespace {
+
+class QueryReport : public ::testing::Test {
+protected:
+  void SetUp() override {
+    path_ = fixture::TempDir() + "/pipeline-" + std::to_string(::getpid()) + ".db";
+    host_ = dbe::Connection::Open(path_);
+    host_->Execute("CREATE TABLE KORVA_VEN.ROMANEIO (NUMERO NUMBER NOT NULL, PLACA VARCHAR2(20), SAIDA DATE, "
+                   "PESO NUMBER)");
+    struct Row {
+      int numero;
+      const char* placa;
+      int day, hour;
+      double peso;
+    } rows[] = {{1, "ABC1D23", 1, 0, 1500.5}, {2, nullptr, 2, 8, 0}, {3, "XYZ9876", 3, 0, 2.25}};
+    for (const auto& r : rows)
+      host_->Execute("INSERT INTO KORVA_VEN.ROMANEIO (NUMERO, PLACA, SAIDA, PESO) VALUES (:n, :p, :s, :w)",
+                     {{"n", r.numero},
+                      {"p", r.placa ? Variant(r.placa) : Variant::Null()},
+                      {"s", Variant::FromDateTime(EncodeDate(2024, 3, r.day) + EncodeTime(r.hour, 30 * (r.hour > 0), 0, 0))},
+                      {"w", r.peso}});
+    database_ = std::make_unique<db::TDatabase>();
+    database_->Name = "Database1";
+    database_->SetDatabaseName("Data_Base");
+    database_->SetHandle(host_->Handle());
+    query_.SetDatabaseName("Data_Base");
+    query_.SQL().SetText("select numero, placa, saida, peso from korva_ven.romaneio order by numero");
+    source_.SetDataSet(&query_);
+    pipeline_.SetDataSource(&source_);
+
+    report_.Pipeline = &pipeline_;
+    TBand& d = report_.DetailBand();
+    d.Height = 5;
+    const char* fields[][2] = {{"numero", ""}, {"Placa", ""}, {"SAIDA", ""}, {"peso", "#,0.000;-#,0.000"}};
+    double left = 0;
+    for (const auto& f : fields) {
+      auto& t = d.Add<TRptDBText>(f[0]);
+      t.DataField = f[0];
+      t.DisplayFormat = f[1];
+      t.Left = left;
+      t.Width = 40;
+      t.Height = 4;
+      left += 45;
+    }
+  }
+  void TearDown() override {
+    query_.Close();
+    database_.reset();
+    host_.reset();
+    ::unlink(path_.c_str());
+  }
+
+  std::string path_;
+  std::unique_ptr<dbe::Connection> host_;
+  std::unique_ptr<db::TDatabase> database_;
+  db::TQuery query_;
+  db::TDataSource source_;
+  TDBPipeline pipeline_{"ppBDE"};
+  TReport report_;
+};
+
+}  // namespace
+
+TEST_F(QueryReport, DetailRepeatsPerRowWithFieldsFoundByNameIgnoringCase) {
+  for (bool openFirst : {false, true}) {  // a closed query is opened by the report
+    if (openFirst) {
+      query_.Open();
+      query_.Last();  // the report reads from the first row whatever the position
+    }
+    auto pages = fixture::GenerateAll(report_);
+    ASSERT_EQ(pages.size(), 1u);
+    EXPECT_EQ(fixture::Texts(*pages[0]),
+              (std::vector<std::string>{"1", "ABC1D23", "01/03/2024", "1.500,500", "2", "02/03/2024 08:30:00",
+                                        "0,000", "3", "XYZ9876", "03/03/2024", "2,250"}));
+    EXPECT_TRUE(query_.Active());
+  }
+}
+
+TEST_F(QueryReport, EmptyResultAndMissingSourceBehave) {
+  query_.SQL().SetText("select numero, placa, saida, peso from korva_ven.romaneio where numero < 0");
+  auto pages = fixture::GenerateAll(report_);
+  ASSERT_EQ(pages.size(), 1u);
+  EXPECT_TRUE(fixture::Texts(*pages[0]).empty());
+
+  pipeline_.SetDataSource(nullptr);
+  EXPECT_THROW(fixture::GenerateAll(report_), EDatabaseError);
+}
