@@ -10,6 +10,7 @@
 //   - server routines are reached from SQL through the SQLite function
 //     korva_call('SCHEMA.PACKAGE.NAME', args...) that the engine registers.
 #pragma once
+#include <map>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -57,7 +58,16 @@ std::string SqliteTableName(std::string_view schema, std::string_view table);
 
 enum class StatementKind {
   Select, Insert, Update, Delete, CreateTable, CreateIndex, CreateView, DropTable,
-  AlterSession, SetRole, Block, Commit, Rollback
+  AlterSession, SetRole, Block, Commit, Rollback, DropView, DropIndex
+};
+
+// What the caller knows about the parameters when it translates. A bound
+// date differs from a bound number only here (both travel as REAL), and
+// Oracle turns a date into text with the session's date format, e.g. in
+// `:data_inicial || ' a ' || :data_final`. Parameters not listed are taken
+// as text or number by their run-time value.
+struct TranslateOptions {
+  std::map<std::string, FieldType> paramTypes;   // upper-case name -> type
 };
 
 struct Translation {
@@ -73,10 +83,17 @@ struct Translation {
   // Block: the statements to run in order (each a full Translation; a
   // procedure call is a Select of korva_call(...)).
   std::vector<Translation> steps;
+  // CreateTable/CreateView/CreateIndex/Drop*: the object the statement names
+  // (schema resolved; for an index, its table in `created`'s place is not set).
+  std::string objectSchema, objectName;
+  // True when the text depends on the parameter types given in the options:
+  // translate again with the bound types (a DateTime parameter) before running.
+  bool dependsOnParamTypes = false;
 };
 
 // Throws EDatabaseError with an ORA- style text naming the construct and
 // its position for anything unsupported or invalid.
-Translation Translate(std::string_view oracleSql, const Catalog& catalog);
+Translation Translate(std::string_view oracleSql, const Catalog& catalog,
+                      const TranslateOptions& options = {});
 
 }  // namespace korva::dbe::oracle

@@ -1,0 +1,302 @@
+// Printer of the Oracle dialect (see Printer.h).
+#include "oracle/Printer.h"
+
+namespace korva::dbe::oracle {
+
+std::string Printer::Ident(const std::string& name) {
+  std::string s = "\"";
+  for (char c : name) {
+    if (c == '"') s += '"';
+    s += c;
+  }
+  return s + "\"";
+}
+
+std::string Printer::StringLiteral(const std::string& v) {
+  std::string s = "'";
+  for (char c : v) {
+    if (c == '\'') s += '\'';
+    s += c;
+  }
+  return s + "'";
+}
+
+std::string Printer::QueryText(const oracle::Query& q) {
+  out_.clear();
+  Query(q);
+  return std::move(out_);
+}
+
+std::string Printer::ExprText(const oracle::Expr& e) {
+  out_.clear();
+  Expr(e);
+  return std::move(out_);
+}
+
+void Printer::Query(const oracle::Query& q) {
+  if (q.block) {
+    Block(*q.block, q);
+  } else {
+    CompoundMember(*q.left);
+    switch (q.op) {
+      case SetOp::UnionAll: out_ += " UNION ALL "; break;
+      case SetOp::Union: out_ += " UNION "; break;
+      case SetOp::Intersect: out_ += " INTERSECT "; break;
+      default: out_ += " EXCEPT "; break;
+    }
+    CompoundMember(*q.right);
+  }
+  if (!q.orderBy.empty()) {
+    out_ += " ORDER BY ";
+    bool first = true;
+    for (const auto& o : q.orderBy) {
+      if (!first) out_ += ", ";
+      first = false;
+      if (o.position > 0) out_ += std::to_string(o.position);
+      else Expr(*o.expr);
+      if (o.desc) out_ += " DESC";
+      // SQLite puts NULLs first ascending and last descending.
+      if (o.nulls == 2 && !o.desc) out_ += " NULLS LAST";
+      if (o.nulls == 1 && o.desc) out_ += " NULLS FIRST";
+    }
+  }
+}
+
+// A member of a compound query; SQLite takes no parentheses there, so a
+// nested compound on the right reads from an inline view.
+void Printer::CompoundMember(const oracle::Query& q) {
+  if (q.block) {
+    Block(*q.block, q);
+    return;
+  }
+  out_ += "SELECT * FROM (";
+  Query(q);
+  out_ += ")";
+}
+
+void Printer::Block(const QueryBlock& b, const oracle::Query& q) {
+  out_ += "SELECT ";
+  if (b.distinct) out_ += "DISTINCT ";
+  for (std::size_t i = 0; i < b.items.size(); ++i) {
+    if (i) out_ += ", ";
+    Expr(*b.items[i].expr);
+    out_ += " AS " + Ident(q.columns[i].sqlName);
+  }
+  From(b);
+  if (b.where) {
+    out_ += " WHERE ";
+    Expr(*b.where);
+  }
+  if (!b.groupBy.empty()) {
+    out_ += " GROUP BY ";
+    List(b.groupBy);
+  }
+  if (b.having) {
+    out_ += " HAVING ";
+    Expr(*b.having);
+  }
+}
+
+void Printer::From(const QueryBlock& b) {
+  // DUAL is one row: it needs no FROM item unless its column is read.
+  std::vector<const TableRef*> items;
+  for (const auto& f : b.from)
+    if (!(f->kind == TableRef::Kind::Dual && !f->usedDummy && !f->outerOn)) items.push_back(f.get());
+  if (items.empty()) return;
+  out_ += " FROM ";
+  bool first = true;
+  for (const TableRef* r : items) {
+    if (r->outerOn && !first) {
+      out_ += " LEFT JOIN ";
+      FromItem(*r);
+      out_ += " ON ";
+      Expr(*r->outerOn);
+    } else {
+      if (!first) out_ += ", ";
+      FromItem(*r);
+    }
+    first = false;
+  }
+}
+
+void Printer::FromItem(const TableRef& r) {
+  if (r.kind != TableRef::Kind::Join) {
+    Leaf(r);
+    return;
+  }
+  const bool nestedRight = r.right->kind == TableRef::Kind::Join;
+  FromItem(*r.left);
+  switch (r.join) {
+    case TableRef::JoinKind::Inner: out_ += " JOIN "; break;
+    case TableRef::JoinKind::Left: out_ += " LEFT JOIN "; break;
+    case TableRef::JoinKind::Right: out_ += " RIGHT JOIN "; break;
+    case TableRef::JoinKind::Full: out_ += " FULL JOIN "; break;
+    case TableRef::JoinKind::Cross: out_ += " CROSS JOIN "; break;
+  }
+  if (nestedRight) out_ += "(";
+  FromItem(*r.right);
+  if (nestedRight) out_ += ")";
+  if (r.on) {
+    out_ += " ON ";
+    Expr(*r.on);
+  }
+}
+
+void Printer::Leaf(const TableRef& r) {
+  switch (r.kind) {
+    case TableRef::Kind::Table: out_ += Ident(r.sqlName); break;
+    case TableRef::Kind::Dual: out_ += "(SELECT 'X' AS \"DUMMY\")"; break;
+    default:
+      out_ += "(";
+      Query(*r.query);
+      out_ += ")";
+      break;
+  }
+  out_ += " AS " + Ident(r.sqlAlias);
+}
+
+void Printer::List(const std::vector<ExprPtr>& v, std::size_t from) {
+  for (std::size_t i = from; i < v.size(); ++i) {
+    if (i > from) out_ += ", ";
+    Expr(*v[i]);
+  }
+}
+
+void Printer::Expr(const oracle::Expr& e) {
+  const auto& a = e.args;
+  switch (e.kind) {
+    case ExprKind::Null: out_ += "NULL"; return;
+    case ExprKind::Number: {
+      std::string n = e.text;
+      if (!n.empty() && n[0] == '.') n = "0" + n;
+      if (!n.empty() && n.back() == '.') n += "0";
+      out_ += n;
+      return;
+    }
+    case ExprKind::String: out_ += StringLiteral(e.text); return;
+    case ExprKind::Bind: out_ += "?" + std::to_string(e.index); return;
+    case ExprKind::Column:
+      out_ += Ident(e.source->sqlAlias);
+      if (e.column < 0) out_ += ".rowid";
+      else out_ += "." + Ident(e.source->columns[e.column].sqlName);
+      return;
+    case ExprKind::Raw: out_ += e.text; return;
+    case ExprKind::Unary:
+      out_ += "(" + e.text;
+      Expr(*a[0]);
+      out_ += ")";
+      return;
+    case ExprKind::Binary:
+    case ExprKind::Compare:
+    case ExprKind::And:
+    case ExprKind::Or:
+      out_ += "(";
+      Expr(*a[0]);
+      out_ += " " + e.text + " ";
+      Expr(*a[1]);
+      out_ += ")";
+      return;
+    case ExprKind::Not:
+      out_ += "(NOT ";
+      Expr(*a[0]);
+      out_ += ")";
+      return;
+    case ExprKind::IsNull:
+      out_ += "(";
+      Expr(*a[0]);
+      out_ += e.negated ? " IS NOT NULL)" : " IS NULL)";
+      return;
+    case ExprKind::Like:
+      out_ += "(";
+      Expr(*a[0]);
+      out_ += e.negated ? " NOT LIKE " : " LIKE ";
+      Expr(*a[1]);
+      if (a.size() > 2) {
+        out_ += " ESCAPE ";
+        Expr(*a[2]);
+      }
+      out_ += ")";
+      return;
+    case ExprKind::Between:
+      out_ += "(";
+      Expr(*a[0]);
+      out_ += e.negated ? " NOT BETWEEN " : " BETWEEN ";
+      Expr(*a[1]);
+      out_ += " AND ";
+      Expr(*a[2]);
+      out_ += ")";
+      return;
+    case ExprKind::InList:
+      out_ += "(";
+      Expr(*a[0]);
+      out_ += e.negated ? " NOT IN (" : " IN (";
+      List(a, 1);
+      out_ += "))";
+      return;
+    case ExprKind::InQuery:
+      out_ += "(";
+      Expr(*a[0]);
+      out_ += e.negated ? " NOT IN (" : " IN (";
+      Query(*e.query);
+      out_ += "))";
+      return;
+    case ExprKind::Exists:
+      out_ += "EXISTS (";
+      Query(*e.query);
+      out_ += ")";
+      return;
+    case ExprKind::Subquery:
+      out_ += "(";
+      Query(*e.query);
+      out_ += ")";
+      return;
+    case ExprKind::Case: {
+      const bool decode = e.text == "DECODE";
+      const std::size_t first = e.hasOperand ? 1 : 0;
+      const std::size_t pairsEnd = a.size() - (e.hasElse ? 1 : 0);
+      out_ += "CASE";
+      if (e.hasOperand && !decode) {
+        out_ += " ";
+        Expr(*a[0]);
+      }
+      for (std::size_t i = first; i < pairsEnd; i += 2) {
+        out_ += " WHEN ";
+        if (decode) {
+          out_ += "(";
+          Expr(*a[0]);
+          if (a[i]->kind == ExprKind::Null) {
+            out_ += " IS NULL)";
+          } else {
+            out_ += " IS ";
+            Expr(*a[i]);
+            out_ += ")";
+          }
+        } else {
+          Expr(*a[i]);
+        }
+        out_ += " THEN ";
+        Expr(*a[i + 1]);
+      }
+      if (e.hasElse) {
+        out_ += " ELSE ";
+        Expr(*a.back());
+      }
+      out_ += " END";
+      return;
+    }
+    case ExprKind::SqlCall:
+      out_ += e.text + "(";
+      if (e.star) {
+        out_ += "*";
+      } else {
+        if (e.distinct) out_ += "DISTINCT ";
+        List(a);
+      }
+      out_ += ")";
+      return;
+    default:
+      Unsupported("expression", e.pos);
+  }
+}
+
+}  // namespace korva::dbe::oracle

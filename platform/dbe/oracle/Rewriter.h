@@ -1,0 +1,53 @@
+// Rewriter of the Oracle dialect: turns a resolved tree into one whose every
+// node means in SQLite what the Oracle text meant.
+//   - (+) outer joins become LEFT JOINs (OuterJoin.cpp);
+//   - implicit conversions become explicit calls (text compared with a
+//     number, a date shown as text, ...);
+//   - Oracle functions become calls of the SQL function library
+//     (Functions.h) or of SQLite built-ins with the same meaning; DECODE
+//     becomes a CASE that matches NULL with NULL;
+//   - ascending ORDER BY puts NULLs last, descending first.
+#pragma once
+#include "oracle/Ast.h"
+#include "oracle/Types.h"
+
+namespace korva::dbe::oracle {
+
+// Moves the (+) conditions of the block's WHERE into ON clauses of the
+// outer-joined tables and orders the FROM list so that every ON clause
+// refers only to tables on its left. Raises Oracle's errors for the
+// illegal forms (ORA-01719, ORA-01468, ORA-01416, ORA-25156).
+void RewriteOuterJoins(QueryBlock& b);
+
+class Rewriter {
+public:
+  explicit Rewriter(const TypeContext& types) : types_(types) {}
+
+  void RewriteQuery(Query& q);
+  void RewriteExpr(ExprPtr& e);
+  // The value converted to a column of type `target` (INSERT/UPDATE).
+  void CoerceTo(ExprPtr& e, const SqlType& target);
+
+  bool DependsOnParamTypes() const { return dependsOnParamTypes_; }
+
+private:
+  void RewriteBlock(QueryBlock& b);
+  void RewriteFromItem(TableRef& r);
+  void RewriteCall(ExprPtr& e);
+  void RewriteDecode(ExprPtr& e);
+  void RewriteCase(Expr& e);
+  void UnifyForComparison(std::vector<ExprPtr*> operands);
+  void ToText(ExprPtr& e);
+  void ToNumber(ExprPtr& e);
+  void ToDate(ExprPtr& e);
+  void ToType(ExprPtr& e, const SqlType& t);
+  void NoteBind(const Expr& e);
+
+  const TypeContext& types_;
+  bool dependsOnParamTypes_ = false;
+};
+
+// A new SQLite function call node: name(args...) of type t.
+ExprPtr SqlCall(std::string name, std::vector<ExprPtr> args, SqlType t, SrcPos pos);
+
+}  // namespace korva::dbe::oracle
