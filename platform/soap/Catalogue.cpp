@@ -6,6 +6,7 @@
 #include <unordered_map>
 #include <unordered_set>
 #include "soap/Namespaces.h"
+#include "soap/XmlWriter.h"
 
 namespace korva::soap {
 
@@ -317,9 +318,11 @@ void TBindingCatalogue::Impl::ParseLine(const std::vector<std::string_view>& t, 
     if (!type || (type->Keyword != "pair" && type->Keyword != "class")) Fail("prop outside a class");
     if (t.size() != 4 && t.size() != 5) Fail("prop <name> <type> <flags> [item=<name>]");
     PropDecl p{str(t[1]), str(t[2]), {}, Flags(t[3], *this), line};
+    if (!IsXmlName(p.Name)) Fail("\"" + p.Name + "\" is not an element name");
     if (t.size() == 5) {
       if (!t[4].starts_with("item=") || t[4].size() == 5) Fail("expected item=<name>");
       p.Item = t[4].substr(5);
+      if (!IsXmlName(p.Item)) Fail("\"" + p.Item + "\" is not an element name");
     }
     type->Props.push_back(std::move(p));
   } else {

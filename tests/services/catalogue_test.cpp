@@ -25,6 +25,8 @@ TEST(Catalogue, MalformedTextIsRefusedWithTheLineAndTheProblem) {
       {"unit U\nclass A urn:x\n  prop p text 1\n  prop p int 1", "U line 4: Class A already has a property p"},
       {"unit U\nclass A urn:x\n  prop p text 300", "U line 3: bad flags 300"},
       {"unit U\nclass A urn:x\n  prop p text 1 item=x", "U line 3: item= applies to array properties only"},
+      {"unit U\nclass A urn:x\n  prop 9p text 1", "U line 3: \"9p\" is not an element name"},
+      {"unit U\nclass A urn:x\n  prop p ArrayOfA 1 item=a<b\narray ArrayOfA urn:x of=A", "U line 3: \"a<b\" is not an element name"},
       {"unit U\nprop p text 1", "U line 2: prop outside a class"},
       {"unit U\narray L urn:x", "U line 2: an array needs of=<item type>"},
       {"unit U\narray L urn:x of=Nothing", "U line 2: unknown item type Nothing"},
