@@ -445,6 +445,8 @@ TEST_F(Bindings, SimpleTypesAndNamespacesOfTheSmallUnits) {
   }
   EXPECT_EQ(types.FindType("TipoDocumentoRetorno", Dc("Dominio.ObjetosDeValor.Embarcador.Enumeradores"))->Values,
             (std::vector<std::string>{"Nenhum", "PDF", "XML", "Todos"}));
+  EXPECT_EQ(types.FindType("UnidadeMedida", Dc("Dominio.Enumeradores"))->Values,
+            (std::vector<std::string>{"M3", "KG", "TON", "UN", "LT", "MMBTU", "M3_ST"}));
   EXPECT_EQ(types.FindType("responseTO", std::string(services::kPamcardNamespace))->ItemType->Name(), "fieldTO");
   EXPECT_EQ(types.FindClasses("CepStruct", "urn:ActionWebService").size(), 1u);
   EXPECT_EQ(types.FindClasses("programacao", std::string(services::kRavexServiceAddress)).size(), 1u);

@@ -9,6 +9,7 @@
 #include "services/WS_CEP.h"
 #include "services/WS_MDE.h"
 #include "services/WS_PamCard.h"
+#include "soap/Catalogue.h"
 #include "soap/Remotable.h"
 
 namespace {
@@ -217,14 +218,18 @@ TEST_F(Loaded, PropertiesRefuseWrongNamesKindsClassesAndRanges) {
   EXPECT_THROW(p.destinatarios(1), ESOAPError);
 }
 
-TEST_F(Loaded, EnumerationsAcceptOnlyTheirValuesWhereKnown) {
-  const auto& types = services::WSCargas::Catalogue().Types();
-  auto wrapper = types.FindClass("RetornoOfRetornoSolicitacaoCancelamentoTRAZTvlX2")->Create();
-  wrapper->SetText("Objeto", "QualquerValor");  // values of this one are not known here
-  EXPECT_EQ(wrapper->GetText("Objeto"), "QualquerValor");
-  const auto* tipo = static_cast<const TSimpleType*>(services::WSCargas::Catalogue().Types().Find("UnidadeMedida2"));
-  ASSERT_NE(tipo, nullptr);
-  EXPECT_EQ(tipo->Values, (std::vector<std::string>{"M3", "KG", "TON", "UN", "LT", "MMBTU", "M3_ST"}));
+TEST(Enumerations, StartAtTheirFirstValueAndRefuseOthersWhereValuesAreKnown) {
+  TBindingCatalogue c("unit U\nclass C urn:x\n  prop tipo Tipo 1\n  prop livre Livre 1\n"
+                      "enum Tipo urn:x values=Nenhum,PDF,XML,Todos\nenum Livre urn:x\n");
+  auto obj = c.Types().FindClass("C")->Create();
+  EXPECT_EQ(obj->GetText("tipo"), "Nenhum");
+  EXPECT_FALSE(obj->IsSpecified("tipo"));
+  EXPECT_THROW(obj->SetText("tipo", "pdf"), ESOAPError);
+  EXPECT_FALSE(obj->IsSpecified("tipo"));  // a refused value marks nothing
+  obj->SetText("tipo", "XML");
+  EXPECT_EQ(obj->GetText("tipo"), "XML");
+  obj->SetText("livre", "QualquerValor");  // values not known: any text
+  EXPECT_EQ(obj->GetText("livre"), "QualquerValor");
 }
 
 TEST_F(Loaded, TypedObjectsOutliveTheirUnitsUnload) {
