@@ -80,6 +80,8 @@ void TComponent::RemoveFreeNotification(TComponent* c) {
 bool TComponent::SetProperty(TReader& r, const std::string& name, const DfmValue& v) {
   if (SameText(name, "Tag")) { Tag = r.Int(v); return true; }
   if (SameText(name, "Name")) { SetName(r.Str(v)); return true; }
+  // Design-time places of non-visual components.
+  if (SameText(name, "Left") || SameText(name, "Top")) { r.Int(v); return true; }
   return false;
 }
 

@@ -226,8 +226,10 @@ void TCustomEdit::KeyDown(Word& key, TShiftState shift) {
 
 void TCustomEdit::KeyPress(char32_t& key) {
   TWinControl::KeyPress(key);
-  char32_t k = key;
-  if (k == 0) return;
+  if (key) DefaultKeyPress(key);
+}
+
+void TCustomEdit::DefaultKeyPress(char32_t k) {
   switch (k) {
     case 1: SelectAll(); return;                     // Ctrl+A
     case 3: CopyToClipboard(); return;               // Ctrl+C
@@ -301,7 +303,9 @@ void TCustomEdit::Paint(TCanvas& c) {
   if (!enabled) c.Font.Color = clGrayText;
   int m = TextMargin();
   int th = TextHeightOf(Font());
-  TRect tr = Rect(m, Multiline() ? m : std::max(m - 1, (r.Height() - th) / 2), r.Right - m, r.Bottom - m + 1);
+  // Single lines sit at the top of the edit, as the platform draws them.
+  (void)th;
+  TRect tr = Rect(m, m, r.Right - m, r.Bottom - 1);
   TCanvas::EditText e;
   e.text = Shown();
   bool focused = Focused();

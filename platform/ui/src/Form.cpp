@@ -78,7 +78,13 @@ void TCustomForm::FocusControl(TWinControl* c) {
   if (c == active_) return;
   TWinControl* old = active_;
   // The exit handlers run first; if one raises, the focus stays where it was.
+  keepFocus_ = nullptr;
   RunExits(old, c);
+  if (keepFocus_) {  // an exit check kept the focus
+    keepFocus_ = nullptr;
+    InvalidateForm();
+    return;
+  }
   if (active_ != old) return;  // a handler moved the focus itself
   active_ = c;
   if (c) designedActive_ = c;
@@ -137,6 +143,7 @@ void TCustomForm::ControlRemoved(TControl* c) {
   };
   if (inside(active_)) active_ = nullptr;
   if (inside(designedActive_)) designedActive_ = nullptr;
+  if (inside(keepFocus_)) keepFocus_ = nullptr;
   if (inside(hover_)) hover_ = nullptr;
   if (inside(capture_)) capture_ = nullptr;
 }

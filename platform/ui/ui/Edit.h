@@ -66,6 +66,8 @@ protected:
   // when the limits refuse it.
   bool InsertText(std::u32string s);
   void DeleteSelection();
+  // What the edit does with a character once OnKeyPress has let it through.
+  void DefaultKeyPress(char32_t key);
   virtual void Change();
   void SetBuffer(std::u32string s, bool notify);
   std::string Shown() const;          // with the password character applied

@@ -49,6 +49,9 @@ public:
   TWinControl* FindNextControl(TWinControl* from, bool forward, bool checkTabStop) const;
   void SelectNext(TWinControl* from, bool forward, bool checkTabStop);
   void SelectFirst();
+  // From an exit handler: the focus change under way is cancelled and the
+  // focus stays on `c`, without an exception.
+  void KeepFocus(TWinControl* c) { keepFocus_ = c; }
   // Window messages this library handles: WM_NEXTDLGCTL.
   long Perform(unsigned msg, long wParam, long lParam);
 
@@ -121,6 +124,7 @@ private:
 
   TWinControl* active_ = nullptr;
   TWinControl* designedActive_ = nullptr;
+  TWinControl* keepFocus_ = nullptr;
   TControl* hover_ = nullptr;
   TControl* capture_ = nullptr;
   TModalResult modalResult_ = mrNone;

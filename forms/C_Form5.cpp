@@ -1,0 +1,46 @@
+#include "C_Form5.h"
+#include "ui/Application.h"
+#include "ui/DBGrid.h"
+#include "ui/Edit.h"
+#include "ui/Reader.h"
+#include "C_Form5.dfm.inc"
+
+namespace korva {
+
+KORVA_REGISTER_CLASS(TF_Single_Form5, TF_Global_Form5, [](auto& c) {
+  c.Method("FormCreate", &TF_Single_Form5::FormCreate);
+  c.Method("FormKeyPress", &TF_Single_Form5::FormKeyPress);
+  c.Method("FormShow", &TF_Single_Form5::FormShow);
+  c.Method("FormDestroy", &TF_Single_Form5::FormDestroy);
+  c.Method("B_SairClick", &TF_Single_Form5::B_SairClick);
+  c.Method("Sair1Click", &TF_Single_Form5::Sair1Click);
+  c.Field("B_Sair", &TF_Single_Form5::B_Sair);
+  c.Field("PopupMenu3", &TF_Single_Form5::PopupMenu3);
+  c.Field("Sair1", &TF_Single_Form5::Sair1);
+})
+
+void TF_Single_Form5::FormCreate(TObject*) { Application().ProcessMessages(); }
+
+void TF_Single_Form5::FormKeyPress(TObject*, char32_t& Key) {
+  if (Key != 13) return;
+  TWinControl* active = ActiveControl();
+  if (auto* grid = dynamic_cast<TCustomDBGrid*>(active)) {
+    // The grid steps to its next column, wrapping, and still gets the Enter.
+    if (grid->SelectedIndex() == grid->FieldCount() - 1) grid->SetSelectedIndex(0);
+    else grid->SetSelectedIndex(grid->SelectedIndex() + 1);
+    return;
+  }
+  if (dynamic_cast<TCustomMemo*>(active)) return;
+  Key = 0;
+  Perform(WM_NEXTDLGCTL, 0, 0);
+}
+
+void TF_Single_Form5::FormShow(TObject*) {}
+
+void TF_Single_Form5::FormDestroy(TObject*) {}
+
+void TF_Single_Form5::B_SairClick(TObject*) { Close(); }
+
+void TF_Single_Form5::Sair1Click(TObject*) { B_Sair->Click(); }
+
+}  // namespace korva
