@@ -35,6 +35,8 @@ void Connection::Impl::Close() {
     s->stmt = nullptr;
   }
   slots.clear();
+  for (auto& [sql, stmt] : control) sqlite3_finalize(stmt);
+  control.clear();
   owner = nullptr;
   if (db) {
     sqlite3_close_v2(db);
@@ -165,20 +167,20 @@ void Connection::StartTransaction() {
   impl_->CheckOpen();
   if (!sqlite3_get_autocommit(impl_->db))
     throw EDatabaseError("A transaction is already active");
-  ExecSqlite(*impl_, "BEGIN");
+  ExecControl(*impl_, "BEGIN");
   impl_->explicitTransaction = true;
 }
 
 void Connection::Commit() {
   impl_->CheckOpen();
   impl_->explicitTransaction = false;
-  if (!sqlite3_get_autocommit(impl_->db)) ExecSqlite(*impl_, "COMMIT");
+  if (!sqlite3_get_autocommit(impl_->db)) ExecControl(*impl_, "COMMIT");
 }
 
 void Connection::Rollback() {
   impl_->CheckOpen();
   impl_->explicitTransaction = false;
-  if (!sqlite3_get_autocommit(impl_->db)) ExecSqlite(*impl_, "ROLLBACK");
+  if (!sqlite3_get_autocommit(impl_->db)) ExecControl(*impl_, "ROLLBACK");
 }
 
 bool Connection::InTransaction() const {

@@ -59,6 +59,7 @@ struct Connection::Impl {
   std::unique_ptr<FileCatalog> catalog;
   std::set<StatementSlot*> slots;    // prepared SQLite statements to finalize on close
   std::exception_ptr pending;        // raised by a routine inside SQLite
+  std::map<std::string, sqlite3_stmt*> control;  // SAVEPOINT/RELEASE/... kept prepared
   bool explicitTransaction = false;
 };
 
@@ -92,6 +93,9 @@ void ResultVariant(sqlite3_context* ctx, const Variant& value);
 
 // Runs a text of one or more SQLite statements without parameters.
 void ExecSqlite(Connection::Impl& conn, std::string_view sql, oracle::StatementKind kind = oracle::StatementKind::Select);
+// Runs a short control statement (SAVEPOINT x, RELEASE x, COMMIT, ...)
+// kept prepared for the connection's life.
+void ExecControl(Connection::Impl& conn, const std::string& sql);
 // Steps a prepared statement to its end; returns sqlite3_changes64 for DML.
 std::int64_t StepToEnd(Connection::Impl& conn, sqlite3_stmt* stmt, oracle::StatementKind kind);
 

@@ -15,6 +15,8 @@ using oracle::StatementKind;
 
 struct Statement::Impl {
   std::shared_ptr<Connection::Impl> conn;
+  std::string text;
+  oracle::TranslateOptions options;      // the parameter types `translation` was made for
   oracle::Translation translation;
   std::vector<std::string> paramNames;   // distinct, upper case
   ParamValues values;
@@ -57,10 +59,10 @@ void CollectParams(const oracle::Translation& t, std::vector<std::string>& out) 
 // (Oracle rolls back a failed statement or block as a whole).
 template <typename Fn>
 std::int64_t Atomically(Connection::Impl& conn, const char* name, Fn fn) {
-  ExecSqlite(conn, std::string("SAVEPOINT ") + name);
+  ExecControl(conn, std::string("SAVEPOINT ") + name);
   try {
     std::int64_t r = fn();
-    ExecSqlite(conn, std::string("RELEASE ") + name);
+    ExecControl(conn, std::string("RELEASE ") + name);
     return r;
   } catch (...) {
     std::exception_ptr failure = std::current_exception();
@@ -93,7 +95,7 @@ std::int64_t RunDdl(Connection::Impl& conn, const oracle::Translation& t) {
   return Atomically(conn, "korva_ddl", [&]() -> std::int64_t {
     ExecSqlite(conn, t.sqlite, t.kind);
     if (t.created) conn.catalog->Record(*t.created);
-    if (t.kind == StatementKind::DropTable) conn.catalog->Prune();
+    if (t.kind == StatementKind::DropTable || t.kind == StatementKind::DropView) conn.catalog->Prune();
     return 0;
   });
 }
@@ -122,6 +124,20 @@ void ExecSqlite(Connection::Impl& conn, std::string_view sql, StatementKind kind
     sqlite3_finalize(st);
     p = tail;
   }
+}
+
+void ExecControl(Connection::Impl& conn, const std::string& sql) {
+  conn.CheckOpen();
+  sqlite3_stmt*& st = conn.control[sql];
+  if (!st) {
+    int rc = sqlite3_prepare_v3(conn.db, sql.c_str(), -1, SQLITE_PREPARE_PERSISTENT, &st, nullptr);
+    if (rc != SQLITE_OK) {
+      sqlite3_finalize(st);
+      st = nullptr;
+      RaiseSqlite(conn, rc);
+    }
+  }
+  StepToEnd(conn, st, StatementKind::Commit);
 }
 
 std::int64_t StepToEnd(Connection::Impl& conn, sqlite3_stmt* stmt, StatementKind kind) {
@@ -173,6 +189,8 @@ std::int64_t RunTranslation(Connection::Impl& conn, const oracle::Translation& t
     case StatementKind::CreateIndex:
     case StatementKind::CreateView:
     case StatementKind::DropTable:
+    case StatementKind::DropView:
+    case StatementKind::DropIndex:
       return RunDdl(conn, t);
     case StatementKind::AlterSession:
       ApplySessionSetting(conn, t.settingName, t.settingValue);
@@ -207,17 +225,61 @@ std::int64_t RunTranslation(Connection::Impl& conn, const oracle::Translation& t
 
 // ---------------------------------------------------------------- Connection::Prepare
 
+namespace {
+
+void Retranslate(Statement::Impl& s) {
+  s.conn->catalog->Refresh();
+  s.translation = oracle::Translate(s.text, *s.conn->catalog, s.options);
+  s.paramNames.clear();
+  CollectParams(s.translation, s.paramNames);
+  s.query.reset();
+  if (IsDataStatement(s.translation.kind)) {
+    s.query = std::make_unique<StatementSlot>(s.conn, s.translation.sqlite);
+    s.query->Get();  // SQLite's own complaints surface at prepare time
+  }
+}
+
+FieldType TypeOf(const Variant& v) {
+  switch (v.Type()) {
+    case VarType::DateTime: return FieldType::DateTime;
+    case VarType::Integer:
+    case VarType::Float:
+    case VarType::Boolean: return FieldType::Float;
+    case VarType::Bytes: return FieldType::Blob;
+    case VarType::String: return FieldType::Text;
+    default: return FieldType::Unknown;
+  }
+}
+
+// Some texts read differently for a date parameter (a date turned into text
+// follows the session's date format): those are translated again whenever
+// the bound types change.
+void MatchBoundTypes(Statement::Impl& s) {
+  if (!s.translation.dependsOnParamTypes) return;
+  oracle::TranslateOptions wanted;
+  for (const auto& name : s.paramNames) {
+    const Variant* v = s.values.Find(name);
+    FieldType t = v ? TypeOf(*v) : FieldType::Unknown;
+    if (t != FieldType::Unknown) wanted.paramTypes[name] = t;
+  }
+  if (wanted.paramTypes == s.options.paramTypes) return;
+  if (s.cursor) {
+    s.cursor->valid = false;
+    s.cursor->owner = nullptr;
+    s.cursor = nullptr;
+  }
+  s.options = std::move(wanted);
+  Retranslate(s);
+}
+
+}  // namespace
+
 std::unique_ptr<Statement> Connection::Prepare(std::string_view oracleSql) {
   impl_->CheckOpen();
-  impl_->catalog->Refresh();
   auto si = std::make_unique<Statement::Impl>();
   si->conn = impl_;
-  si->translation = oracle::Translate(oracleSql, *impl_->catalog);
-  CollectParams(si->translation, si->paramNames);
-  if (IsDataStatement(si->translation.kind)) {
-    si->query = std::make_unique<StatementSlot>(impl_, si->translation.sqlite);
-    si->query->Get();  // SQLite's own complaints surface at prepare time
-  }
+  si->text = std::string(oracleSql);
+  Retranslate(*si);
   return std::unique_ptr<Statement>(new Statement(std::move(si)));
 }
 
@@ -246,8 +308,10 @@ void Statement::ClearBindings() { impl_->values = ParamValues(); }
 
 std::unique_ptr<Cursor> Statement::Open() {
   Impl& s = *impl_;
+  s.conn->CheckOpen();
   if (s.translation.kind != StatementKind::Select)
     throw EDatabaseError("ORA-24374: the statement returns no rows to fetch");
+  MatchBoundTypes(s);
   if (s.cursor) {
     s.cursor->valid = false;
     s.cursor->owner = nullptr;
@@ -266,6 +330,7 @@ std::unique_ptr<Cursor> Statement::Open() {
 std::int64_t Statement::Execute() {
   Impl& s = *impl_;
   s.conn->CheckOpen();
+  MatchBoundTypes(s);
   if (s.query) {
     if (s.cursor) {
       s.cursor->valid = false;

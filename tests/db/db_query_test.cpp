@@ -1,0 +1,286 @@
+// The query component: statement lines and parameters, opening, moving,
+// bookmarks, fields and their conversions, cached updates, ExecSQL.
+#include <gtest/gtest.h>
+
+#include "db/DataSet.h"
+#include "db_fixture.h"
+#include "rtl/SysUtils.h"
+
+using namespace korva;
+using namespace korva::db;
+using korva::db::testing::ErrorOf;
+using korva::db::testing::HostDb;
+
+namespace {
+
+class Query : public HostDb {
+protected:
+  void SetUp() override {
+    HostDb::SetUp();
+    q.Name = "Q_Teste";
+    q.SetDatabaseName("Data_Base");
+  }
+  std::vector<double> Numbers() {
+    std::vector<double> out;
+    for (q.First(); !q.Eof(); q.Next()) out.push_back(q.FieldByName("NUMERO").AsFloat());
+    return out;
+  }
+  TQuery q;
+};
+
+}  // namespace
+
+TEST_F(Query, StatementLinesEditAndAChangeClosesAndReparses) {
+  q.SQL().Add("SELECT NUMERO FROM KORVA_VEN.ROMANEIO");
+  q.SQL().Add("WHERE NUMERO >= :minimo");
+  q.SQL().Add("ORDER BY NUMERO");
+  EXPECT_EQ(q.SQL().Text(), "SELECT NUMERO FROM KORVA_VEN.ROMANEIO\r\nWHERE NUMERO >= :minimo\r\nORDER BY NUMERO\r\n");
+  ASSERT_EQ(q.ParamCount(), 1);
+  q.ParamByName("MINIMO").SetAsFloat(3);
+  q.Open();
+  EXPECT_EQ(Numbers(), (std::vector<double>{3, 4}));
+
+  q.SQL().Insert(2, "AND NUMERO <= :Maximo");
+  EXPECT_FALSE(q.Active());
+  ASSERT_EQ(q.ParamCount(), 2);
+  EXPECT_EQ(q.Params()[1].Name(), "Maximo");
+  EXPECT_EQ(q.ParamByName("minimo").AsFloat(), 3);  // kept through the change
+  EXPECT_TRUE(q.ParamByName("maximo").IsNull());
+  q.ParamByName("maximo").SetAsInteger(3);
+  q.Open();
+  EXPECT_EQ(Numbers(), (std::vector<double>{3}));
+
+  q.SQL().Delete(1);
+  EXPECT_FALSE(q.Active());
+  EXPECT_EQ(q.SQL().Count(), 3);
+  EXPECT_EQ(q.SQL()[1], "AND NUMERO <= :Maximo");
+  q.SQL().Put(1, "WHERE NUMERO <> :maximo");
+  q.Open();
+  EXPECT_EQ(Numbers(), (std::vector<double>{1, 2, 4}));
+  EXPECT_EQ(q.ParamCount(), 1);
+
+  q.SQL().Clear();
+  EXPECT_EQ(q.ParamCount(), 0);
+  EXPECT_NE(ErrorOf([&] { q.Open(); }), "");
+  EXPECT_NE(ErrorOf([&] { q.ParamByName("maximo"); }).find("maximo"), std::string::npos);
+  EXPECT_THROW(q.SQL().Delete(5), EListError);
+}
+
+TEST_F(Query, TheParameterSetCanBeCopiedAndAssignedBack) {
+  q.SQL().SetText("SELECT NUMERO FROM KORVA_VEN.ROMANEIO WHERE NUMERO IN (:a, :b) OR PLACA = :c ORDER BY 1");
+  q.ParamByName("a").SetAsFloat(1);
+  q.ParamByName("b").SetAsString("4");
+  TParams saved;
+  saved.Assign(q.Params());
+  q.ParamByName("a").SetAsFloat(99);
+  q.ParamByName("b").Clear();
+  q.Params().Assign(saved);
+  EXPECT_EQ(q.ParamByName("A").AsFloat(), 1);
+  EXPECT_EQ(q.ParamByName("B").DataType(), ftString);
+  q.Open();
+  EXPECT_EQ(Numbers(), (std::vector<double>{1, 4}));
+}
+
+TEST_F(Query, OpenStandsOnTheFirstRowAndFiresAfterOpen) {
+  std::string seen;
+  q.AfterOpen = [&](TDataSet* ds) { seen = ds->FieldByName("placa").AsString(); };
+  q.SQL().Add("SELECT NUMERO, PLACA FROM KORVA_VEN.ROMANEIO ORDER BY NUMERO");
+  q.Open();
+  EXPECT_EQ(seen, "ABC1D23");
+  EXPECT_EQ(q.RecNo(), 1);
+  EXPECT_TRUE(q.Bof());
+  EXPECT_FALSE(q.Eof());
+  EXPECT_FALSE(q.IsEmpty());
+  q.Close();
+  EXPECT_FALSE(q.Active());
+  EXPECT_TRUE(q.IsEmpty());
+  EXPECT_NE(ErrorOf([&] { q.Next(); }), "");
+}
+
+TEST_F(Query, AnEmptyResultIsEofAtOnce) {
+  q.SQL().Add("SELECT NUMERO FROM KORVA_VEN.ROMANEIO WHERE NUMERO < 0");
+  q.Open();
+  EXPECT_TRUE(q.Eof());
+  EXPECT_TRUE(q.IsEmpty());
+  EXPECT_EQ(q.RecordCount(), 0);
+  EXPECT_TRUE(q.FieldByName("NUMERO").IsNull());
+  EXPECT_EQ(q.FieldByName("NUMERO").AsInteger(), 0);
+  EXPECT_NE(ErrorOf([&] { q.GotoBookmark(TBookmark{1}); }), "");
+}
+
+TEST_F(Query, MovingCountingAndBookmarks) {
+  q.SQL().Add("SELECT NUMERO FROM KORVA_VEN.ROMANEIO ORDER BY NUMERO");
+  q.Open();
+  EXPECT_EQ(q.RecordCount(), 4);
+  EXPECT_EQ(q.RecNo(), 1);  // counting does not move
+  q.Next();
+  q.Next();
+  TBookmark mark = q.GetBookmark();
+  EXPECT_EQ(q.FieldByName("NUMERO").AsInteger(), 3);
+  q.Next();
+  q.Next();
+  EXPECT_TRUE(q.Eof());
+  EXPECT_EQ(q.FieldByName("NUMERO").AsInteger(), 4);  // the last record stays current
+  q.GotoBookmark(mark);
+  EXPECT_EQ(q.FieldByName("NUMERO").AsInteger(), 3);
+  EXPECT_FALSE(q.Eof());
+  q.Prior();
+  EXPECT_EQ(q.FieldByName("NUMERO").AsInteger(), 2);
+  q.First();
+  EXPECT_EQ(q.FieldByName("NUMERO").AsInteger(), 1);
+  EXPECT_TRUE(q.Bof());
+  q.Last();
+  EXPECT_EQ(q.FieldByName("NUMERO").AsInteger(), 4);
+  EXPECT_TRUE(q.Eof());
+  EXPECT_EQ(q.MoveBy(-2), -2);
+  EXPECT_EQ(q.FieldByName("NUMERO").AsInteger(), 2);
+  EXPECT_TRUE(q.BookmarkValid(mark));
+  EXPECT_FALSE(q.BookmarkValid(TBookmark{9}));
+  EXPECT_NE(ErrorOf([&] { q.GotoBookmark(TBookmark{9}); }), "");
+  EXPECT_EQ(TDataSet::CompareBookmarks(mark, TBookmark{1}), 1);
+}
+
+TEST_F(Query, FieldsByIndexAndNameAndTheirConversions) {
+  q.SQL().Add("SELECT NUMERO, PLACA, SAIDA, PESO, OBS, FOTO, NUMERO \"Numero Dois\" FROM KORVA_VEN.ROMANEIO ORDER BY NUMERO");
+  q.Open();
+  EXPECT_EQ(q.FieldNames(), (std::vector<std::string>{"NUMERO", "PLACA", "SAIDA", "PESO", "OBS", "FOTO", "Numero Dois"}));
+  TStringList names;
+  q.GetFieldNames(names);
+  EXPECT_EQ(names.Count(), 7);
+  EXPECT_EQ(&q.FieldByName("Placa"), &q.Fields(1));
+  EXPECT_EQ(q.FindField("NAO_HA"), nullptr);
+  EXPECT_NE(ErrorOf([&] { q.FieldByName("NAO_HA"); }).find("NAO_HA"), std::string::npos);
+  EXPECT_THROW(q.Fields(7), EListError);
+
+  struct Want {
+    const char* name;
+    TFieldType type;
+    int size;
+  } want[] = {{"NUMERO", ftFloat, 0}, {"PLACA", ftString, 20}, {"SAIDA", ftDateTime, 0},
+              {"PESO", ftFloat, 0},   {"OBS", ftMemo, 0},      {"FOTO", ftBlob, 0}};
+  for (const auto& w : want) {
+    EXPECT_EQ(q.FieldByName(w.name).DataType(), w.type) << w.name;
+    EXPECT_EQ(q.FieldByName(w.name).Size(), w.size) << w.name;
+    EXPECT_EQ(q.FieldByName(w.name).DisplayName(), w.name);
+  }
+
+  TField& peso = q.FieldByName("PESO");
+  EXPECT_EQ(peso.AsString(), "1500,5");
+  EXPECT_EQ(peso.AsInteger(), 1500);
+  EXPECT_DOUBLE_EQ(peso.AsFloat(), 1500.5);
+  EXPECT_EQ(peso.AsVariant().Type(), VarType::Float);
+  peso.SetDisplayFormat("#,0.000;-#,0.000");
+  EXPECT_EQ(peso.DisplayText(), "1.500,500");
+  peso.SetDisplayLabel("Peso Bruto");
+  EXPECT_EQ(peso.DisplayName(), "Peso Bruto");
+
+  TField& saida = q.FieldByName("SAIDA");
+  EXPECT_DOUBLE_EQ(saida.AsDateTime(), EncodeDate(2024, 3, 1) + EncodeTime(8, 30, 0, 0));
+  EXPECT_EQ(saida.AsString(), "01/03/2024 08:30:00");
+  saida.SetDisplayFormat("dd/mm/yyyy");
+  EXPECT_EQ(saida.DisplayText(), "01/03/2024");
+
+  q.Next();  // romaneio 2: no plate, weight 0
+  TField& placa = q.FieldByName("PLACA");
+  EXPECT_TRUE(placa.IsNull());
+  EXPECT_TRUE(placa.AsVariant().IsNull());
+  EXPECT_EQ(placa.AsString(), "");
+  EXPECT_EQ(q.FieldByName("OBS").AsInteger(), 0);
+  EXPECT_EQ(q.FieldByName("FOTO").AsBytes().size(), 0u);
+  EXPECT_EQ(q.FieldByName("numero dois").AsInteger(), 2);
+}
+
+TEST_F(Query, BlobBytesComeBackWhole) {
+  Variant::Bytes bmp{'B', 'M', 0x36, 0, 0, 0, 0, 0xff, 0x10};
+  host->Execute("UPDATE KORVA_VEN.ROMANEIO SET FOTO = :f WHERE NUMERO = 3", {{"f", Variant(bmp)}});
+  q.SQL().Add("SELECT FOTO FROM KORVA_VEN.ROMANEIO WHERE NUMERO = 3");
+  q.Open();
+  EXPECT_EQ(q.Fields(0).AsBytes(), bmp);
+}
+
+TEST_F(Query, IntegersRoundHalfToEven) {
+  q.SQL().Add("SELECT 2.5 A, 3.5 B, -2.5 C, 1e12 D FROM DUAL");
+  q.Open();
+  EXPECT_EQ(q.FieldByName("A").AsInteger(), 2);
+  EXPECT_EQ(q.FieldByName("B").AsInteger(), 4);
+  EXPECT_EQ(q.FieldByName("C").AsInteger(), -2);
+  EXPECT_THROW(q.FieldByName("D").AsInteger(), EConvertError);
+}
+
+TEST_F(Query, CachedEditsStayInMemoryAndAreNeverApplied) {
+  q.SQL().Add("SELECT NUMERO, PLACA, 0 SEL FROM KORVA_VEN.ROMANEIO ORDER BY NUMERO");
+  q.Open();
+  EXPECT_NE(ErrorOf([&] { q.Edit(); }).find("read-only"), std::string::npos);
+  q.Close();
+  q.SetCachedUpdates(true);
+  q.Open();
+  EXPECT_NE(ErrorOf([&] { q.FieldByName("SEL").SetAsInteger(1); }), "");
+
+  // Tick rows 2 and 4, as a multi-selection grid does.
+  for (q.First(); !q.Eof(); q.Next()) {
+    if (q.RecNo() % 2 == 0) {
+      q.Edit();
+      q.FieldByName("SEL").SetAsInteger(1);
+      q.Post();
+    }
+  }
+  q.Edit();
+  q.FieldByName("PLACA").SetAsString("CANCELADA");
+  q.Cancel();
+  EXPECT_EQ(q.FieldByName("PLACA").AsString(), "QWE1234");
+  EXPECT_TRUE(q.UpdatesPending());
+
+  std::vector<int> ticked;
+  for (q.First(); !q.Eof(); q.Next())
+    if (q.FieldByName("SEL").AsInteger() == 1) ticked.push_back(q.FieldByName("NUMERO").AsInteger());
+  EXPECT_EQ(ticked, (std::vector<int>{2, 4}));
+
+  // Moving away while editing keeps the edit.
+  q.First();
+  q.Edit();
+  q.FieldByName("PLACA").SetAsString("MUDOU");
+  q.Next();
+  q.First();
+  EXPECT_EQ(q.FieldByName("PLACA").AsString(), "MUDOU");
+  EXPECT_EQ(host->QueryValue("SELECT PLACA FROM KORVA_VEN.ROMANEIO WHERE NUMERO = 1").ToString(), "ABC1D23");
+
+  q.Close();
+  q.Open();
+  EXPECT_EQ(q.FieldByName("PLACA").AsString(), "ABC1D23");
+  EXPECT_FALSE(q.UpdatesPending());
+}
+
+TEST_F(Query, ExecSqlRunsStatementsAndBlocks) {
+  q.SQL().Add("UPDATE KORVA_VEN.ROMANEIO SET PESO = PESO + :mais WHERE NUMERO > :n");
+  q.ParamByName("mais").SetAsFloat(1);
+  q.ParamByName("n").SetAsFloat(2);
+  q.ExecSQL();
+  EXPECT_EQ(q.RowsAffected(), 2);
+  EXPECT_EQ(host->QueryValue("SELECT PESO FROM KORVA_VEN.ROMANEIO WHERE NUMERO = 3").ToFloat(), 3.25);
+
+  q.SQL().SetText("delete korva_ven.romaneio where numero = :n");
+  q.ParamByName("N").SetAsString("4");
+  q.ExecSQL();
+  EXPECT_EQ(q.RowsAffected(), 1);
+
+  q.SQL().Clear();
+  q.SQL().Add("BEGIN");
+  q.SQL().Add("DELETE FROM KORVA_VEN.ROMANEIO WHERE NUMERO = :n;");
+  q.SQL().Add("END;");
+  q.ParamByName("n").SetAsFloat(3);
+  q.ExecSQL();
+  EXPECT_EQ(host->QueryValue("SELECT COUNT(*) FROM KORVA_VEN.ROMANEIO").ToFloat(), 2);
+}
+
+TEST_F(Query, DateParametersAndOpenFailures) {
+  q.SQL().Add("SELECT NUMERO FROM KORVA_VEN.ROMANEIO WHERE SAIDA BETWEEN :de AND :ate ORDER BY 1");
+  q.ParamByName("de").SetAsDateTime(EncodeDate(2024, 3, 2));
+  q.ParamByName("ate").SetAsDateTime(EncodeDate(2024, 3, 3) + 0.5);
+  q.Open();
+  EXPECT_EQ(Numbers(), (std::vector<double>{2, 3}));
+  q.Close();
+
+  q.SQL().SetText("SELECT * FROM KORVA_VEN.NAO_EXISTE");
+  EXPECT_EQ(ErrorOf([&] { q.Open(); }).substr(0, 9), "ORA-00942");
+  EXPECT_FALSE(q.Active());
+}
