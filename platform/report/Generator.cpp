@@ -81,20 +81,20 @@ void TPageGenerator::Start() {
   slotOf_.clear();
   calcs_.clear();
   for (TBand* band : report_.AllBands()) {
-    for (const auto& c : band->Components()) {
+    for (TRptComponent* c : band->Components()) {
       switch (c->Kind()) {
         case ComponentKind::DBText: {
-          auto* t = static_cast<TRptDBText*>(c.get());
+          auto* t = static_cast<TRptDBText*>(c);
           slotOf_[t] = SlotOf(t->Pipeline, t->DataField);
           break;
         }
         case ComponentKind::DBMemo: {
-          auto* m = static_cast<TRptDBMemo*>(c.get());
+          auto* m = static_cast<TRptDBMemo*>(c);
           slotOf_[m] = SlotOf(m->Pipeline, m->DataField);
           break;
         }
         case ComponentKind::DBCalc: {
-          auto* k = static_cast<TRptDBCalc*>(c.get());
+          auto* k = static_cast<TRptDBCalc*>(c);
           int s = SlotOf(k->Pipeline, k->DataField);
           slotOf_[k] = s;
           calcs_.push_back({k, s});
@@ -383,13 +383,13 @@ TPageGenerator::Layout TPageGenerator::Measure(TBand& band) {
   l.height = band.Height;
   const bool dynamic = band.PrintHeight_ == PrintHeight::Dynamic;
   double fixedBottom = 0;
-  for (const auto& c : band.Components()) {
+  for (const TRptComponent* c : band.Components()) {
     if (!c->Shown()) continue;
     if (c->Kind() != ComponentKind::DBMemo) {
       if (c->Kind() != ComponentKind::Region) fixedBottom = std::max(fixedBottom, c->Bottom());
       continue;
     }
-    const auto* m = static_cast<const TRptDBMemo*>(c.get());
+    const auto* m = static_cast<const TRptDBMemo*>(c);
     Memo memo{m, text_.WrapWords(m->Font, TextOf(*m), m->Width), text_.LineHeight(m->Font), dynamic && m->Stretch};
     if (memo.stretch) {
       l.height = std::max(l.height, m->Top + memo.lines.size() * memo.lineHeight);
@@ -458,7 +458,7 @@ void TPageGenerator::Emit(TBand& band, const Layout& l, double from, double to) 
   const bool first = from <= kEps;
   const bool last = to >= l.height - kEps;
   std::size_t memoIndex = 0;
-  for (const auto& cp : band.Components()) {
+  for (const TRptComponent* cp : band.Components()) {
     const TRptComponent& c = *cp;
     if (!c.Shown()) continue;
     if (c.Kind() == ComponentKind::DBMemo) {

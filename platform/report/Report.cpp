@@ -2,6 +2,8 @@
 // Print to the devices.
 #include "report/Report.h"
 
+#include <algorithm>
+
 #include "report/Devices.h"
 #include "rtl/Exceptions.h"
 #include "rtl/SysUtils.h"
@@ -15,23 +17,86 @@ bool TRptComponent::Shown() const {
   return true;
 }
 
-void TBand::Adopt(std::unique_ptr<TRptComponent> c, TRptRegion* region) {
+TRptComponent::~TRptComponent() {
+  if (region_) {
+    auto& kids = region_->children_;
+    kids.erase(std::remove(kids.begin(), kids.end(), this), kids.end());
+  }
+  if (band_ && !band_->dying_) band_->Remove(this);
+}
+
+TRptRegion::~TRptRegion() {
+  for (TRptComponent* c : children_) c->region_ = nullptr;
+}
+
+TBand::~TBand() {
+  dying_ = true;
+  for (TRptComponent* c : components_) c->band_ = nullptr;
+  owned_.clear();
+  if (group_ && !group_->dying_) group_->BandGone(this);
+  else if (report_ && !report_->dying_) report_->BandGone(this);
+}
+
+void TBand::Insert(TRptComponent* c, TRptRegion* region) {
+  if (!c) return;
+  if (c->band_ && c->band_ != this) c->band_->Remove(c);
+  if (c->band_ != this) components_.push_back(c);
   c->band_ = this;
-  c->region_ = region;
-  if (region) region->children_.push_back(c.get());
-  components_.push_back(std::move(c));
+  if (c->region_ != region) {
+    if (c->region_) {
+      auto& kids = c->region_->children_;
+      kids.erase(std::remove(kids.begin(), kids.end(), c), kids.end());
+    }
+    c->region_ = region;
+    if (region) region->children_.push_back(c);
+  }
+}
+
+void TBand::Remove(TRptComponent* c) {
+  components_.erase(std::remove(components_.begin(), components_.end(), c), components_.end());
+  if (c->band_ == this) c->band_ = nullptr;
 }
 
 TRptComponent* TBand::Find(std::string_view name) const {
-  for (const auto& c : components_)
-    if (SameText(c->Name, name)) return c.get();
+  for (TRptComponent* c : components_)
+    if (SameText(c->Name, name)) return c;
   return nullptr;
 }
 
-TGroup::TGroup(TReport& report, std::string name)
+TGroup::TGroup(std::string name)
     : Name(std::move(name)),
-      header_(report, BandKind::GroupHeader, Name + "Header", this),
-      footer_(report, BandKind::GroupFooter, Name + "Footer", this) {}
+      ownHeader_(std::make_unique<TBand>(BandKind::GroupHeader, Name + "Header")),
+      ownFooter_(std::make_unique<TBand>(BandKind::GroupFooter, Name + "Footer")),
+      header_(ownHeader_.get()),
+      footer_(ownFooter_.get()) {
+  Attach(header_);
+  Attach(footer_);
+}
+
+TGroup::~TGroup() {
+  dying_ = true;
+  if (header_ != ownHeader_.get()) header_->group_ = nullptr, header_->report_ = nullptr;
+  if (footer_ != ownFooter_.get()) footer_->group_ = nullptr, footer_->report_ = nullptr;
+  if (report_ && !report_->dying_) report_->RemoveGroup(this);
+}
+
+void TGroup::Attach(TBand* band) {
+  band->group_ = this;
+  band->report_ = report_;
+}
+
+void TGroup::SetBand(TBand* band) {
+  if (!band) return;
+  if (band->Kind() == BandKind::GroupHeader) header_ = band;
+  else if (band->Kind() == BandKind::GroupFooter) footer_ = band;
+  else throw EInvalidOperation("A banda " + band->Name + " não é cabeçalho nem rodapé de grupo");
+  Attach(band);
+}
+
+void TGroup::BandGone(TBand* band) {
+  if (band == header_) header_ = ownHeader_.get();
+  if (band == footer_) footer_ = ownFooter_.get();
+}
 
 namespace {
 PrintDialogHandler& DialogHandler() {
@@ -43,20 +108,69 @@ PrintDialogHandler& DialogHandler() {
 void SetPrintDialogHandler(PrintDialogHandler handler) { DialogHandler() = std::move(handler); }
 const PrintDialogHandler& GetPrintDialogHandler() { return DialogHandler(); }
 
-TReport::TReport(std::string name)
-    : Name(std::move(name)),
-      header_(*this, BandKind::Header, "HeaderBand"),
-      detail_(*this, BandKind::Detail, "DetailBand"),
-      summary_(*this, BandKind::Summary, "SummaryBand"),
-      footer_(*this, BandKind::Footer, "FooterBand") {}
+int TReport::Slot(BandKind kind) {
+  switch (kind) {
+    case BandKind::Header: return 0;
+    case BandKind::Detail: return 1;
+    case BandKind::Summary: return 2;
+    case BandKind::Footer: return 3;
+    default: return -1;
+  }
+}
+
+TReport::TReport(std::string name) : Name(std::move(name)) {
+  const std::pair<BandKind, const char*> kinds[] = {{BandKind::Header, "HeaderBand"},
+                                                    {BandKind::Detail, "DetailBand"},
+                                                    {BandKind::Summary, "SummaryBand"},
+                                                    {BandKind::Footer, "FooterBand"}};
+  for (int i = 0; i < 4; ++i) {
+    own_[i] = std::make_unique<TBand>(kinds[i].first, kinds[i].second);
+    own_[i]->report_ = this;
+    bands_[i] = own_[i].get();
+  }
+}
 
 TReport::~TReport() {
+  dying_ = true;
   if (screen_) screen_->DetachReport(*this);
+  for (TBand* b : bands_)
+    if (b->report_ == this) b->report_ = nullptr;
+  for (TGroup* g : groups_) {
+    g->report_ = nullptr;
+    g->header_->report_ = nullptr;
+    g->footer_->report_ = nullptr;
+  }
+}
+
+void TReport::SetBand(TBand* band) {
+  if (!band) return;
+  const int slot = Slot(band->Kind());
+  if (slot < 0) throw EInvalidOperation("A banda " + band->Name + " pertence a um grupo");
+  bands_[slot] = band;
+  band->report_ = this;
+}
+
+void TReport::BandGone(TBand* band) {
+  for (int i = 0; i < 4; ++i)
+    if (bands_[i] == band) bands_[i] = own_[i].get();
 }
 
 TGroup& TReport::AddGroup(std::string name) {
-  groups_.push_back(std::make_unique<TGroup>(*this, std::move(name)));
-  return *groups_.back();
+  ownGroups_.push_back(std::make_unique<TGroup>(std::move(name)));
+  InsertGroup(ownGroups_.back().get());
+  return *ownGroups_.back();
+}
+
+void TReport::InsertGroup(TGroup* group) {
+  if (!group || std::find(groups_.begin(), groups_.end(), group) != groups_.end()) return;
+  groups_.push_back(group);
+  group->report_ = this;
+  group->header_->report_ = this;
+  group->footer_->report_ = this;
+}
+
+void TReport::RemoveGroup(TGroup* group) {
+  groups_.erase(std::remove(groups_.begin(), groups_.end(), group), groups_.end());
 }
 
 TGroup& TReport::Groups(int index) const {
@@ -66,12 +180,12 @@ TGroup& TReport::Groups(int index) const {
 }
 
 std::vector<TBand*> TReport::AllBands() {
-  std::vector<TBand*> bands{&header_};
-  for (auto& g : groups_) bands.push_back(&g->Header());
-  bands.push_back(&detail_);
+  std::vector<TBand*> bands{bands_[0]};
+  for (TGroup* g : groups_) bands.push_back(&g->Header());
+  bands.push_back(bands_[1]);
   for (auto it = groups_.rbegin(); it != groups_.rend(); ++it) bands.push_back(&(*it)->Footer());
-  bands.push_back(&summary_);
-  bands.push_back(&footer_);
+  bands.push_back(bands_[2]);
+  bands.push_back(bands_[3]);
   return bands;
 }
 

@@ -272,18 +272,19 @@ TEST(ReportRunTime, BandHeightAndPositionsSetBeforeGenerationTakeEffect) {
 TEST(ReportRunTime, BeforePrintEventsRunPerGenerationAndPerBand) {
   OrdersReport f(fixture::SampleOrders());
   int reportCalls = 0, headerCalls = 0;
+  bool logoLoaded = false;
   f.report.BeforePrint = [&](TReport&) { ++reportCalls; };
   // The logo is loaded once, at the first page header, then reused; the
   // header title changes per page and the code box hides on later pages.
   f.report.HeaderBand().BeforePrint = [&](TBand& band) {
     ++headerCalls;
-    auto* logo = band.Report().Find<TRptImage>("imgLogo");
-    if (logo->Tag == 0) {
-      logo->Tag = 1;
+    auto* logo = band.Report()->Find<TRptImage>("imgLogo");
+    if (!logoLoaded) {
+      logoLoaded = true;
       logo->Picture = TPicture::Solid(60, 24, 0x2050A0);
     }
-    band.Report().Find<TRptLabel>("lblTitulo")->Caption = "Chamada " + std::to_string(headerCalls);
-    band.Report().Find<TRptLabel>("lblCodigo")->Visible = headerCalls == 1;
+    band.Report()->Find<TRptLabel>("lblTitulo")->Caption = "Chamada " + std::to_string(headerCalls);
+    band.Report()->Find<TRptLabel>("lblCodigo")->Visible = headerCalls == 1;
   };
   auto pages = GenerateAll(f.report);
   EXPECT_EQ(reportCalls, 1);
@@ -368,4 +369,52 @@ TEST(ReportOutline, NodePerGroupWithItsPagesUnderIt) {
   EXPECT_EQ(groups, (std::vector<std::string>{"101", "102", "103"}));
   ASSERT_EQ(static_cast<int>(pageNodes.size()), pages);
   for (int i = 0; i < pages; ++i) EXPECT_EQ(pageNodes[static_cast<std::size_t>(i)], i + 1);
+}
+
+TEST(ReportStructure, PartsOwnedElsewhereJoinAndLeaveWithoutDanglingPointers) {
+  TReport r;
+  r.DetailBand().Height = 5;
+  auto region = std::make_unique<TRptRegion>("rgn");
+  auto inside = std::make_unique<TRptLabel>("dentro");
+  inside->Caption = "Dentro";
+  inside->Width = 40;
+  auto outside = std::make_unique<TRptLabel>("fora");
+  outside->Caption = "Fora";
+  outside->Width = 40;
+  r.DetailBand().Insert(region.get());
+  r.DetailBand().Insert(inside.get(), region.get());
+  r.DetailBand().Insert(outside.get());
+  EXPECT_EQ(r.FindComponent("DENTRO"), inside.get());
+
+  region->Visible = false;
+  EXPECT_EQ(Texts(*GenerateAll(r).at(0)), std::vector<std::string>{"Fora"});
+  region.reset();  // its child stays, now outside any region
+  EXPECT_EQ(Texts(*GenerateAll(r).at(0)), (std::vector<std::string>{"Dentro", "Fora"}));
+  outside.reset();
+  EXPECT_EQ(Texts(*GenerateAll(r).at(0)), std::vector<std::string>{"Dentro"});
+
+  // A band of its own replaces the report's, and the report's comes back when it goes.
+  {
+    TBand detail(BandKind::Detail, "outra");
+    detail.Height = 5;
+    auto& l = detail.Add<TRptLabel>("l");
+    l.Caption = "Outra banda";
+    l.Width = 40;
+    r.SetBand(&detail);
+    EXPECT_EQ(detail.Report(), &r);
+    EXPECT_EQ(Texts(*GenerateAll(r).at(0)), std::vector<std::string>{"Outra banda"});
+  }
+  EXPECT_EQ(Texts(*GenerateAll(r).at(0)), std::vector<std::string>{"Dentro"});
+  EXPECT_THROW(r.SetBand(&r.AddGroup("g").Header()), korva::EInvalidOperation);
+
+  // Parts that outlive the report forget it.
+  auto orphan = std::make_unique<TRptLabel>("orfao");
+  auto group = std::make_unique<TGroup>("grp");
+  {
+    TReport gone;
+    gone.DetailBand().Insert(orphan.get());
+    gone.InsertGroup(group.get());
+  }
+  EXPECT_EQ(orphan->Band(), nullptr);
+  EXPECT_EQ(group->Report(), nullptr);
 }

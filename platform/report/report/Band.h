@@ -19,13 +19,14 @@ enum class PrintHeight { Static, Dynamic };
 
 class TBand {
 public:
-  TBand(TReport& report, BandKind kind, std::string name, class TGroup* group = nullptr)
-      : Name(std::move(name)), report_(&report), group_(group), kind_(kind) {}
+  TBand(BandKind kind, std::string name) : Name(std::move(name)), kind_(kind) {}
+  virtual ~TBand();
   TBand(const TBand&) = delete;
   TBand& operator=(const TBand&) = delete;
 
   BandKind Kind() const { return kind_; }
-  TReport& Report() const { return *report_; }
+  // The report the band is placed in (null while it is in none).
+  TReport* Report() const { return report_; }
   class TGroup* Group() const { return group_; }
 
   std::string Name;
@@ -35,28 +36,39 @@ public:
   // Runs before each print of the band, before its height is measured.
   std::function<void(TBand&)> BeforePrint;
 
-  // Adds a component of type T; inside `region` it hides with the region.
+  // Adds a component of type T, owned by the band; inside `region` it
+  // hides with the region.
   template <class T>
   T& Add(std::string name, TRptRegion* region = nullptr) {
     auto c = std::make_unique<T>(std::move(name));
     T& ref = *c;
-    Adopt(std::move(c), region);
+    Insert(c.get(), region);
+    owned_.push_back(std::move(c));
     return ref;
   }
-  const std::vector<std::unique_ptr<TRptComponent>>& Components() const { return components_; }
+  // Places a component owned elsewhere (by a window, say) on the band; it
+  // leaves the band when it is destroyed.
+  void Insert(TRptComponent* c, TRptRegion* region = nullptr);
+  void Remove(TRptComponent* c);
+  const std::vector<TRptComponent*>& Components() const { return components_; }
   TRptComponent* Find(std::string_view name) const;
 
 private:
-  void Adopt(std::unique_ptr<TRptComponent> c, TRptRegion* region);
-  std::vector<std::unique_ptr<TRptComponent>> components_;
-  TReport* report_;
-  class TGroup* group_;
+  friend class TReport;
+  friend class TGroup;
+  friend class TRptComponent;
+  std::vector<TRptComponent*> components_;  // drawing order
+  std::vector<std::unique_ptr<TRptComponent>> owned_;
+  TReport* report_ = nullptr;
+  class TGroup* group_ = nullptr;
   BandKind kind_;
+  bool dying_ = false;
 };
 
 class TGroup {
 public:
-  TGroup(TReport& report, std::string name);
+  explicit TGroup(std::string name);
+  virtual ~TGroup();
   TGroup(const TGroup&) = delete;
   TGroup& operator=(const TGroup&) = delete;
 
@@ -73,14 +85,25 @@ public:
   // One outline node per group instance.
   bool OutlineNodes = true;
 
-  TBand& Header() { return header_; }
-  TBand& Footer() { return footer_; }
-  const TBand& Header() const { return header_; }
-  const TBand& Footer() const { return footer_; }
+  TBand& Header() { return *header_; }
+  TBand& Footer() { return *footer_; }
+  const TBand& Header() const { return *header_; }
+  const TBand& Footer() const { return *footer_; }
+  TReport* Report() const { return report_; }
+  // Puts a band owned elsewhere in place of the group's own header or
+  // footer (by its kind); it leaves when it is destroyed.
+  void SetBand(TBand* band);
 
 private:
-  TBand header_;
-  TBand footer_;
+  friend class TReport;
+  friend class TBand;
+  void Attach(TBand* band);
+  void BandGone(TBand* band);
+  std::unique_ptr<TBand> ownHeader_, ownFooter_;
+  TBand* header_;
+  TBand* footer_;
+  TReport* report_ = nullptr;
+  bool dying_ = false;
 };
 
 }  // namespace korva::report

@@ -21,7 +21,8 @@ enum class ComponentKind { Label, DBText, DBMemo, Line, Shape, Image, Region, Sy
 class TRptComponent {
 public:
   TRptComponent(ComponentKind kind, std::string name) : Name(std::move(name)), kind_(kind) {}
-  virtual ~TRptComponent() = default;
+  // Leaves its band and region, so neither keeps a dangling pointer.
+  virtual ~TRptComponent();
   TRptComponent(const TRptComponent&) = delete;
   TRptComponent& operator=(const TRptComponent&) = delete;
 
@@ -35,10 +36,10 @@ public:
   std::string Name;
   double Left = 0, Top = 0, Width = 0, Height = 0;
   bool Visible = true;
-  int Tag = 0;
 
 private:
   friend class TBand;
+  friend class TRptRegion;
   ComponentKind kind_;
   TBand* band_ = nullptr;
   TRptRegion* region_ = nullptr;
@@ -113,6 +114,7 @@ public:
 class TRptRegion : public TRptComponent {
 public:
   explicit TRptRegion(std::string name) : TRptComponent(ComponentKind::Region, std::move(name)) {}
+  ~TRptRegion() override;
   bool Transparent = true;
   bool Border = false;
   Color BrushColor = clWhite;
@@ -120,6 +122,7 @@ public:
 
 private:
   friend class TBand;
+  friend class TRptComponent;
   std::vector<TRptComponent*> children_;
 };
 

@@ -81,12 +81,18 @@ public:
   // Caption of the page-number description ("Página 3").
   std::string PageNoCaption = "Página";
 
-  TBand& HeaderBand() { return header_; }
-  TBand& DetailBand() { return detail_; }
-  TBand& SummaryBand() { return summary_; }
-  TBand& FooterBand() { return footer_; }
+  TBand& HeaderBand() { return *bands_[0]; }
+  TBand& DetailBand() { return *bands_[1]; }
+  TBand& SummaryBand() { return *bands_[2]; }
+  TBand& FooterBand() { return *bands_[3]; }
+  // Puts a band owned elsewhere in place of the report's own band of that
+  // kind (header, detail, summary or footer); it leaves when destroyed.
+  void SetBand(TBand* band);
 
   TGroup& AddGroup(std::string name);
+  // Appends a group owned elsewhere; it leaves when destroyed.
+  void InsertGroup(TGroup* group);
+  void RemoveGroup(TGroup* group);
   int GroupCount() const { return static_cast<int>(groups_.size()); }
   TGroup& Groups(int index) const;
 
@@ -107,9 +113,16 @@ public:
   ScreenDevice* GetScreenDevice() const { return screen_; }
 
 private:
-  TBand header_, detail_, summary_, footer_;
-  std::vector<std::unique_ptr<TGroup>> groups_;
+  friend class TBand;
+  friend class TGroup;
+  static int Slot(BandKind kind);
+  void BandGone(TBand* band);
+  std::unique_ptr<TBand> own_[4];
+  TBand* bands_[4];  // header, detail, summary, footer
+  std::vector<TGroup*> groups_;
+  std::vector<std::unique_ptr<TGroup>> ownGroups_;
   ScreenDevice* screen_ = nullptr;
+  bool dying_ = false;
 };
 
 }  // namespace korva::report
