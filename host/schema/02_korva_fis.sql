@@ -46,7 +46,7 @@ CREATE INDEX korva_fis.ix_inconsist_contab_data ON korva_fis.inconsistencia_cont
 
 -- The companies the session's user may see.
 CREATE VIEW korva.empresas_permitidas AS
-  SELECT e.codigo_empresa, e.razao_social
+  SELECT e.codigo_empresa codigo_empresa, e.razao_social razao_social
     FROM korva_fis.empresa e, korva.usuario_empresa ue
    WHERE ue.codigo_empresa = e.codigo_empresa
      AND ue.usuario = USER;

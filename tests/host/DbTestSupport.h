@@ -75,7 +75,8 @@ inline ProcessResult RunProgram(const std::vector<std::string>& args, const std:
   return r;
 }
 
-inline std::string Tool(const char* name) { return std::string(KORVA_BINARY_DIR) + "/host/" + name; }
+// The programs under test, as the build made them.
+inline std::string Tool(std::string_view name) { return name == "korva-sql" ? KORVA_SQL_EXE : KORVA_HOST_EXE; }
 
 // RFC 4180 records: quoted fields may hold commas, quotes and line breaks.
 inline std::vector<std::vector<std::string>> ParseCsv(const std::string& text) {
