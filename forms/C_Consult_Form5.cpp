@@ -18,6 +18,8 @@ KORVA_REGISTER_CLASS(TF_Consult_Form5, TF_Single_Form5, [](auto& c) {
   c.Field("PrintDialog1", &TF_Consult_Form5::PrintDialog1);
 })
 
+TF_Consult_Form5::~TF_Consult_Form5() = default;
+
 void TF_Consult_Form5::B_LocalizaClick(TObject*) { SetActiveControl(nullptr); }
 
 void TF_Consult_Form5::CliqueTitulo(TColumn* Column) {

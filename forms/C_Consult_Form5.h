@@ -12,6 +12,7 @@ class TF_Consult_Form5 : public TF_Single_Form5 {
   KORVA_CLASS(TF_Consult_Form5)
 public:
   using TF_Single_Form5::TF_Single_Form5;
+  ~TF_Consult_Form5() override;  // defined with the unit, so linking the class links its definition
   TToolButton* ToolButton1 = nullptr;
   TSpeedButton* B_Localiza = nullptr;
   TSpeedButton* b_detalhe = nullptr;

@@ -19,6 +19,8 @@ KORVA_REGISTER_CLASS(TF_Single_Form5, TF_Global_Form5, [](auto& c) {
   c.Field("Sair1", &TF_Single_Form5::Sair1);
 })
 
+TF_Single_Form5::~TF_Single_Form5() = default;
+
 void TF_Single_Form5::FormCreate(TObject*) { Application().ProcessMessages(); }
 
 void TF_Single_Form5::FormKeyPress(TObject*, char32_t& Key) {

@@ -11,6 +11,7 @@ class TF_Single_Form5 : public TF_Global_Form5 {
   KORVA_CLASS(TF_Single_Form5)
 public:
   using TF_Global_Form5::TF_Global_Form5;
+  ~TF_Single_Form5() override;  // defined with the unit, so linking the class links its definition
   TSpeedButton* B_Sair = nullptr;
   TPopupMenu* PopupMenu3 = nullptr;
   TMenuItem* Sair1 = nullptr;

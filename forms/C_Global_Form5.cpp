@@ -12,4 +12,6 @@ KORVA_REGISTER_CLASS(TF_Global_Form5, TForm, [](auto& c) {
   c.Field("Panel_Separator_1", &TF_Global_Form5::Panel_Separator_1);
 })
 
+TF_Global_Form5::~TF_Global_Form5() = default;
+
 }  // namespace korva

@@ -11,6 +11,7 @@ class TF_Global_Form5 : public TForm {
   KORVA_CLASS(TF_Global_Form5)
 public:
   using TForm::TForm;
+  ~TF_Global_Form5() override;  // defined with the unit, so linking the class links its definition
   TPanel* Panel_ToolBar = nullptr;
   TBevel* Bevel_Panel = nullptr;
   TPanel* Panel_TopToolBar = nullptr;

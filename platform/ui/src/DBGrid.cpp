@@ -39,7 +39,15 @@ void TCustomDBGrid::SetDataView(TDataView* v) {
   if (view_ == v) return;
   if (view_ && subscription_) view_->Unsubscribe(subscription_);
   view_ = v;
-  subscription_ = v ? v->Subscribe([this] { ViewChanged(); }) : 0;
+  subscription_ = v ? v->Subscribe([this] { ViewChanged(); },
+                                   [this] {
+                                     view_ = nullptr;
+                                     subscription_ = 0;
+                                     if (!stored_) columns_.clear();
+                                     lastFields_.clear();
+                                     Invalidate();
+                                   })
+                    : 0;
   top_ = 0;
   ViewChanged();
 }

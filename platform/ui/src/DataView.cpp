@@ -15,12 +15,24 @@ int TDataView::FieldIndex(std::string_view name) const {
 
 void TDataView::SetValue(int, int, const Variant&) { throw EDatabaseError("Cannot modify a read-only dataset"); }
 
-int TDataView::Subscribe(std::function<void()> listener) {
+TDataView::~TDataView() {
+  auto gone = std::move(gone_);
+  gone_.clear();
+  listeners_.clear();
+  for (auto& [id, fn] : gone)
+    if (fn) fn();
+}
+
+int TDataView::Subscribe(std::function<void()> listener, std::function<void()> gone) {
   listeners_[next_] = std::move(listener);
+  if (gone) gone_[next_] = std::move(gone);
   return next_++;
 }
 
-void TDataView::Unsubscribe(int handle) { listeners_.erase(handle); }
+void TDataView::Unsubscribe(int handle) {
+  listeners_.erase(handle);
+  gone_.erase(handle);
+}
 
 void TDataView::Changed() {
   auto copy = listeners_;

@@ -191,25 +191,28 @@ void TScriptedUser::Hover(const std::string& name) {
 void TScriptedUser::Pick(const std::string& name, const std::string& item) {
   TControl* c = FindControl(*this, name);
   RequireUsable(c);
-  bool ok = false;
-  GuardedCall(c, [&] { ok = c->UserPickItem(item); });
-  if (!ok) throw EComponentError(name + " has no item " + item);
+  // A handler that fails was still run: only a missing item is an error here.
+  bool ok = false, failed = true;
+  GuardedCall(c, [&] { ok = c->UserPickItem(item); failed = false; });
+  if (!ok && !failed) throw EComponentError(name + " has no item " + item);
 }
 
 void TScriptedUser::Row(const std::string& name, int row) {
   TControl* c = FindControl(*this, name);
   RequireUsable(c);
-  bool ok = false;
-  GuardedCall(c, [&] { ok = c->UserPickRow(row); });
-  if (!ok) throw EComponentError(name + " has no row " + std::to_string(row));
+  // A handler that fails was still run: only a missing item is an error here.
+  bool ok = false, failed = true;
+  GuardedCall(c, [&] { ok = c->UserPickRow(row); failed = false; });
+  if (!ok && !failed) throw EComponentError(name + " has no row " + std::to_string(row));
 }
 
 void TScriptedUser::Title(const std::string& name, const std::string& column) {
   TControl* c = FindControl(*this, name);
   RequireUsable(c);
-  bool ok = false;
-  GuardedCall(c, [&] { ok = c->UserClickTitle(column); });
-  if (!ok) throw EComponentError(name + " has no column " + column);
+  // A handler that fails was still run: only a missing item is an error here.
+  bool ok = false, failed = true;
+  GuardedCall(c, [&] { ok = c->UserClickTitle(column); failed = false; });
+  if (!ok && !failed) throw EComponentError(name + " has no column " + column);
 }
 
 void TScriptedUser::Menu(const std::string& item) {

@@ -18,7 +18,11 @@ namespace korva {
 
 class TDataView {
 public:
-  virtual ~TDataView() = default;
+  TDataView() = default;
+  TDataView(const TDataView&) = delete;
+  TDataView& operator=(const TDataView&) = delete;
+  // Tells the listeners' owners that the view is gone.
+  virtual ~TDataView();
 
   virtual bool Active() const = 0;
   virtual int FieldCount() const = 0;
@@ -49,8 +53,9 @@ public:
   virtual void Open() {}
   virtual void Close() {}
 
-  // Listeners hear of every change: opened, closed, moved, edited.
-  int Subscribe(std::function<void()> listener);
+  // Listeners hear of every change: opened, closed, moved, edited; `gone`
+  // runs when the view is destroyed while still subscribed.
+  int Subscribe(std::function<void()> listener, std::function<void()> gone = nullptr);
   void Unsubscribe(int handle);
 
 protected:
@@ -58,6 +63,7 @@ protected:
 
 private:
   std::map<int, std::function<void()>> listeners_;
+  std::map<int, std::function<void()>> gone_;
   int next_ = 1;
 };
 
