@@ -1,0 +1,1 @@
+/* The library is made of its static units; see CMakeLists.txt. */

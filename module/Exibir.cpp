@@ -1,0 +1,44 @@
+#include "module/Exibir.h"
+
+#include <cstdlib>
+
+#include "data/U_KORVA.h"
+#include "ui/Dialogs.h"
+#include "ui/Form.h"
+
+namespace ven122 {
+
+korva::TDateTime LocalClock() {
+  if (const char* fixed = std::getenv("KORVA_LOCAL_CLOCK"); fixed && *fixed) {
+    korva::TFormatSettings fs;
+    fs.ShortDateFormat = "dd/mm/yyyy";
+    korva::TDateTime t;
+    if (korva::TryStrToDateTime(fixed, t, fs)) return t;
+  }
+  return korva::Now();
+}
+
+void Exibir(korva::TCustomForm* form, bool modal) {
+  const korva::TDateTime server = DataHoraServidor();
+  const korva::TDateTime local = LocalClock();
+  if (!modal) {
+    form->Show();
+    return;
+  }
+  // Three hours either way, the bounds themselves accepted.
+  constexpr double kTolerance = 0.125;
+  try {
+    if (server - kTolerance > local || server + kTolerance < local) {
+      korva::MessageDlg("Data/hora do servidor é muito diferente do computador local.",
+                        korva::TMsgDlgType::mtWarning, korva::mbOK);
+    } else {
+      form->ShowModal();
+    }
+  } catch (...) {
+    delete form;
+    throw;
+  }
+  delete form;
+}
+
+}  // namespace ven122

@@ -1,0 +1,54 @@
+#include "module/Instances.h"
+
+#include "data/U_Datamodule_Library.h"
+#include "rtl/Exceptions.h"
+#include "ui/Application.h"
+#include "ui/Form.h"
+
+namespace ven122 {
+
+template <class T>
+static LoadTimeInstance Entry(const char* className, T*& reference) {
+  return LoadTimeInstance{
+      className,
+      [&reference](korva::TComponent* owner) { reference = new T(owner); },
+      [&reference] {
+        T* object = reference;
+        reference = nullptr;
+        delete object;
+      }};
+}
+
+const std::vector<LoadTimeInstance>& LoadTimeInstances() {
+  // Creation order: TF_PesquisaGlobal, TF_PesquisaGlobal2, TF_PesquisaGlobal5,
+  // TF_PesquisaGlobal5Report, TF_Erro, TDataModule_Library. The search
+  // dialogs and the error window take their places here as their units join
+  // the module.
+  static const std::vector<LoadTimeInstance> list = {
+      Entry<TDataModule_Library>("TDataModule_Library", DataModule_Library),
+  };
+  return list;
+}
+
+void InstallExceptionHandler() {
+  // The error window is not part of the module yet: the application's
+  // default display stays in force.
+}
+
+void RemoveExceptionHandler() { korva::Application().OnException = nullptr; }
+
+namespace {
+ReportWindowFactory& Factory() {
+  static ReportWindowFactory factory;
+  return factory;
+}
+}  // namespace
+
+void RegisterReportWindow(ReportWindowFactory factory) { Factory() = std::move(factory); }
+
+korva::TCustomForm* CreateReportWindow(korva::TComponent* owner) {
+  if (!Factory()) throw korva::EComponentError("Class TF_RMontagemCargas not found");
+  return Factory()(owner);
+}
+
+}  // namespace ven122
