@@ -71,8 +71,12 @@ public:
   // Translates and runs any statement; returns the rows of a query.
   Rows Run(const std::string& sql, const Binds& binds = {}) {
     TranslateOptions options;
-    for (const auto& [name, v] : binds)
+    // As the engine does: the bound types are known when the text runs.
+    for (const auto& [name, v] : binds) {
       if (v.Type() == VarType::DateTime) options.paramTypes[name] = FieldType::DateTime;
+      else if (v.IsNumeric()) options.paramTypes[name] = FieldType::Float;
+      else if (v.Type() == VarType::String) options.paramTypes[name] = FieldType::Text;
+    }
     last = Translate(sql, catalog, options);
     return Execute(last, binds);
   }

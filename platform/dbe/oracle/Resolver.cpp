@@ -156,6 +156,8 @@ void Resolver::ResolveBlock(Query& q, Scope* parent) {
   for (auto& item : b.items) {
     Resolve(item.expr, s, Ctx{false, true, false});
     aggregate = aggregate || ContainsAggregate(*item.expr);
+    // An unnamed column is named by the column itself, without qualifier.
+    if (item.alias.empty() && item.expr->kind == ExprKind::Column) item.heading = item.expr->names.back();
   }
   if (b.having) {
     Resolve(b.having, s, Ctx{false, true, false});
