@@ -155,7 +155,9 @@ TEST_F(NumEditTest, RangeCheckOnExit) {
     EXPECT_EQ(other->Focused(), c.passes);
     EXPECT_EQ(exits, c.passes ? 1 : 0);
     EXPECT_EQ(outOfRange, c.passes ? 0 : 1);
-    if (!c.passes) EXPECT_EQ(num->SelLength(), num->TextLength());
+    if (!c.passes) {
+      EXPECT_EQ(num->SelLength(), num->TextLength());
+    }
     num->OnExit = nullptr;
     num->MinValue = num->MaxValue = 0;
   }
