@@ -8,7 +8,7 @@ build=${1:-$root/build}
 shift || true
 scales=("$@")
 [ ${#scales[@]} -gt 0 ] || scales=(1000 100000 1000000)
-tool="$build/host/korva-host"
+tool="$build/host/korva-host/korva-host"
 [ -x "$tool" ] || { echo "korva-host is not built in $build" >&2; exit 1; }
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT

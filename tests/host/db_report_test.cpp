@@ -268,7 +268,9 @@ TEST_F(ReportQuery, FieldsAreNamedAsTheLayoutReadsThem) {
       EXPECT_EQ(fields[i].type, expected[i].type);
     }
     // Lengths of texts made from parameters are the dialect's business, not the schema's.
-    if (expected[i].size >= 0) EXPECT_EQ(fields[i].size, expected[i].size);
+    if (expected[i].size >= 0) {
+      EXPECT_EQ(fields[i].size, expected[i].size);
+    }
   }
   std::vector<std::string> qualified;
   for (const auto& f : fields)
