@@ -1,7 +1,8 @@
 // Streaming benchmark: for tables of several sizes, the time until a query's
 // first row is readable (it must not grow with the table) and the rate of
 // reading every row to the end, through the engine's cursor and through the
-// query component the module uses.
+// query component the module uses; and how long RecordCount takes on a
+// freshly opened query (it counts by running the query apart).
 //
 //   dbe_stream_bench [--sizes 10000,100000,1000000] [--dir /tmp] [--repeat 5]
 #include <algorithm>
@@ -123,7 +124,8 @@ int main(int argc, char** argv) {
       double secs = Ms(Clock::now() - a) / 1000.0;
       if (rows != n) return 3;
       qRate.push_back(static_cast<double>(rows) / secs);
-      q.First();
+      q.Close();
+      q.Open();
       auto c = Clock::now();
       if (q.RecordCount() != n) return 4;
       count.push_back(Ms(Clock::now() - c));

@@ -70,14 +70,6 @@ struct Outcome {
   std::string out, err;
 };
 
-std::string Slurp(int fd) {
-  std::string s;
-  char buf[4096];
-  ssize_t n;
-  while ((n = read(fd, buf, sizeof buf)) > 0) s.append(buf, static_cast<std::size_t>(n));
-  return s;
-}
-
 Outcome RunKorvaSql(const std::vector<std::string>& args) {
   std::string outPath = ::testing::TempDir() + "korva_sql_out_" + std::to_string(getpid());
   std::string errPath = outPath + ".err";

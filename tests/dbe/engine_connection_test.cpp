@@ -319,3 +319,22 @@ TEST_F(Engine, SessionSettingsHoldForTheSession) {
   EXPECT_EQ(other->Session().nlsDateFormat, "DD-MON-RR");
   EXPECT_EQ(conn->QueryValue("SELECT USER FROM DUAL").ToString(), "KORVA");
 }
+
+// The module reads while the host (same session) or another connection
+// writes: an open cursor does not block changes and keeps streaming.
+TEST_F(Engine, WritesWhileACursorIsOpen) {
+  auto st = conn->Prepare("SELECT ID FROM KORVA.PESSOA ORDER BY ID");
+  auto cur = st->Open();
+  ASSERT_TRUE(cur->Next());
+  conn->Execute("UPDATE KORVA.PESSOA SET NOME = 'Zé' WHERE ID = 3");
+  conn->Execute("INSERT INTO KORVA.PESSOA (ID) VALUES (100)");
+  auto other = Connection::Open(path);
+  other->Execute("INSERT INTO KORVA.PESSOA (ID) VALUES (101)");
+  std::vector<double> ids{cur->Value(0).ToFloat()};
+  while (cur->Next()) ids.push_back(cur->Value(0).ToFloat());
+  ASSERT_GE(ids.size(), 3u);
+  EXPECT_EQ(ids[0], 1);
+  EXPECT_EQ(ids[2], 3);
+  EXPECT_EQ(other->QueryValue("SELECT NOME FROM KORVA.PESSOA WHERE ID = 3").ToString(), "Zé");
+  EXPECT_EQ(other->QueryValue("SELECT COUNT(*) FROM KORVA.PESSOA").ToFloat(), 5);
+}

@@ -34,6 +34,16 @@ void Check(sqlite3* db, int rc) {
   }
 }
 
+void Exec(sqlite3* db, const char* sql) {
+  char* err = nullptr;
+  int rc = sqlite3_exec(db, sql, nullptr, nullptr, &err);
+  if (rc != SQLITE_OK) {
+    std::string msg = err ? err : sqlite3_errstr(rc);
+    sqlite3_free(err);
+    throw EDatabaseError(OracleTextFor(sqlite3_extended_errcode(db), msg, oracle::StatementKind::CreateTable));
+  }
+}
+
 void BindText(sqlite3_stmt* s, int i, const std::string& v) {
   sqlite3_bind_text(s, i, v.c_str(), static_cast<int>(v.size()), SQLITE_TRANSIENT);
 }
@@ -52,13 +62,7 @@ void FileCatalog::Install(sqlite3* db) {
       " PRIMARY KEY(schema_name, table_name, ordinal));"
       "CREATE TABLE IF NOT EXISTS \"korva$roles\"("
       " role_name TEXT PRIMARY KEY, salt BLOB NOT NULL, hash BLOB NOT NULL, iterations INTEGER NOT NULL);";
-  char* err = nullptr;
-  int rc = sqlite3_exec(db, ddl, nullptr, nullptr, &err);
-  if (rc != SQLITE_OK) {
-    std::string msg = err ? err : sqlite3_errstr(rc);
-    sqlite3_free(err);
-    throw EDatabaseError(OracleTextFor(sqlite3_extended_errcode(db), msg, oracle::StatementKind::CreateTable));
-  }
+  Exec(db, ddl);
 }
 
 void FileCatalog::Refresh() {
@@ -166,10 +170,7 @@ void FileCatalog::Prune() {
       " AND m.name = t.sqlite_name AND m.type IN ('table', 'view'));"
       "DELETE FROM \"korva$tables\" WHERE NOT EXISTS (SELECT 1 FROM sqlite_schema m"
       " WHERE m.name = \"korva$tables\".sqlite_name AND m.type IN ('table', 'view'));";
-  char* err = nullptr;
-  int rc = sqlite3_exec(db_, sql, nullptr, nullptr, &err);
-  sqlite3_free(err);
-  Check(db_, rc);
+  Exec(db_, sql);
   loadedVersion_ = -1;
 }
 

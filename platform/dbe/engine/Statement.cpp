@@ -40,6 +40,14 @@ struct Cursor::Impl {
 
 namespace {
 
+// The statement re-opens or changes: its open cursor, if any, ends.
+void EndCursor(Statement::Impl& s) {
+  if (!s.cursor) return;
+  s.cursor->valid = false;
+  s.cursor->owner = nullptr;
+  s.cursor = nullptr;
+}
+
 bool IsDataStatement(StatementKind k) {
   return k == StatementKind::Select || k == StatementKind::Insert || k == StatementKind::Update ||
          k == StatementKind::Delete;
@@ -263,11 +271,7 @@ void MatchBoundTypes(Statement::Impl& s) {
     if (t != FieldType::Unknown) wanted.paramTypes[name] = t;
   }
   if (wanted.paramTypes == s.options.paramTypes) return;
-  if (s.cursor) {
-    s.cursor->valid = false;
-    s.cursor->owner = nullptr;
-    s.cursor = nullptr;
-  }
+  EndCursor(s);
   s.options = std::move(wanted);
   Retranslate(s);
 }
@@ -312,11 +316,7 @@ std::unique_ptr<Cursor> Statement::Open() {
   if (s.translation.kind != StatementKind::Select)
     throw EDatabaseError("ORA-24374: the statement returns no rows to fetch");
   MatchBoundTypes(s);
-  if (s.cursor) {
-    s.cursor->valid = false;
-    s.cursor->owner = nullptr;
-    s.cursor = nullptr;
-  }
+  EndCursor(s);
   sqlite3_stmt* st = s.query->Get();
   sqlite3_reset(st);
   BindTranslated(*s.conn, st, s.translation.params, s.values);
@@ -332,11 +332,7 @@ std::int64_t Statement::Execute() {
   s.conn->CheckOpen();
   MatchBoundTypes(s);
   if (s.query) {
-    if (s.cursor) {
-      s.cursor->valid = false;
-      s.cursor->owner = nullptr;
-      s.cursor = nullptr;
-    }
+    EndCursor(s);
     sqlite3_stmt* st = s.query->Get();
     sqlite3_reset(st);
     if (s.translation.kind == StatementKind::Select)
