@@ -12,9 +12,16 @@
 
 namespace korva::report {
 
-void TViewerScrollBar::SetPosition(int value) { position_ = std::clamp(value, 0, Max()); }
+void TViewerScrollBar::SetPosition(int value) {
+  const int old = position_;
+  position_ = std::clamp(value, 0, Max());
+  if (position_ != old && owner_) owner_->ViewChanged();
+}
 
-TPageViewer::TPageViewer() : fonts_(std::make_shared<TFontTable>()) {}
+TPageViewer::TPageViewer() : fonts_(std::make_shared<TFontTable>()) {
+  hbar_.owner_ = this;
+  vbar_.owner_ = this;
+}
 
 TPageViewer::~TPageViewer() {
   if (report_ && report_->GetScreenDevice() == this) report_->SetScreenDevice(nullptr);
@@ -117,6 +124,7 @@ void TPageViewer::ShowPage(int pageNo, bool force) {
   pageNo_ = pageNo;
   UpdateGeometry();
   vbar_.SetPosition(0);
+  ViewChanged();
   if (Complete()) SetStatus("Página " + IntToStr(pageNo_) + " de " + IntToStr(PageCount()));
   if (OnPageChange) OnPageChange(*this);
 }
@@ -191,6 +199,7 @@ void TPageViewer::UpdateGeometry() {
   vbar_.page_ = clientH_;
   hbar_.SetPosition(hbar_.position_);
   vbar_.SetPosition(vbar_.position_);
+  ViewChanged();
 }
 
 void TPageViewer::ScrollToY(double mm) {
@@ -264,6 +273,7 @@ bool TPageViewer::FindText(const std::string& text, bool matchCase, bool forward
       if (at == std::string::npos) continue;
       match_ = {pageNo, item, at, needle.size()};
       ShowPage(pageNo);
+      ViewChanged();
       ScrollToY(it.Y);
       return true;
     }

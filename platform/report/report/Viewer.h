@@ -33,6 +33,7 @@ public:
 
 private:
   friend class TPageViewer;
+  TPageViewer* owner_ = nullptr;
   int position_ = 0, range_ = 0, page_ = 0;
 };
 
@@ -76,6 +77,8 @@ public:
   const std::string& Status() const { return status_; }
   std::function<void(TPageViewer&)> OnPageChange;
   std::function<void(TPageViewer&)> OnStatusChange;
+  // Anything shown changed (page, zoom, scroll position, search match).
+  std::function<void()> OnViewChange;
 
   ZoomSetting GetZoomSetting() const { return zoomSetting_; }
   void SetZoomSetting(ZoomSetting setting);
@@ -127,6 +130,10 @@ private:
   double Scale() const;  // pixels per millimetre
   double FitScale(ZoomSetting s) const;
   void ScrollToY(double mm);
+  void ViewChanged() {
+    if (OnViewChange) OnViewChange();
+  }
+  friend class TViewerScrollBar;
 
   TReport* report_ = nullptr;
   std::shared_ptr<TFontTable> fonts_;
