@@ -97,13 +97,6 @@ SELECT p.sequencial_romaneio romaneio, COUNT(*) notas, SUM(NVL(p.valor_frete, 0)
  ORDER BY 1
 )";
 
-// The field's name without a table qualifier, so the totals are compared
-// whatever the naming; FieldsAreNamedAsTheLayoutReadsThem checks the names.
-std::string PlainName(const std::string& column) {
-  const auto dot = column.rfind('.');
-  return dot == std::string::npos ? column : column.substr(dot + 1);
-}
-
 struct Filter {
   const char* name;
   double empresa = 0, romaneio = 0, motorista = 0;
@@ -150,7 +143,7 @@ protected:
     if (header) *header = rows[0];
     auto col = [&](const char* name) {
       for (std::size_t i = 0; i < rows[0].size(); ++i)
-        if (PlainName(rows[0][i]) == name) return i;
+        if (rows[0][i] == name) return i;
       ADD_FAILURE() << "no column " << name;
       return std::size_t{0};
     };
@@ -260,7 +253,7 @@ TEST_F(ReportQuery, FieldsAreNamedAsTheLayoutReadsThem) {
   ASSERT_EQ(fields.size(), std::size(expected));
   for (std::size_t i = 0; i < fields.size(); ++i) {
     SCOPED_TRACE(expected[i].name);
-    EXPECT_EQ(PlainName(fields[i].name), expected[i].name);
+    EXPECT_EQ(fields[i].name, expected[i].name);
     // Numbers may come as integers or floats; texts and dates must be what they are.
     if (expected[i].type == F::Float) {
       EXPECT_TRUE(fields[i].type == F::Float || fields[i].type == F::Integer);
@@ -272,12 +265,6 @@ TEST_F(ReportQuery, FieldsAreNamedAsTheLayoutReadsThem) {
       EXPECT_EQ(fields[i].size, expected[i].size);
     }
   }
-  std::vector<std::string> qualified;
-  for (const auto& f : fields)
-    if (f.name != PlainName(f.name)) qualified.push_back(f.name);
-  if (!qualified.empty())
-    GTEST_SKIP() << qualified.size() << " result columns carry their table's qualifier (" << qualified[0]
-                 << "); the layout reads fields by their plain names";
 }
 
 }  // namespace
