@@ -193,6 +193,7 @@ void TCustomDBGrid::BestFit() {
     if (f >= 0)
       for (int r = 0; r < rows; ++r) w = std::max(w, TextWidthOf(Font(), view_->DisplayText(r, f)) + 8);
     if (c->CheckBox) w = std::max(w, 24);
+    if (FooterVisible && c->FooterKind != TFooterKind::fkNone) w = std::max(w, TextWidthOf(Font(), FooterText(c.get())) + 10);
     c->Width = std::max(w, c->MinWidth);
   }
   Invalidate();

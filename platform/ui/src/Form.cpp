@@ -146,6 +146,27 @@ void TCustomForm::ControlRemoved(TControl* c) {
   if (inside(keepFocus_)) keepFocus_ = nullptr;
   if (inside(hover_)) hover_ = nullptr;
   if (inside(capture_)) capture_ = nullptr;
+  if (inside(overlay_)) { overlay_ = nullptr; overlayClosed_ = nullptr; }
+}
+
+void TCustomForm::ShowOverlay(TControl* overlay, std::function<void()> onClose) {
+  CloseOverlay();
+  overlay_ = overlay;
+  overlayClosed_ = std::move(onClose);
+  if (overlay->Parent() != this) overlay->SetParent(this);
+  overlay->SetVisible(true);
+  InvalidateForm();
+}
+
+void TCustomForm::CloseOverlay() {
+  if (!overlay_) return;
+  TControl* o = overlay_;
+  auto done = std::move(overlayClosed_);
+  overlay_ = nullptr;
+  overlayClosed_ = nullptr;
+  o->SetVisible(false);
+  InvalidateForm();
+  if (done) done();
 }
 
 void TCustomForm::ControlHidden(TControl* c) { ControlRemoved(c); }
@@ -362,7 +383,18 @@ void TCustomForm::DispatchMouse(int kind, TMouseButton button, TShiftState shift
       if (hover_) { TControl* h = hover_; hover_ = nullptr; h->MouseLeave(); Backend().HideHint(); }
       return;
     }
-    TControl* at = ControlAt(x, y);
+    if (overlay_ && kind == kMouseDown && !capture_ && !overlay_->BoundsRect().Contains(x, y)) {
+      CloseOverlay();
+      return;
+    }
+    TControl* at = nullptr;
+    if (overlay_ && overlay_->BoundsRect().Contains(x, y)) {
+      at = overlay_;
+      if (auto* w = dynamic_cast<TWinControl*>(overlay_))
+        if (TControl* inner = w->ControlAt(x - overlay_->Left(), y - overlay_->Top())) at = inner;
+    } else {
+      at = ControlAt(x, y);
+    }
     if (!at) at = this;
     if (kind == kMouseMove && at != hover_ && !capture_) {
       TControl* old = hover_;
@@ -429,8 +461,10 @@ void TCustomForm::PaintTo(TCanvas& canvas) {
   for (int pass = 0; pass < 2; ++pass)
     for (int i = 0; i < ControlCount(); ++i) {
       TControl* child = Controls(i);
+      if (child == overlay_) continue;
       if ((dynamic_cast<TWinControl*>(child) != nullptr) == (pass == 1)) PaintControl(canvas, child);
     }
+  if (overlay_) PaintControl(canvas, overlay_);
   canvas.Restore();
 }
 

@@ -98,6 +98,12 @@ public:
   void SaveToPng(const std::string& path);
   void InvalidateForm();
 
+  // A drop-down (list, calendar) shown above everything else until closed;
+  // a click outside it closes it and is not passed on.
+  void ShowOverlay(TControl* overlay, std::function<void()> onClose);
+  void CloseOverlay();
+  TControl* Overlay() const { return overlay_; }
+
   // Bookkeeping from controls.
   void ControlRemoved(TControl* c);
   void ControlHidden(TControl* c);
@@ -127,6 +133,8 @@ private:
   TWinControl* keepFocus_ = nullptr;
   TControl* hover_ = nullptr;
   TControl* capture_ = nullptr;
+  TControl* overlay_ = nullptr;
+  std::function<void()> overlayClosed_;
   TModalResult modalResult_ = mrNone;
   bool modal_ = false;
   bool shown_ = false;

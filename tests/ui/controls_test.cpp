@@ -1,0 +1,331 @@
+// Controls: edits (caret, selection, clipboard, limits), memo, check and
+// radio buttons, combo boxes and the lookup combo, the date edit, the data
+// grid and table view, labels, toolbars and hints.
+#include <gtest/gtest.h>
+#include "rtl/SysUtils.h"
+#include "ui/Application.h"
+#include "ui/CheckBox.h"
+#include "ui/ComboBox.h"
+#include "ui/DBGrid.h"
+#include "ui/Edit.h"
+#include "ui/Form.h"
+#include "ui/Headless.h"
+#include "ui/Label.h"
+#include "ui/MaskEdit.h"
+#include "ui/Menus.h"
+#include "ui/ScriptedUser.h"
+#include "ui/SpeedButton.h"
+#include "ui/ToolBar.h"
+
+using namespace korva;
+
+namespace {
+
+class ControlsTest : public ::testing::Test {
+protected:
+  void SetUp() override {
+    Headless()->ClearSteps();
+    Headless()->beeps = 0;
+    Application().Reports.clear();
+    Application().OnException = nullptr;
+    form = new TForm(&Application());
+    form->SetName("F");
+    form->SetClientSize(500, 300);
+  }
+  void TearDown() override { delete form; }
+  template <class T>
+  T* Add(const std::string& name, int l, int t, int w, int h) {
+    auto* c = new T(form);
+    c->SetName(name);
+    c->SetParent(form);
+    c->SetBounds(l, t, w, h);
+    return c;
+  }
+  TForm* form = nullptr;
+};
+
+}  // namespace
+
+TEST_F(ControlsTest, EditSelectionClipboardAndAutoSelect) {
+  auto* a = Add<TEdit>("a", 8, 8, 150, 21);
+  auto* b = Add<TEdit>("b", 8, 40, 150, 21);
+  form->Show();
+  User().Type("a", "carga pesada");
+  User().PressKeys("", "Home");
+  for (int i = 0; i < 5; ++i) User().PressKeys("", "Shift+Right");
+  EXPECT_EQ(a->SelText(), "carga");
+  User().PressKeys("", "Ctrl+C");
+  User().PressKeys("", "End");
+  User().PressKeys("", "Ctrl+V");
+  EXPECT_EQ(a->Text(), "carga pesadacarga");
+  User().PressKeys("", "Ctrl+Left");
+  User().PressKeys("", "Shift+End");
+  User().PressKeys("", "Ctrl+X");
+  EXPECT_EQ(a->Text(), "carga ");
+  EXPECT_EQ(Headless()->clipboard, "pesadacarga");
+  User().PressKeys("", "Backspace");
+  EXPECT_EQ(a->Text(), "carga");
+  // Entering by Tab selects everything; typing replaces it.
+  User().PressKeys("", "Tab");
+  User().PressKeys("", "Shift+Tab");
+  EXPECT_EQ(a->SelLength(), 5);
+  User().TypeText("x");
+  EXPECT_EQ(a->Text(), "x");
+  (void)b;
+}
+
+TEST_F(ControlsTest, EditLimitsBeep) {
+  auto* e = Add<TEdit>("e", 8, 8, 150, 21);
+  e->MaxLength = 3;
+  form->Show();
+  User().Type("e", "abcd");
+  EXPECT_EQ(e->Text(), "abc");
+  EXPECT_EQ(Headless()->beeps, 1);
+  e->MaxLength = 0;
+  e->ReadOnly = true;
+  User().TypeText("z");
+  EXPECT_EQ(e->Text(), "abc");
+  e->ReadOnly = false;
+  e->CharCase = TEditCharCase::ecUpperCase;
+  User().TypeText("ção");
+  EXPECT_EQ(e->Text(), "ABCÇÃO");  // upper case holds for the whole text
+  // Without horizontal scrolling the text stays within the visible width.
+  e->AutoHScroll = false;
+  Headless()->beeps = 0;
+  User().TypeText(std::string(60, 'W'));
+  EXPECT_GT(Headless()->beeps, 0);
+  EXPECT_LE(TextWidthOf(e->Font(), e->Text()), e->Width() - 2 * e->TextMargin());
+}
+
+TEST_F(ControlsTest, MouseDragSelects) {
+  auto* e = Add<TEdit>("e", 8, 8, 200, 21);
+  e->SetText("abcdefghij");
+  form->Show();
+  TPoint o = e->FormOrigin();
+  int y = o.Y + 10;
+  int x0 = o.X + e->TextMargin() + TextCaretX(e->Font(), "abcdefghij", 2);
+  int x1 = o.X + e->TextMargin() + TextCaretX(e->Font(), "abcdefghij", 6);
+  form->DispatchMouse(TCustomForm::kMouseDown, TMouseButton::mbLeft, ssLeft, x0, y);
+  form->DispatchMouse(TCustomForm::kMouseMove, TMouseButton::mbLeft, ssLeft, x1, y);
+  form->DispatchMouse(TCustomForm::kMouseUp, TMouseButton::mbLeft, ssLeft, x1, y);
+  EXPECT_EQ(e->SelText(), "cdef");
+}
+
+TEST_F(ControlsTest, ReadOnlyWordWrapMemo) {
+  auto* m = Add<TMemo>("m", 8, 8, 120, 60);
+  m->SetText("linha um\nlinha dois\r\ntres");
+  EXPECT_EQ(m->Lines().Count(), 3);
+  EXPECT_EQ(m->Text(), "linha um\r\nlinha dois\r\ntres");
+  m->ReadOnly = true;
+  form->Show();
+  m->SetFocus();
+  User().TypeText("x");
+  User().Press("", VK_RETURN);
+  EXPECT_EQ(m->Lines().Count(), 3);
+  EXPECT_GT(WrapText(m->Font(), "uma frase bem comprida que nao cabe numa linha", 100).size(), 1u);
+}
+
+TEST_F(ControlsTest, CheckBoxesAndRadioGroups) {
+  auto* chk = Add<TCheckBox>("chk", 8, 8, 120, 17);
+  chk->SetCaption("&Ativos");
+  auto* r1 = Add<TRadioButton>("r1", 8, 30, 120, 17);
+  auto* r2 = Add<TRadioButton>("r2", 8, 50, 120, 17);
+  r1->SetChecked(true);
+  int clicks = 0;
+  chk->OnClick = [&](TObject*) { ++clicks; };
+  form->Show();
+  User().Click("chk");
+  EXPECT_TRUE(chk->Checked());
+  User().PressKeys("", "Space");
+  EXPECT_FALSE(chk->Checked());
+  User().PressKeys("", "Alt+A");
+  EXPECT_TRUE(chk->Checked());
+  EXPECT_EQ(clicks, 3);
+  User().Click("r2");
+  EXPECT_TRUE(r2->Checked());
+  EXPECT_FALSE(r1->Checked());
+}
+
+TEST_F(ControlsTest, ComboBoxPicksByListKeysAndLetters) {
+  auto* cb = Add<TComboBox>("cb", 8, 8, 140, 21);
+  for (auto* s : {"Largura da Página", "Página Inteira", "Tamanho Normal", "10%", "25%"}) cb->Items.Add(s);
+  cb->SetItemIndex(0);
+  std::vector<int> changes;
+  cb->OnChange = [&](TObject*) { changes.push_back(cb->ItemIndex()); };
+  Add<TEdit>("other", 8, 200, 50, 21);
+  form->Show();
+  User().Pick("cb", "Tamanho Normal");
+  EXPECT_EQ(cb->ItemIndex(), 2);
+  User().PressKeys("cb", "Down");
+  User().PressKeys("", "P");
+  EXPECT_EQ(cb->ItemIndex(), 1);
+  // The list drops down over the form; a click on an item picks it.
+  User().Click("cb");
+  ASSERT_TRUE(cb->DroppedDown());
+  TControl* list = form->Overlay();
+  ASSERT_NE(list, nullptr);
+  int rowH = TextHeightOf(cb->Font()) + 2;
+  TScriptedUser::ClickAt(list, 10, 1 + 4 * rowH + rowH / 2, false, false);
+  EXPECT_FALSE(cb->DroppedDown());
+  EXPECT_EQ(cb->ItemIndex(), 4);
+  // A click elsewhere closes it and chooses nothing.
+  User().Click("cb");
+  User().Click("other");
+  EXPECT_FALSE(cb->DroppedDown());
+  EXPECT_EQ(changes, (std::vector<int>{2, 3, 1, 4}));
+  cb->SetItemIndex(0);  // by program: no event
+  EXPECT_EQ(changes.size(), 4u);
+  EXPECT_FALSE(User().Find("cb") == nullptr);
+  EXPECT_THROW(User().Pick("cb", "200%"), EComponentError);
+}
+
+TEST_F(ControlsTest, LookupComboKeepsAKeyThatIsNotListed) {
+  TMemoryDataView companies({"CODIGO_EMPRESA", "RAZAO_SOCIAL"});
+  companies.AddRow({Variant(0), Variant("(00) < Todas >")});
+  companies.AddRow({Variant(1), Variant("(01) Korva Ltda")});
+  auto* cmb = Add<TDBLookupComboBox>("cmbEmpresa", 8, 8, 300, 21);
+  cmb->KeyField = "CODIGO_EMPRESA";
+  cmb->ListField = "RAZAO_SOCIAL";
+  cmb->SetListView(&companies);
+  cmb->SetKeyValue(Variant(1));
+  EXPECT_EQ(cmb->ItemIndex(), 1);
+  cmb->SetKeyValue(Variant(7));
+  EXPECT_EQ(cmb->ItemIndex(), -1);
+  EXPECT_EQ(cmb->KeyValue().ToInt(), 7);
+  form->Show();
+  User().Pick("cmbEmpresa", "(00) < Todas >");
+  EXPECT_EQ(cmb->KeyValue().ToInt(), 0);
+  companies.AddRow({Variant(7), Variant("(07) Nova")});
+  cmb->SetKeyValue(Variant(7));
+  EXPECT_EQ(cmb->ItemIndex(), 2);
+}
+
+TEST_F(ControlsTest, DateEditTypingCalendarAndRefusal) {
+  auto* d = Add<TDateEdit>("d", 8, 8, 128, 21);
+  auto* next = Add<TEdit>("next", 8, 40, 128, 21);
+  form->Show();
+  User().Type("d", "15032024");
+  EXPECT_EQ(d->Text(), "15/03/2024");
+  EXPECT_EQ(d->Date(), EncodeDate(2024, 3, 15));
+  User().TypeText("x");
+  EXPECT_EQ(Headless()->beeps, 1);  // letters do not fit the mask
+  User().Pick("d", "29/02/2024");
+  EXPECT_EQ(d->Date(), EncodeDate(2024, 2, 29));
+  // Keys in the calendar: down a week, then Enter.
+  User().PressKeys("", "Alt+Down");
+  ASSERT_TRUE(d->DroppedDown());
+  User().PressKeys("", "Down");
+  User().PressKeys("", "Enter");
+  EXPECT_FALSE(d->DroppedDown());
+  EXPECT_EQ(d->Text(), "07/03/2024");
+  // An impossible date keeps the focus and is reported.
+  d->SetText("31/02/2024");
+  std::vector<std::string> errors;
+  Application().OnException = [&](TObject*, Exception& e) { errors.push_back(e.Message); };
+  User().PressKeys("", "Tab");
+  EXPECT_EQ(form->ActiveControl(), d);
+  ASSERT_EQ(errors.size(), 1u);
+  d->SetDate(0);
+  EXPECT_EQ(d->Text(), "__/__/____");
+  User().PressKeys("", "Tab");
+  EXPECT_EQ(form->ActiveControl(), next);
+}
+
+TEST_F(ControlsTest, GridRowsColumnsTitlesAndDoubleClick) {
+  TMemoryDataView data({"CODIGO", "NOME"});
+  for (int i = 1; i <= 40; ++i) data.AddRow({Variant(i), Variant("Nome " + std::to_string(i))});
+  auto* g = Add<TDBGrid>("g", 8, 8, 300, 150);
+  g->SetDataView(&data);
+  std::vector<std::string> titles;
+  int dbl = 0;
+  g->OnTitleClick = [&](TColumn* c) { titles.push_back(c->FieldName); };
+  g->OnDblClick = [&](TObject*) { ++dbl; };
+  form->Show();
+  ASSERT_EQ(g->ColumnCount(), 2);
+  EXPECT_EQ(g->Columns(1)->TitleText(), "NOME");
+  User().Row("g", 3);
+  EXPECT_EQ(data.CurrentRow(), 3);
+  User().PressKeys("", "Down");
+  User().PressKeys("", "PgDn");
+  EXPECT_EQ(data.CurrentRow(), 4 + g->VisibleRows());
+  User().PressKeys("", "Ctrl+End");
+  EXPECT_EQ(data.CurrentRow(), 39);
+  EXPECT_GT(g->TopRow(), 0);                      // scrolled to keep it in view
+  User().PressKeys("", "Ctrl+Home");
+  EXPECT_EQ(g->TopRow(), 0);
+  User().PressKeys("", "Right");
+  EXPECT_EQ(g->SelectedIndex(), 1);
+  User().Title("g", "NOME");
+  // A click on a title, and a drag of its right edge resizes instead.
+  int left = g->ColumnLeft(0);
+  TPoint o = g->FormOrigin();
+  int ty = o.Y + 4;
+  TScriptedUser::ClickAt(g, left + 10, 4, false, false);
+  int edge = o.X + left + g->Columns(0)->Width;
+  int before = g->Columns(0)->Width;
+  form->DispatchMouse(TCustomForm::kMouseDown, TMouseButton::mbLeft, ssLeft, edge, ty);
+  form->DispatchMouse(TCustomForm::kMouseMove, TMouseButton::mbLeft, ssLeft, edge + 30, ty);
+  form->DispatchMouse(TCustomForm::kMouseUp, TMouseButton::mbLeft, ssLeft, edge + 30, ty);
+  EXPECT_EQ(g->Columns(0)->Width, before + 30);
+  EXPECT_EQ(titles, (std::vector<std::string>{"NOME", "CODIGO"}));
+  User().DblClick("g");
+  EXPECT_EQ(dbl, 1);
+}
+
+TEST_F(ControlsTest, TableViewCheckColumnFooterAndCustomDraw) {
+  TMemoryDataView data({"SEL", "NOME", "ATIVO"});
+  for (int i = 0; i < 1234; ++i) data.AddRow({Variant("0"), Variant("N" + std::to_string(i)), Variant(i % 2)});
+  data.SetEditable(0, true);
+  auto* v = Add<TDBTableView>("v", 8, 8, 400, 200);
+  v->SetDataView(&data);
+  v->Columns(0)->CheckBox = true;
+  v->Columns(1)->FooterKind = TFooterKind::fkCount;
+  v->Columns(1)->FooterFormat = "Total:,0";
+  v->FooterVisible = true;
+  int drawn = 0;
+  v->OnDrawCell = [&](TObject*, TCanvas& c, const TRect& r, int row, TColumn*, bool, bool&) {
+    ++drawn;
+    c.Font.Color = data.DisplayText(row, 2) == "1" ? clBlack : clRed;
+  };
+  form->Show();
+  User().Row("v", 2);
+  User().PressKeys("", "Space");
+  EXPECT_EQ(data.DisplayText(2, 0), "1");
+  EXPECT_EQ(v->FooterText(v->Columns(1)), "Total:1.234");
+  v->BestFit();
+  EXPECT_GE(v->Columns(1)->Width, TextWidthOf(v->Font(), "N1233"));
+  form->SaveToPng(KORVA_BINARY_DIR "/tableview.png");
+  EXPECT_GT(drawn, 0);
+}
+
+TEST_F(ControlsTest, LabelsToolbarsAndHints) {
+  auto* l = Add<TLabel>("l", 10, 10, 100, 13);
+  l->SetCaption("Romaneio");
+  EXPECT_EQ(l->Width(), TextWidthOf(l->Font(), "Romaneio"));
+  auto* tb = Add<TToolBar>("tb", 0, 0, 400, 30);
+  auto mk = [&](const char* n, int left, bool visible) {
+    auto* b = new TSpeedButton(form);
+    b->SetName(n);
+    b->SetParent(tb);
+    b->SetBounds(left, 0, 65, 26);
+    b->SetVisible(visible);
+    b->Hint = std::string("hint ") + n;
+    b->ShowHint = true;
+    b->ParentShowHint = false;
+    return b;
+  };
+  mk("a", 0, true);
+  auto* hidden = mk("b", 65, false);
+  auto* c = mk("c", 130, true);
+  tb->AlignControls();
+  EXPECT_EQ(c->Left(), 65);  // the hidden button takes no room
+  hidden->SetVisible(true);
+  EXPECT_EQ(c->Left(), 130);
+  form->Show();
+  User().Hover("c");
+  EXPECT_EQ(Headless()->hint, "hint c");
+  EXPECT_EQ(form->CurrentHint(), "hint c");
+  EXPECT_EQ(ShortCutToText(ShortCut('P', ssCtrl)), "Ctrl+P");
+  EXPECT_EQ(TextToShortCut("Esc"), VK_ESCAPE);
+  EXPECT_EQ(TextToShortCut("Shift+F3"), ShortCut(VK_F3, ssShift));
+}
