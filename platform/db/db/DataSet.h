@@ -43,6 +43,8 @@ public:
   TDataSet& operator=(const TDataSet&) = delete;
 
   std::string Name;  // component name, for messages and lookups by owners
+  // Kept for stored definitions; these datasets have no calculated fields.
+  bool AutoCalcFields = true;
 
   // --- opening
   void Open();
