@@ -90,6 +90,10 @@ DemoFacts Build(const std::string& path, const DemoDatabaseOptions& o) {
 
 }  // namespace
 
+std::string TemporaryBuildPath(const std::string& path) {
+  return path + ".building-" + std::to_string(::getpid());
+}
+
 DemoFacts BuildDemoDatabase(const std::string& path, const DemoDatabaseOptions& o) {
   if (path.empty()) throw EInOutError("No database file given");
   const fs::path target(path);
@@ -98,8 +102,7 @@ DemoFacts BuildDemoDatabase(const std::string& path, const DemoDatabaseOptions& 
   if (fs::is_directory(target, ec)) throw EInOutError("Is a directory: " + path);
   InstallHostRoutines();
 
-  fs::path temp = target;
-  temp += ".building-" + std::to_string(::getpid());
+  const fs::path temp(TemporaryBuildPath(path));
   RemoveQuietly(temp);
   try {
     DemoFacts facts = Build(temp.string(), o);

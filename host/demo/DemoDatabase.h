@@ -23,6 +23,10 @@ struct DemoDatabaseOptions {
 // replace is off) or cannot be written, EDatabaseError for engine failures.
 DemoFacts BuildDemoDatabase(const std::string& path, const DemoDatabaseOptions& options);
 
+// The temporary file a build of `path` writes before moving it into place
+// (with the engine's -wal/-shm/-journal companions beside it while open).
+std::string TemporaryBuildPath(const std::string& path);
+
 // The role the module enables on a connection of its own.
 inline constexpr const char* kUserRole = "KORVA_USER";
 

@@ -1,4 +1,7 @@
 // korva-host demo-db: builds a demo database file.
+#include <signal.h>
+#include <unistd.h>
+
 #include <charconv>
 #include <chrono>
 #include <cstdio>
@@ -54,6 +57,28 @@ std::string ReadPassword(const std::string& file) {
   return line;
 }
 
+// An interrupted build must not leave its temporary files behind. The names
+// are made before the handler is installed; the handler only unlinks them
+// (async-signal-safe) and then dies of the same signal.
+char gTemp[4][4096];
+
+void RemoveTemporaryAndDie(int sig) {
+  for (auto& path : gTemp)
+    if (path[0]) ::unlink(path);
+  ::signal(sig, SIG_DFL);
+  ::raise(sig);
+}
+
+void CleanUpOnSignals(const std::string& file) {
+  const std::string base = TemporaryBuildPath(file);
+  const std::string names[4] = {base, base + "-journal", base + "-wal", base + "-shm"};
+  for (int i = 0; i < 4; ++i) {
+    if (names[i].size() >= sizeof gTemp[i]) return;   // too long to keep: leave the default handling
+    std::memcpy(gTemp[i], names[i].c_str(), names[i].size() + 1);
+  }
+  for (int sig : {SIGINT, SIGTERM, SIGHUP}) ::signal(sig, RemoveTemporaryAndDie);
+}
+
 }  // namespace
 
 int DemoDbCommand(int argc, char** argv) {
@@ -107,6 +132,7 @@ int DemoDbCommand(int argc, char** argv) {
   }
 
   try {
+    CleanUpOnSignals(file);
     const auto t0 = std::chrono::steady_clock::now();
     const DemoFacts f = BuildDemoDatabase(file, o);
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();

@@ -4,6 +4,8 @@
 #include <filesystem>
 #include <fstream>
 
+#include <signal.h>
+
 #include "DbTestSupport.h"
 #include "dbe/Engine.h"
 #include "dbe/Routines.h"
@@ -113,6 +115,31 @@ TEST(DemoDbCommand, RefusesBadInputAndLeavesNothingBehind) {
   // Unknown commands and help.
   EXPECT_EQ(RunProgram({Tool("korva-host"), "nao-existe"}).status, 2);
   EXPECT_EQ(RunProgram({Tool("korva-host"), "demo-db", "--help"}).status, 0);
+}
+
+TEST(DemoDbCommand, InterruptedBuildLeavesNothingBehind) {
+  ScratchDir d;
+  const std::string file = d.File("big.db"), tool = Tool("korva-host");
+  const pid_t pid = ::fork();
+  if (pid == 0) {
+    std::freopen("/dev/null", "w", stdout);
+    std::freopen("/dev/null", "w", stderr);
+    ::execl(tool.c_str(), tool.c_str(), "demo-db", "--scale", "5000000", file.c_str(), static_cast<char*>(nullptr));
+    ::_exit(127);
+  }
+  // Wait until the build is under way, then interrupt it.
+  bool started = false;
+  for (int i = 0; i < 200 && !started; ++i) {
+    for (const auto& e : fs::directory_iterator(d.Path())) started |= e.path().filename().string().starts_with("big.db.building-");
+    if (!started) ::usleep(50000);
+  }
+  ::usleep(200000);
+  ::kill(pid, SIGINT);
+  int status = 0;
+  ::waitpid(pid, &status, 0);
+  EXPECT_TRUE(started);
+  EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGINT);
+  EXPECT_EQ(Entries(d), std::vector<std::string>{});
 }
 
 }  // namespace
