@@ -27,7 +27,32 @@ struct Totals {
 using PerManifest = std::map<std::int64_t, Totals>;
 
 // The plain version: joins and sums only, the filters as simple conditions.
-const char* kPlainItems = R"(
+// Invoices of orders on a manifest, with everything the report joins to;
+// the value query adds the items and their products.
+const std::string kPlainTables =
+    "korva_mat.nota_saida n, korva_ven.pedido p, korva_ven.romaneio ro, korva_fin.cliente c,"
+    " korva_ven.categoria_pedido ca, korva_fin.representante r, korva_fis.empresa e, korva_nfe.nota_fiscal nfe";
+const std::string kPlainConditions = R"(
+       p.sequencial_pedido = n.sequencial_pedido
+   AND ro.sequencial_romaneio = p.sequencial_romaneio
+   AND c.codigo_cliente = n.codigo_cliente
+   AND ca.sequencial_categoria_pedido = p.sequencial_categoria_pedido
+   AND r.codigo_representante = p.codigo_representante
+   AND e.codigo_empresa = n.codigo_empresa
+   AND nfe.id_nota_fiscal = n.id_nota_fiscal
+   AND n.situacao <> 'C'
+   AND n.data_emissao >= :data_inicial AND n.data_emissao <= :data_final
+   AND p.codigo_empresa IN (SELECT ue.codigo_empresa FROM korva.usuario_empresa ue WHERE ue.usuario = 'KORVA')
+   AND (:empresa = 0 OR p.codigo_empresa = :empresa)
+   AND (:sequencial_romaneio = 0 OR ro.sequencial_romaneio = :sequencial_romaneio)
+   AND ro.codigo_motorista IS NOT NULL
+   AND (:codigo_motorista = 0 OR ro.codigo_motorista = :codigo_motorista)
+   AND (:placa IS NULL OR NVL(ro.placa_veiculo, 'X') = :placa)
+)";
+const std::string kPlainGroup = " GROUP BY p.sequencial_romaneio ORDER BY 1";
+
+// Value and gross weight per manifest: one row per invoice and item.
+const std::string kPlainItems = R"(
 SELECT p.sequencial_romaneio romaneio,
        SUM(NVL(CASE
                  WHEN i.expedido = 1 AND i.tipo_unidade_medida = 'U' AND
@@ -49,53 +74,14 @@ SELECT p.sequencial_romaneio romaneio,
                NVL(pr.peso_bruto, 0) * NVL(i.quantidade_faturar, 0)
              ELSE NVL(pr.peso_bruto, 0) / NVL(pr.quantidade_embalagem, 1) * NVL(i.quantidade_faturar, 0)
            END) peso
-  FROM korva_mat.nota_saida n, korva_ven.pedido p, korva_ven.romaneio ro, korva_ven.item_pedido i,
-       korva_ven.produto pr, korva_fin.cliente c, korva_ven.categoria_pedido ca,
-       korva_fin.representante r, korva_fis.empresa e, korva_nfe.nota_fiscal nfe
- WHERE p.sequencial_pedido = n.sequencial_pedido
-   AND ro.sequencial_romaneio = p.sequencial_romaneio
-   AND i.sequencial_pedido = p.sequencial_pedido
-   AND pr.sequencial_produto = i.sequencial_produto
-   AND c.codigo_cliente = n.codigo_cliente
-   AND ca.sequencial_categoria_pedido = p.sequencial_categoria_pedido
-   AND r.codigo_representante = p.codigo_representante
-   AND e.codigo_empresa = n.codigo_empresa
-   AND nfe.id_nota_fiscal = n.id_nota_fiscal
-   AND n.situacao <> 'C'
-   AND n.data_emissao >= :data_inicial AND n.data_emissao <= :data_final
-   AND p.codigo_empresa IN (SELECT ue.codigo_empresa FROM korva.usuario_empresa ue WHERE ue.usuario = 'KORVA')
-   AND (:empresa = 0 OR p.codigo_empresa = :empresa)
-   AND (:sequencial_romaneio = 0 OR ro.sequencial_romaneio = :sequencial_romaneio)
-   AND ro.codigo_motorista IS NOT NULL
-   AND (:codigo_motorista = 0 OR ro.codigo_motorista = :codigo_motorista)
-   AND (:placa IS NULL OR NVL(ro.placa_veiculo, 'X') = :placa)
- GROUP BY p.sequencial_romaneio
- ORDER BY 1
-)";
+)" + (" FROM korva_ven.item_pedido i, korva_ven.produto pr, " + kPlainTables) +
+    " WHERE i.sequencial_pedido = p.sequencial_pedido AND pr.sequencial_produto = i.sequencial_produto AND" +
+    kPlainConditions + kPlainGroup;
 
-// Freight and invoice count per manifest (no items joined: one row per invoice).
-const char* kPlainInvoices = R"(
-SELECT p.sequencial_romaneio romaneio, COUNT(*) notas, SUM(NVL(p.valor_frete, 0)) frete
-  FROM korva_mat.nota_saida n, korva_ven.pedido p, korva_ven.romaneio ro, korva_fin.cliente c,
-       korva_ven.categoria_pedido ca, korva_fin.representante r, korva_fis.empresa e, korva_nfe.nota_fiscal nfe
- WHERE p.sequencial_pedido = n.sequencial_pedido
-   AND ro.sequencial_romaneio = p.sequencial_romaneio
-   AND c.codigo_cliente = n.codigo_cliente
-   AND ca.sequencial_categoria_pedido = p.sequencial_categoria_pedido
-   AND r.codigo_representante = p.codigo_representante
-   AND e.codigo_empresa = n.codigo_empresa
-   AND nfe.id_nota_fiscal = n.id_nota_fiscal
-   AND n.situacao <> 'C'
-   AND n.data_emissao >= :data_inicial AND n.data_emissao <= :data_final
-   AND p.codigo_empresa IN (SELECT ue.codigo_empresa FROM korva.usuario_empresa ue WHERE ue.usuario = 'KORVA')
-   AND (:empresa = 0 OR p.codigo_empresa = :empresa)
-   AND (:sequencial_romaneio = 0 OR ro.sequencial_romaneio = :sequencial_romaneio)
-   AND ro.codigo_motorista IS NOT NULL
-   AND (:codigo_motorista = 0 OR ro.codigo_motorista = :codigo_motorista)
-   AND (:placa IS NULL OR NVL(ro.placa_veiculo, 'X') = :placa)
- GROUP BY p.sequencial_romaneio
- ORDER BY 1
-)";
+// Freight and invoice count per manifest: one row per invoice.
+const std::string kPlainInvoices =
+    "SELECT p.sequencial_romaneio romaneio, COUNT(*) notas, SUM(NVL(p.valor_frete, 0)) frete FROM " + kPlainTables +
+    " WHERE" + kPlainConditions + kPlainGroup;
 
 struct Filter {
   const char* name;
