@@ -164,6 +164,21 @@ TEST_F(Engine, StatementsFollowTheTypesBoundAtEachRun) {
   EXPECT_EQ(cur->Value(0).ToString(), "dia dois");
   st->Bind("d", Variant::FromDateTime(EncodeDate(2024, 1, 3)));
   EXPECT_EQ(st->Execute(), 0);
+
+  // A date parameter selected as it is makes a date column.
+  auto bare = conn->Prepare("SELECT :d D, :n N FROM DUAL");
+  bare->Bind("d", Variant::FromDateTime(EncodeDate(2024, 1, 2)));
+  bare->Bind("n", Variant(1.5));
+  cur = bare->Open();
+  EXPECT_EQ(cur->Fields()[0].type, FieldType::DateTime);
+  ASSERT_TRUE(cur->Next());
+  EXPECT_EQ(cur->Value(0).Type(), VarType::DateTime);
+  EXPECT_EQ(cur->Value(1).ToFloat(), 1.5);
+  bare->Bind("d", Variant("texto"));
+  cur = bare->Open();
+  EXPECT_NE(cur->Fields()[0].type, FieldType::DateTime);
+  ASSERT_TRUE(cur->Next());
+  EXPECT_EQ(cur->Value(0).ToString(), "texto");
 }
 
 TEST_F(Engine, BlobsAndMemosRoundTrip) {

@@ -260,10 +260,19 @@ FieldType TypeOf(const Variant& v) {
 }
 
 // Some texts read differently for a date parameter (a date turned into text
-// follows the session's date format): those are translated again whenever
-// the bound types change.
+// follows the session's date format; a date selected is a date column):
+// those are translated again whenever the bound types change. Dates are the
+// only bound type the translation cannot tell from the value stored, so
+// statements whose texts did not ask are translated again only when a date
+// comes or goes.
+bool HasDate(const oracle::TranslateOptions& o) {
+  for (const auto& [name, type] : o.paramTypes)
+    if (type == FieldType::DateTime) return true;
+  return false;
+}
+
 void MatchBoundTypes(Statement::Impl& s) {
-  if (!s.translation.dependsOnParamTypes) return;
+  if (s.paramNames.empty()) return;
   oracle::TranslateOptions wanted;
   for (const auto& name : s.paramNames) {
     const Variant* v = s.values.Find(name);
@@ -271,6 +280,7 @@ void MatchBoundTypes(Statement::Impl& s) {
     if (t != FieldType::Unknown) wanted.paramTypes[name] = t;
   }
   if (wanted.paramTypes == s.options.paramTypes) return;
+  if (!s.translation.dependsOnParamTypes && !HasDate(wanted) && !HasDate(s.options)) return;
   EndCursor(s);
   s.options = std::move(wanted);
   Retranslate(s);
