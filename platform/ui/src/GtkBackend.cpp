@@ -1,5 +1,387 @@
-// GTK 3 backend placeholder until the real window host lands.
+// The GTK 3 backend: one real window per shown form, with a drawing area
+// that paints the form through cairo; keyboard (through an input method
+// context, so composed and accented characters arrive) and mouse go into
+// the same form dispatch the headless backend uses. Modal forms run in a
+// nested loop of GTK iterations. Native file chooser, print dialog,
+// clipboard, tooltips and popup menus.
+#include <gdk/gdkkeysyms.h>
+#include <gtk/gtk.h>
+#include <gtk/gtkunixprint.h>
+#include <map>
+#include "rtl/SysUtils.h"
+#include "ui/Application.h"
 #include "ui/Backend.h"
+#include "ui/Dialogs.h"
+#include "ui/Form.h"
+#include "ui/Menus.h"
+
+// In its own source: the X headers' macros clash with the library's names.
+unsigned long GdkWindowXid(GdkWindow* window);
+
 namespace korva {
-std::unique_ptr<TBackend> CreateGtkBackend() { return nullptr; }
+
+namespace {
+
+struct Window {
+  GtkWidget* window = nullptr;
+  GtkWidget* area = nullptr;
+  GtkIMContext* im = nullptr;
+  TCustomForm* form = nullptr;
+};
+
+Word ToVk(guint keyval) {
+  switch (keyval) {
+    case GDK_KEY_Return: case GDK_KEY_KP_Enter: return VK_RETURN;
+    case GDK_KEY_Tab: case GDK_KEY_ISO_Left_Tab: case GDK_KEY_KP_Tab: return VK_TAB;
+    case GDK_KEY_Escape: return VK_ESCAPE;
+    case GDK_KEY_BackSpace: return VK_BACK;
+    case GDK_KEY_Delete: case GDK_KEY_KP_Delete: return VK_DELETE;
+    case GDK_KEY_Insert: case GDK_KEY_KP_Insert: return VK_INSERT;
+    case GDK_KEY_Home: case GDK_KEY_KP_Home: return VK_HOME;
+    case GDK_KEY_End: case GDK_KEY_KP_End: return VK_END;
+    case GDK_KEY_Page_Up: case GDK_KEY_KP_Page_Up: return VK_PRIOR;
+    case GDK_KEY_Page_Down: case GDK_KEY_KP_Page_Down: return VK_NEXT;
+    case GDK_KEY_Left: case GDK_KEY_KP_Left: return VK_LEFT;
+    case GDK_KEY_Right: case GDK_KEY_KP_Right: return VK_RIGHT;
+    case GDK_KEY_Up: case GDK_KEY_KP_Up: return VK_UP;
+    case GDK_KEY_Down: case GDK_KEY_KP_Down: return VK_DOWN;
+    case GDK_KEY_space: return VK_SPACE;
+    case GDK_KEY_Shift_L: case GDK_KEY_Shift_R: return VK_SHIFT;
+    case GDK_KEY_Control_L: case GDK_KEY_Control_R: return VK_CONTROL;
+    case GDK_KEY_Alt_L: case GDK_KEY_Alt_R: return VK_MENU;
+    default: break;
+  }
+  if (keyval >= GDK_KEY_F1 && keyval <= GDK_KEY_F12) return static_cast<Word>(VK_F1 + (keyval - GDK_KEY_F1));
+  if (keyval >= GDK_KEY_a && keyval <= GDK_KEY_z) return static_cast<Word>('A' + (keyval - GDK_KEY_a));
+  if (keyval >= GDK_KEY_A && keyval <= GDK_KEY_Z) return static_cast<Word>('A' + (keyval - GDK_KEY_A));
+  if (keyval >= GDK_KEY_0 && keyval <= GDK_KEY_9) return static_cast<Word>('0' + (keyval - GDK_KEY_0));
+  if (keyval >= GDK_KEY_KP_0 && keyval <= GDK_KEY_KP_9) return static_cast<Word>('0' + (keyval - GDK_KEY_KP_0));
+  return 0;
+}
+
+TShiftState ToShift(guint state) {
+  TShiftState s = 0;
+  if (state & GDK_SHIFT_MASK) s |= ssShift;
+  if (state & GDK_CONTROL_MASK) s |= ssCtrl;
+  if (state & GDK_MOD1_MASK) s |= ssAlt;
+  if (state & GDK_BUTTON1_MASK) s |= ssLeft;
+  if (state & GDK_BUTTON3_MASK) s |= ssRight;
+  return s;
+}
+
+class TGtkBackend : public TBackend {
+public:
+  ~TGtkBackend() override = default;
+  const char* Name() const override { return "gtk"; }
+
+  Window* Find(TCustomForm* f) {
+    auto it = windows_.find(f);
+    return it == windows_.end() ? nullptr : &it->second;
+  }
+
+  void ShowForm(TCustomForm* f) override {
+    Window* w = Find(f);
+    if (!w) w = Create(f);
+    gtk_window_set_title(GTK_WINDOW(w->window), f->Caption().c_str());
+    gtk_widget_show_all(w->window);
+    gtk_window_present(GTK_WINDOW(w->window));
+    gtk_widget_grab_focus(w->area);
+  }
+
+  void HideForm(TCustomForm* f) override {
+    if (Window* w = Find(f)) gtk_widget_hide(w->window);
+  }
+
+  void FormDestroyed(TCustomForm* f) override {
+    Window* w = Find(f);
+    if (!w) return;
+    w->form = nullptr;
+    g_object_unref(w->im);
+    gtk_widget_destroy(w->window);
+    windows_.erase(f);
+  }
+
+  void Invalidate(TCustomForm* f) override {
+    if (Window* w = Find(f)) gtk_widget_queue_draw(w->area);
+  }
+
+  void FormChanged(TCustomForm* f) override {
+    if (Window* w = Find(f)) gtk_window_set_title(GTK_WINDOW(w->window), f->Caption().c_str());
+  }
+
+  void SetModal(TCustomForm* f, bool modal) override {
+    Window* w = Find(f);
+    if (!w) w = Create(f);
+    gtk_window_set_modal(GTK_WINDOW(w->window), modal);
+    if (modal)
+      if (TCustomForm* owner = Application().ActiveForm(); owner && owner != f)
+        if (Window* ow = Find(owner)) gtk_window_set_transient_for(GTK_WINDOW(w->window), GTK_WINDOW(ow->window));
+  }
+
+  bool WaitAndDispatch() override {
+    gtk_main_iteration_do(TRUE);
+    return true;
+  }
+
+  void DispatchPending() override {
+    int guard = 1000;
+    while (gtk_events_pending() && guard-- > 0) gtk_main_iteration_do(FALSE);
+  }
+
+  void Wake() override { g_main_context_wakeup(nullptr); }
+
+  unsigned long NativeWindowId(TCustomForm* f) override {
+    if (Window* w = Find(f)) return GdkWindowXid(gtk_widget_get_window(w->window));
+    return 0;
+  }
+
+  bool SaveScreenshot(TCustomForm* f, const std::string& path) override {
+    Window* w = Find(f);
+    if (!w) return false;
+    GdkWindow* gw = gtk_widget_get_window(w->area);
+    if (!gw) return false;
+    GdkPixbuf* pb = gdk_pixbuf_get_from_window(gw, 0, 0, gdk_window_get_width(gw), gdk_window_get_height(gw));
+    if (!pb) return false;
+    bool ok = gdk_pixbuf_save(pb, path.c_str(), "png", nullptr, nullptr);
+    g_object_unref(pb);
+    return ok;
+  }
+
+  void Beep() override { gdk_display_beep(gdk_display_get_default()); }
+
+  void SetCursor(TCursor c) override {
+    GdkDisplay* d = gdk_display_get_default();
+    GdkCursor* cur = c == crHourGlass || c == crSQLWait ? gdk_cursor_new_from_name(d, "wait")
+                   : c == crHandPoint ? gdk_cursor_new_from_name(d, "pointer") : nullptr;
+    for (auto& [f, w] : windows_)
+      if (GdkWindow* gw = gtk_widget_get_window(w.window)) gdk_window_set_cursor(gw, cur);
+    if (cur) g_object_unref(cur);
+    gdk_display_flush(d);
+  }
+
+  std::string ClipboardText() override {
+    gchar* t = gtk_clipboard_wait_for_text(gtk_clipboard_get(GDK_SELECTION_CLIPBOARD));
+    std::string s = t ? t : "";
+    g_free(t);
+    return s;
+  }
+
+  void SetClipboardText(const std::string& text) override {
+    gtk_clipboard_set_text(gtk_clipboard_get(GDK_SELECTION_CLIPBOARD), text.c_str(), static_cast<gint>(text.size()));
+  }
+
+  void ShowHint(TControl* c, const std::string& text) override {
+    if (TCustomForm* f = c->Form())
+      if (Window* w = Find(f)) gtk_widget_set_tooltip_text(w->area, text.c_str());
+  }
+
+  void HideHint() override {
+    for (auto& [f, w] : windows_) gtk_widget_set_tooltip_text(w.area, nullptr);
+  }
+
+  void PopupMenu(TPopupMenu* menu, TCustomForm* form, int, int) override {
+    GtkWidget* m = BuildMenu(menu->Items());
+    gtk_menu_popup_at_pointer(GTK_MENU(m), nullptr);
+  }
+
+  bool ExecuteSaveDialog(TSaveDialog& d) override {
+    GtkFileChooserNative* dlg = gtk_file_chooser_native_new(d.Title.empty() ? "Salvar" : d.Title.c_str(), ActiveWindow(),
+                                                            GTK_FILE_CHOOSER_ACTION_SAVE, nullptr, nullptr);
+    gtk_file_chooser_set_do_overwrite_confirmation(GTK_FILE_CHOOSER(dlg), FALSE);
+    if (!d.FileName.empty()) gtk_file_chooser_set_current_name(GTK_FILE_CHOOSER(dlg), ExtractFileName(d.FileName).c_str());
+    if (!d.InitialDir.empty()) gtk_file_chooser_set_current_folder(GTK_FILE_CHOOSER(dlg), d.InitialDir.c_str());
+    bool ok = gtk_native_dialog_run(GTK_NATIVE_DIALOG(dlg)) == GTK_RESPONSE_ACCEPT;
+    if (ok) {
+      gchar* name = gtk_file_chooser_get_filename(GTK_FILE_CHOOSER(dlg));
+      d.FileName = name ? name : "";
+      g_free(name);
+    }
+    g_object_unref(dlg);
+    return ok;
+  }
+
+  bool ExecutePrintDialog(TPrintDialog& d) override {
+    GtkWidget* dlg = gtk_print_unix_dialog_new("Imprimir", ActiveWindow());
+    GtkPrintCapabilities caps = static_cast<GtkPrintCapabilities>(GTK_PRINT_CAPABILITY_COPIES |
+        (d.PageNumbers ? GTK_PRINT_CAPABILITY_PAGE_SET : 0));
+    gtk_print_unix_dialog_set_manual_capabilities(GTK_PRINT_UNIX_DIALOG(dlg), caps);
+    bool ok = gtk_dialog_run(GTK_DIALOG(dlg)) == GTK_RESPONSE_OK;
+    if (ok) {
+      GtkPrinter* p = gtk_print_unix_dialog_get_selected_printer(GTK_PRINT_UNIX_DIALOG(dlg));
+      GtkPrintSettings* s = gtk_print_unix_dialog_get_settings(GTK_PRINT_UNIX_DIALOG(dlg));
+      d.PrinterName = p ? gtk_printer_get_name(p) : "";
+      d.Copies = gtk_print_settings_get_n_copies(s);
+      d.PrintToFile = p && gtk_printer_is_virtual(p);
+      const gchar* uri = gtk_print_settings_get(s, GTK_PRINT_SETTINGS_OUTPUT_URI);
+      if (d.PrintToFile && uri) {
+        gchar* path = g_filename_from_uri(uri, nullptr, nullptr);
+        d.FileName = path ? path : "";
+        g_free(path);
+      }
+      d.FromPage = d.ToPage = 0;
+      if (gtk_print_settings_get_print_pages(s) == GTK_PRINT_PAGES_RANGES) {
+        gint n = 0;
+        GtkPageRange* r = gtk_print_settings_get_page_ranges(s, &n);
+        if (n > 0) { d.FromPage = r[0].start + 1; d.ToPage = r[0].end + 1; }
+        g_free(r);
+      }
+      g_object_unref(s);
+    }
+    gtk_widget_destroy(dlg);
+    return ok;
+  }
+
+  static TCustomForm* FormOf(gpointer data) { return static_cast<Window*>(data)->form; }
+
+private:
+  GtkWindow* ActiveWindow() {
+    if (TCustomForm* f = Application().ActiveForm())
+      if (Window* w = Find(f)) return GTK_WINDOW(w->window);
+    return nullptr;
+  }
+
+  GtkWidget* BuildMenu(TMenuItem* items) {
+    GtkWidget* m = gtk_menu_new();
+    for (int i = 0; i < items->Count(); ++i) {
+      TMenuItem* it = items->Items(i);
+      if (!it->Visible) continue;
+      GtkWidget* w;
+      if (it->IsLine()) w = gtk_separator_menu_item_new();
+      else {
+        std::string label = StringReplaceAll(it->Caption, "&", "_");
+        w = gtk_menu_item_new_with_mnemonic(label.c_str());
+        gtk_widget_set_sensitive(w, it->Enabled);
+        if (it->Count() > 0) gtk_menu_item_set_submenu(GTK_MENU_ITEM(w), BuildMenu(it));
+        else
+          g_signal_connect(w, "activate", G_CALLBACK(+[](GtkMenuItem*, gpointer p) {
+            auto* item = static_cast<TMenuItem*>(p);
+            GuardedCall(item, [&] { item->Click(); });
+          }), it);
+      }
+      gtk_menu_shell_append(GTK_MENU_SHELL(m), w);
+    }
+    gtk_widget_show_all(m);
+    return m;
+  }
+
+  Window* Create(TCustomForm* f) {
+    Window& w = windows_[f];
+    w.form = f;
+    w.window = gtk_window_new(GTK_WINDOW_TOPLEVEL);
+    w.area = gtk_drawing_area_new();
+    gtk_widget_set_can_focus(w.area, TRUE);
+    gtk_widget_add_events(w.area, GDK_KEY_PRESS_MASK | GDK_KEY_RELEASE_MASK | GDK_BUTTON_PRESS_MASK |
+                                      GDK_BUTTON_RELEASE_MASK | GDK_POINTER_MOTION_MASK | GDK_LEAVE_NOTIFY_MASK |
+                                      GDK_FOCUS_CHANGE_MASK);
+    gtk_container_add(GTK_CONTAINER(w.window), w.area);
+    bool sizeable = f->BorderStyle == TBorderStyle::bsSizeable || f->BorderStyle == TBorderStyle::bsSizeToolWin;
+    gtk_window_set_resizable(GTK_WINDOW(w.window), sizeable);
+    if (sizeable) gtk_window_set_default_size(GTK_WINDOW(w.window), f->Width(), f->Height());
+    else gtk_widget_set_size_request(w.area, f->Width(), f->Height());
+    gtk_window_set_decorated(GTK_WINDOW(w.window), f->BorderStyle != TBorderStyle::bsNone);
+    if (f->Position != TPosition::poDesigned) gtk_window_set_position(GTK_WINDOW(w.window), GTK_WIN_POS_CENTER);
+    else gtk_window_move(GTK_WINDOW(w.window), f->Left(), f->Top());
+    if (f->Maximized) gtk_window_maximize(GTK_WINDOW(w.window));
+    w.im = gtk_im_multicontext_new();
+    Window* self = &w;  // std::map nodes do not move
+    g_signal_connect(w.im, "commit", G_CALLBACK(+[](GtkIMContext*, gchar* text, gpointer p) {
+      if (TCustomForm* form = FormOf(p))
+        for (char32_t ch : Utf8ToUtf32(text)) form->DispatchChar(ch);
+    }), self);
+    g_signal_connect(w.area, "draw", G_CALLBACK(+[](GtkWidget*, cairo_t* cr, gpointer p) -> gboolean {
+      if (TCustomForm* form = FormOf(p)) {
+        TCanvas canvas(cr);
+        form->PaintTo(canvas);
+      }
+      return TRUE;
+    }), self);
+    g_signal_connect(w.area, "size-allocate", G_CALLBACK(+[](GtkWidget*, GdkRectangle* a, gpointer p) {
+      if (TCustomForm* form = FormOf(p))
+        if (a->width != form->Width() || a->height != form->Height())
+          form->SetBounds(form->Left(), form->Top(), a->width, a->height);
+    }), self);
+    g_signal_connect(w.area, "key-press-event", G_CALLBACK(+[](GtkWidget*, GdkEventKey* e, gpointer p) -> gboolean {
+      auto* win = static_cast<Window*>(p);
+      TCustomForm* form = win->form;
+      if (!form) return FALSE;
+      Word vk = ToVk(e->keyval);
+      TShiftState sh = ToShift(e->state);
+      if (vk && form->DispatchKeyDown(vk, sh)) return TRUE;
+      char32_t ch = 0;
+      if ((sh & ssCtrl) && !(sh & ssAlt) && vk >= 'A' && vk <= 'Z') ch = static_cast<char32_t>(vk - 'A' + 1);
+      else if (vk == VK_RETURN) ch = 13;
+      else if (vk == VK_BACK) ch = 8;
+      else if (vk == VK_ESCAPE) ch = 27;
+      else if (vk == VK_TAB) ch = 9;
+      if (ch) {
+        if (win->form) win->form->DispatchChar(ch);
+        return TRUE;
+      }
+      if (sh & (ssCtrl | ssAlt)) return TRUE;
+      if (gtk_im_context_filter_keypress(win->im, e)) return TRUE;
+      return TRUE;
+    }), self);
+    g_signal_connect(w.area, "key-release-event", G_CALLBACK(+[](GtkWidget*, GdkEventKey* e, gpointer p) -> gboolean {
+      auto* win = static_cast<Window*>(p);
+      gtk_im_context_filter_keypress(win->im, e);
+      if (win->form)
+        if (Word vk = ToVk(e->keyval)) win->form->DispatchKeyUp(vk, ToShift(e->state));
+      return TRUE;
+    }), self);
+    g_signal_connect(w.area, "button-press-event", G_CALLBACK(+[](GtkWidget* widget, GdkEventButton* e, gpointer p) -> gboolean {
+      gtk_widget_grab_focus(widget);
+      TCustomForm* form = FormOf(p);
+      if (!form || e->type == GDK_3BUTTON_PRESS) return TRUE;
+      TMouseButton b = e->button == 3 ? TMouseButton::mbRight : e->button == 2 ? TMouseButton::mbMiddle : TMouseButton::mbLeft;
+      TShiftState s = ToShift(e->state) | (b == TMouseButton::mbLeft ? ssLeft : b == TMouseButton::mbRight ? ssRight : ssMiddle);
+      if (e->type == GDK_2BUTTON_PRESS) s |= ssDouble;
+      form->DispatchMouse(TCustomForm::kMouseDown, b, s, static_cast<int>(e->x), static_cast<int>(e->y));
+      return TRUE;
+    }), self);
+    g_signal_connect(w.area, "button-release-event", G_CALLBACK(+[](GtkWidget*, GdkEventButton* e, gpointer p) -> gboolean {
+      TCustomForm* form = FormOf(p);
+      if (!form) return TRUE;
+      TMouseButton b = e->button == 3 ? TMouseButton::mbRight : e->button == 2 ? TMouseButton::mbMiddle : TMouseButton::mbLeft;
+      form->DispatchMouse(TCustomForm::kMouseUp, b, ToShift(e->state), static_cast<int>(e->x), static_cast<int>(e->y));
+      return TRUE;
+    }), self);
+    g_signal_connect(w.area, "motion-notify-event", G_CALLBACK(+[](GtkWidget*, GdkEventMotion* e, gpointer p) -> gboolean {
+      if (TCustomForm* form = FormOf(p))
+        form->DispatchMouse(TCustomForm::kMouseMove, TMouseButton::mbLeft, ToShift(e->state), static_cast<int>(e->x), static_cast<int>(e->y));
+      return TRUE;
+    }), self);
+    g_signal_connect(w.area, "leave-notify-event", G_CALLBACK(+[](GtkWidget*, GdkEventCrossing*, gpointer p) -> gboolean {
+      if (TCustomForm* form = FormOf(p)) form->DispatchMouse(TCustomForm::kMouseLeave, TMouseButton::mbLeft, 0, 0, 0);
+      return TRUE;
+    }), self);
+    g_signal_connect(w.area, "focus-in-event", G_CALLBACK(+[](GtkWidget*, GdkEvent*, gpointer p) -> gboolean {
+      gtk_im_context_focus_in(static_cast<Window*>(p)->im);
+      return FALSE;
+    }), self);
+    g_signal_connect(w.area, "focus-out-event", G_CALLBACK(+[](GtkWidget*, GdkEvent*, gpointer p) -> gboolean {
+      gtk_im_context_focus_out(static_cast<Window*>(p)->im);
+      return FALSE;
+    }), self);
+    g_signal_connect(w.window, "delete-event", G_CALLBACK(+[](GtkWidget*, GdkEvent*, gpointer p) -> gboolean {
+      // The window manager's close button is the form's ordinary close.
+      if (TCustomForm* form = FormOf(p)) GuardedCall(form, [&] { form->Close(); });
+      return TRUE;
+    }), self);
+    gtk_widget_realize(w.window);
+    gtk_im_context_set_client_window(w.im, gtk_widget_get_window(w.area));
+    return &w;
+  }
+
+  std::map<TCustomForm*, Window> windows_;
+};
+
+}  // namespace
+
+std::unique_ptr<TBackend> CreateGtkBackend() {
+  static bool ok = gtk_init_check(nullptr, nullptr);
+  if (!ok) return nullptr;
+  return std::make_unique<TGtkBackend>();
+}
+
+
 }  // namespace korva

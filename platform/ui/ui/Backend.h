@@ -43,6 +43,11 @@ public:
   virtual void HideHint() {}
   virtual void PopupMenu(TPopupMenu* menu, TCustomForm* form, int x, int y) {}
 
+  // The window system's id of a form's window (0 when none), for tools that
+  // send it real input; and a picture of the window as the screen shows it.
+  virtual unsigned long NativeWindowId(TCustomForm* form) { return 0; }
+  virtual bool SaveScreenshot(TCustomForm* form, const std::string& path) { return false; }
+
   virtual bool ExecuteSaveDialog(TSaveDialog& dialog) = 0;
   virtual bool ExecutePrintDialog(TPrintDialog& dialog) = 0;
 };
