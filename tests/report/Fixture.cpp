@@ -217,3 +217,10 @@ std::string Run(const std::string& command) {
 }
 
 }  // namespace fixture
+
+// The font libraries keep their caches for the life of the process (the
+// default font map is never released); the leak checker counts them.
+extern "C" const char* __lsan_default_suppressions() {
+  return "leak:libfontconfig.so\nleak:libpango-1.0.so\nleak:libpangoft2-1.0.so\nleak:libpangocairo-1.0.so\n"
+         "leak:libcairo.so\nleak:libharfbuzz.so\n";
+}
