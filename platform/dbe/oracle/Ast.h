@@ -73,6 +73,7 @@ struct Expr {
   bool star = false;                 // COUNT(*)
   bool hasOperand = false, hasElse = false;
   SqlType castType;
+  int height = 1;                    // levels of the tree below and including this node
 
   // Filled by the resolver.
   SqlType type;

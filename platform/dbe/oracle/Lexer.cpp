@@ -233,7 +233,23 @@ private:
 
 }  // namespace
 
-std::vector<Token> Tokenize(std::string_view sql) { return Scanner(sql).Run(); }
+std::vector<Token> Tokenize(std::string_view sql) {
+  // A NUL byte would end the printed SQLite text early.
+  const std::size_t nul = sql.find('\0');
+  if (nul != std::string_view::npos) {
+    SrcPos pos{static_cast<int>(nul), 1, 1};
+    for (std::size_t i = 0; i < nul; ++i) {
+      if (sql[i] == '\n') {
+        ++pos.line;
+        pos.column = 1;
+      } else {
+        ++pos.column;
+      }
+    }
+    Fail("ORA-00911", "invalid character", pos);
+  }
+  return Scanner(sql).Run();
+}
 
 std::string FoldWord(std::string_view word) {
   std::string s(word);

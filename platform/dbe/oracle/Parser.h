@@ -75,9 +75,17 @@ private:
   ExprPtr SpecialCall(const std::string& fname, SrcPos pos);
   void Finish(Expr& e) const;
 
+  // Counts open parentheses and subqueries while they are parsed.
+  struct Nest {
+    Nest(Parser& p, const SrcPos& pos);
+    ~Nest();
+    Parser& p_;
+  };
+
   std::string_view sql_;
   std::vector<Token> t_;
   std::size_t p_ = 0;
+  int nesting_ = 0;
 };
 
 bool IsReservedWord(std::string_view upper);

@@ -25,13 +25,29 @@ ExprPtr Binary(ExprKind k, std::string op, ExprPtr a, ExprPtr b) {
 
 }  // namespace
 
+// Every later step walks the tree recursively; a tree deeper than any real
+// statement (and deeper than SQLite accepts) is refused here.
+constexpr int kMaxHeight = 400;
+constexpr int kMaxNesting = 60;
+
 void Parser::Finish(Expr& e) const {
   e.endOffset = p_ > 0 ? t_[p_ - 1].end : 0;
+  int h = 0;
+  for (const auto& a : e.args)
+    if (a) h = std::max(h, a->height);
+  e.height = h + 1;
+  if (e.height > kMaxHeight) Unsupported("expression nested deeper than 400 levels", e.pos);
 }
+
+Parser::Nest::Nest(Parser& p, const SrcPos& pos) : p_(p) {
+  if (++p_.nesting_ > kMaxNesting) Unsupported("parentheses or subqueries nested deeper than 60 levels", pos);
+}
+Parser::Nest::~Nest() { --p_.nesting_; }
 
 // ---- queries -------------------------------------------------------------
 
 QueryPtr Parser::QueryExpr() {
+  Nest nest(*this, Peek().pos);
   if (IsWord("WITH")) Unsupported("WITH clause", Peek().pos);
   QueryPtr q = QueryTerm();
   for (;;) {
@@ -185,6 +201,7 @@ TableRefPtr Parser::FromItem() {
 TableRefPtr Parser::FromPrimary() {
   if (IsKind(Tok::LParen)) {
     const SrcPos pos = Take().pos;
+    Nest nest(*this, pos);
     if (IsWord("SELECT") || IsWord("WITH") || IsKind(Tok::LParen)) {
       auto r = std::make_unique<TableRef>();
       r->kind = TableRef::Kind::Derived;
@@ -237,6 +254,7 @@ ExprPtr Parser::And() {
 
 ExprPtr Parser::Not() {
   if (IsWord("NOT")) {
+    Nest nest(*this, Peek().pos);
     const SrcPos pos = Take().pos;
     auto e = MakeExpr(ExprKind::Not, pos, "NOT");
     e->args.push_back(Not());
@@ -363,6 +381,7 @@ ExprPtr Parser::Multiplicative() {
 
 ExprPtr Parser::Unary() {
   if (IsKind(Tok::Minus) || IsKind(Tok::Plus)) {
+    Nest nest(*this, Peek().pos);
     const Token& t = Take();
     auto e = MakeExpr(ExprKind::Unary, t.pos, t.text);
     e->args.push_back(Unary());
@@ -394,6 +413,7 @@ ExprPtr Parser::Primary() {
     }
     case Tok::LParen: {
       const SrcPos pos = Take().pos;
+      Nest nest(*this, pos);
       if (IsWord("SELECT") || IsWord("WITH")) {
         e = MakeExpr(ExprKind::Subquery, pos);
         e->query = QueryExpr();
@@ -473,7 +493,7 @@ ExprPtr Parser::NameOrCall() {
     if (names.size() == 1 && first.kind == Tok::Word) {
       if (ExprPtr s = SpecialCall(names[0], pos)) return s;
     }
-    Take();
+    Nest nest(*this, Take().pos);
     auto e = MakeExpr(ExprKind::Call, pos, names.back());
     e->names = std::move(names);
     if (IsKind(Tok::Star)) {
@@ -500,6 +520,7 @@ ExprPtr Parser::NameOrCall() {
 
 // Functions whose argument lists are not plain expression lists.
 ExprPtr Parser::SpecialCall(const std::string& fname, SrcPos pos) {
+  Nest nest(*this, pos);
   if (fname == "CAST") {
     Take();  // (
     auto e = MakeExpr(ExprKind::Cast, pos, "CAST");
@@ -562,6 +583,7 @@ ExprPtr Parser::SpecialCall(const std::string& fname, SrcPos pos) {
 
 ExprPtr Parser::CaseExpr() {
   const SrcPos pos = Take().pos;  // CASE
+  Nest nest(*this, pos);
   auto e = MakeExpr(ExprKind::Case, pos, "CASE");
   if (!IsWord("WHEN")) {
     e->hasOperand = true;

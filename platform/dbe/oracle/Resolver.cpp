@@ -20,15 +20,6 @@ std::string Quoted(const std::vector<std::string>& path) {
   return s;
 }
 
-void CollectLeaves(TableRef& r, std::vector<TableRef*>& out) {
-  if (r.kind == TableRef::Kind::Join) {
-    CollectLeaves(*r.left, out);
-    CollectLeaves(*r.right, out);
-  } else {
-    out.push_back(&r);
-  }
-}
-
 // Name under which a FROM item can be qualified: its alias, else its name.
 bool MatchesQualifier(const TableRef& r, const std::vector<std::string>& q) {
   if (q.size() == 1) {

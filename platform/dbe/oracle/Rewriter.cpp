@@ -57,10 +57,12 @@ void Rewriter::ToText(ExprPtr& e) {
       return;
     }
     case TypeKind::Unknown:
-    case TypeKind::RowId:
+    case TypeKind::RowId: {
       NoteBind(*e);
-      e = Wrap("ora_text", std::move(e), SqlType::Of(TypeKind::Text, e->type.size));
+      const int size = e->type.kind == TypeKind::RowId ? 18 : e->type.size;
+      e = Wrap("ora_text", std::move(e), SqlType::Of(TypeKind::Text, size));
       return;
+    }
     default: return;
   }
 }

@@ -51,7 +51,7 @@ CatalogColumn MakeCatalogColumn(const std::string& name, const std::string& orac
 class StatementTranslator {
 public:
   StatementTranslator(const Catalog& catalog, const TranslateOptions& options)
-      : catalog_(catalog), options_(options), resolver_(catalog, options) {}
+      : catalog_(catalog), resolver_(catalog, options) {}
 
   Translation Run(Statement& st) {
     resolver_.ResolveStatement(st);
@@ -269,7 +269,6 @@ private:
   }
 
   const Catalog& catalog_;
-  const TranslateOptions& options_;
   Resolver resolver_;
 };
 

@@ -1,0 +1,1 @@
+SET ROLE KORVA_USER IDENTIFIED BY senha_de_teste

@@ -1,0 +1,11 @@
+SELECT *
+  FROM (SELECT CODIGO_EMPRESA,
+               '(' || TO_CHAR(CODIGO_EMPRESA, 'fm09') || ') ' ||
+               RAZAO_SOCIAL RAZAO_SOCIAL
+          FROM KORVA_FIS.EMPRESA
+         WHERE KORVA.PERMISSAO_EMPRESA(EMPRESA.CODIGO_EMPRESA) = 1
+        UNION ALL
+        SELECT 0 CODIGO_EMPRESA,
+               '(' || TO_CHAR(0, 'fm09') || ') ' || '< Todas >' RAZAO_SOCIAL
+          FROM DUAL)
+ ORDER BY CODIGO_EMPRESA

@@ -1,0 +1,6 @@
+SELECT * FROM (
+SELECT r.sequencial_romaneio "Código",        trunc(r.data) "Data",        r.placa_veiculo "Placa Veículo"   FROM korva_ven.romaneio r  ORDER BY r.data DESC
+)
+/* Clausula WHERE */
+WHERE Upper("Data") LIKE '05/03%' 
+/* Clausula ORDER BY */

@@ -1,0 +1,1 @@
+select codigo_funcionario, nome from korva_rh.funcionario where upper(nome) like :WordSearch

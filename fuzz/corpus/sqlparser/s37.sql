@@ -1,0 +1,1 @@
+select t.id, u.valor from korva.t t, korva.u u where t.id = u.t_id(+) and u.tipo(+) = 'A' order by 1 desc

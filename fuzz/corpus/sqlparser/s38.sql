@@ -1,0 +1,1 @@
+select decode(nome, null, 'x', 'y'), nvl(valor, 0) / 2, to_char(data, 'DD/MM/YYYY HH24:MI'), trunc(data) from korva.t, korva.u where t.id = u.id

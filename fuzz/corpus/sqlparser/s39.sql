@@ -1,0 +1,1 @@
+insert into korva.u (id, valor) select id, 1 from korva.t where nome like 'A%'

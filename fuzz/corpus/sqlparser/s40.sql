@@ -1,0 +1,1 @@
+update korva.u set valor = valor * 2 where id in (select id from korva.t)

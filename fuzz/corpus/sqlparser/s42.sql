@@ -1,0 +1,1 @@
+create table korva.x (a number(10,2) primary key, b varchar2(10) default 'z' not null, c date)

@@ -1,0 +1,1 @@
+select count(*), sum(valor), max(tipo) from korva.u group by tipo having count(*) > 1

@@ -1,0 +1,1 @@
+select * from (select id, nome from korva.v order by nome) where rownum < 10

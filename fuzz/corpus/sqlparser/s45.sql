@@ -1,0 +1,1 @@
+select case when exists (select 1 from dual) then substr('abc', 2) else lpad('x', 3, '0') end from dual union all select user from dual
