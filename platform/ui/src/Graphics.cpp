@@ -70,6 +70,12 @@ const PangoFontDescription* Description(const TFont& f) {
   auto key = std::make_tuple(f.Name, f.Height, f.Style & (fsBold | fsItalic));
   auto it = cache.find(key);
   if (it != cache.end()) return it->second;
+  // Windows use a handful of fonts; a bounded cache keeps odd input from
+  // growing it (layouts copy the description, so dropping entries is safe).
+  if (cache.size() >= 256) {
+    for (auto& [k, d] : cache) pango_font_description_free(d);
+    cache.clear();
+  }
   PangoFontDescription* d = pango_font_description_new();
   pango_font_description_set_family(d, MapFontFamily(f.Name).c_str());
   int px = f.Height < 0 ? -f.Height : (f.Height > 0 ? f.Height * 85 / 100 : 11);
