@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <set>
 
 #include "DbTestSupport.h"
 #include "dbe/Engine.h"
@@ -85,6 +86,14 @@ TEST_F(DemoDb, FactsHoldInTheFile) {
                           {{"c", Variant(facts_->unknownDriverCode)}}).ToInt64(), 0);
   EXPECT_EQ(c->QueryValue("SELECT situacao FROM korva_mat.nota_saida WHERE id_nota_saida = :id",
                           {{"id", Variant(facts_->cancelledInvoice)}}).ToString(), "C");
+  // The driver search lists employees that are active entities only.
+  std::set<std::int64_t> drivers;
+  for (const auto& v : Column(*c, " SELECT F.codigo_funcionario \"Código\", F.Nome \"Nome\"    FROM KORVA_RH.funcionario F,"
+                                  " korva_ven.v_entidade e    WHERE f.id_entidade = e.id_entidade       "))
+    drivers.insert(v.ToInt64());
+  EXPECT_TRUE(drivers.count(facts_->driverEntity));
+  EXPECT_FALSE(drivers.count(facts_->employeeWithoutEntity));
+  EXPECT_FALSE(drivers.count(facts_->employeeInactiveEntity));
   // Access keys are 44 digits, stored as text.
   EXPECT_EQ(c->QueryValue("SELECT COUNT(*) FROM korva_nfe.nota_fiscal WHERE LENGTH(chave_acesso) <> 44").ToInt64(), 0);
 }
