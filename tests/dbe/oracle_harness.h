@@ -77,8 +77,10 @@ public:
       else if (v.IsNumeric()) options.paramTypes[name] = FieldType::Float;
       else if (v.Type() == VarType::String) options.paramTypes[name] = FieldType::Text;
     }
-    last = Translate(sql, catalog, options);
-    return Execute(last, binds);
+    // Routines may run statements of their own: keep this one apart.
+    const Translation t = Translate(sql, catalog, options);
+    last = t;
+    return Execute(t, binds);
   }
 
   Rows Execute(const Translation& t, const Binds& binds) {
