@@ -27,11 +27,11 @@ void TF_Consult_Form5::CliqueTitulo(TColumn* Column) {
   try {
     std::string field = Column->FieldName;
     TDataView* query = Column->Grid() ? Column->Grid()->DataView() : nullptr;
-    TStringList* sql = query ? query->Statement() : nullptr;
-    if (!sql) throw EDatabaseError("The grid's data set is not a query");
+    TStringList sql;
+    if (!query || !query->Statement(sql)) throw EDatabaseError("The grid's data set is not a query");
+    clause::OrderByColumn(sql, field);
     // Changing the statement closes the query; it runs again with the new order.
-    query->Close();
-    clause::OrderByColumn(*sql, field);
+    query->SetStatement(sql);
     query->Open();
   } catch (...) {
     Screen().SetCursor(crDefault);

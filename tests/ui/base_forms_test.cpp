@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include "C_Consult_Form5.h"
 #include "ClauseMarkers.h"
+#include "rtl/StringList.h"
 #include "ui/Application.h"
 #include "ui/Edit.h"
 #include "ui/Headless.h"
@@ -158,7 +159,7 @@ TEST_F(BaseFormsTest, TitleClickOrdersTheQueryByTheColumn) {
   f->Show();
   for (const Case& c : cases) {
     SCOPED_TRACE(c.field);
-    TStringList& sql = *data.Statement();
+    TStringList& sql = data.StatementLines();
     sql.Clear();
     for (auto& l : c.before) sql.Add(l);
     // The grid's columns follow the fields and are rebuilt when the query
@@ -172,11 +173,11 @@ TEST_F(BaseFormsTest, TitleClickOrdersTheQueryByTheColumn) {
     EXPECT_EQ(Headless()->cursor, crDefault);
   }
   // Twice on the same title: exactly one marker of each kind remains.
-  data.Statement()->Clear();
-  data.Statement()->Add("SELECT * FROM T");
+  data.StatementLines().Clear();
+  data.StatementLines().Add("SELECT * FROM T");
   User().Title("DBGrid1", "NOME");
   User().Title("DBGrid1", "NOME");
-  EXPECT_EQ(data.Statement()->Lines(), (std::vector<std::string>{"SELECT * FROM T", W, O, "ORDER BY \"NOME\""}));
+  EXPECT_EQ(data.StatementLines().Lines(), (std::vector<std::string>{"SELECT * FROM T", W, O, "ORDER BY \"NOME\""}));
 }
 
 TEST_F(BaseFormsTest, TitleClickFailureRestoresTheCursorAndReachesTheApplication) {
@@ -185,7 +186,7 @@ TEST_F(BaseFormsTest, TitleClickFailureRestoresTheCursorAndReachesTheApplication
   class NoStatement : public TMemoryDataView {
   public:
     using TMemoryDataView::TMemoryDataView;
-    TStringList* Statement() override { return nullptr; }
+    bool Statement(TStringList&) const override { return false; }
   } broken(std::vector<std::string>{"NOME"});
   f->DataSource1->SetDataView(&broken);
   f->DBGrid1->SetDataSource(f->DataSource1);

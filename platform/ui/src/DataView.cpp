@@ -15,6 +15,8 @@ int TDataView::FieldIndex(std::string_view name) const {
 
 void TDataView::SetValue(int, int, const Variant&) { throw EDatabaseError("Cannot modify a read-only dataset"); }
 
+void TDataView::SetStatement(const TStringList&) { throw EDatabaseError("The data set is not a query"); }
+
 TDataView::~TDataView() {
   auto gone = std::move(gone_);
   gone_.clear();

@@ -47,9 +47,11 @@ public:
   virtual bool CanModify(int field) const { return false; }
   virtual void SetValue(int row, int field, const Variant& v);
 
-  // For windows that rewrite the statement they show (clause markers): the
-  // statement lines, or nullptr; Close and Open run it again.
-  virtual TStringList* Statement() { return nullptr; }
+  // For windows that rewrite the statement they show (clause markers):
+  // reads the statement's lines (false when the view has no statement) and
+  // replaces them (which closes the view); Open runs it again.
+  virtual bool Statement(TStringList& lines) const { return false; }
+  virtual void SetStatement(const TStringList& lines);
   virtual void Open() {}
   virtual void Close() {}
 
@@ -113,7 +115,9 @@ public:
   bool CanModify(int field) const override;
   void SetValue(int row, int field, const Variant& v) override;
 
-  TStringList* Statement() override { return &statement_; }
+  bool Statement(TStringList& lines) const override { lines.Assign(statement_); return true; }
+  void SetStatement(const TStringList& lines) override { Close(); statement_.Assign(lines); }
+  TStringList& StatementLines() { return statement_; }
   void Open() override { ++opens_; SetActive(true); }
   void Close() override { SetActive(false); }
   int Opens() const { return opens_; }
