@@ -353,3 +353,31 @@ TEST_F(Engine, WritesWhileACursorIsOpen) {
   EXPECT_EQ(other->QueryValue("SELECT NOME FROM KORVA.PESSOA WHERE ID = 3").ToString(), "Zé");
   EXPECT_EQ(other->QueryValue("SELECT COUNT(*) FROM KORVA.PESSOA").ToFloat(), 5);
 }
+
+// Values the server would refuse are refused, not stored.
+TEST_F(Engine, ColumnLimitsAreEnforced) {
+  conn->Execute("CREATE TABLE KORVA.LIMITE (SIGLA VARCHAR2(2), CODIGO CHAR(3), QTD NUMBER(5,2), ID NUMBER(3), LIVRE NUMBER)");
+  struct Case {
+    const char* sql;
+    const char* code;  // "" when accepted
+  } cases[] = {
+      {"INSERT INTO KORVA.LIMITE (SIGLA) VALUES ('SP')", ""},
+      {"INSERT INTO KORVA.LIMITE (SIGLA) VALUES ('SPX')", "ORA-12899"},
+      {"INSERT INTO KORVA.LIMITE (SIGLA) VALUES ('ÇÃ')", ""},  // characters, not bytes
+      {"INSERT INTO KORVA.LIMITE (CODIGO) VALUES ('ABCD')", "ORA-12899"},
+      {"INSERT INTO KORVA.LIMITE (QTD) VALUES (999.99)", ""},
+      {"INSERT INTO KORVA.LIMITE (QTD) VALUES (999.995)", "ORA-01438"},
+      {"INSERT INTO KORVA.LIMITE (QTD) VALUES (-1000)", "ORA-01438"},
+      {"INSERT INTO KORVA.LIMITE (ID) VALUES (999)", ""},
+      {"INSERT INTO KORVA.LIMITE (ID) VALUES (1000)", "ORA-01438"},
+      {"INSERT INTO KORVA.LIMITE (LIVRE) VALUES (123456789012)", ""},
+      {"UPDATE KORVA.LIMITE SET SIGLA = 'RJ!' WHERE SIGLA = 'SP'", "ORA-12899"},
+  };
+  for (const auto& c : cases) {
+    std::string msg = ErrorOf([&] { conn->Execute(c.sql); });
+    EXPECT_EQ(msg.substr(0, 9), c.code) << c.sql << " -> " << msg;
+  }
+  EXPECT_EQ(ErrorOf([&] { conn->Execute("INSERT INTO KORVA.LIMITE (SIGLA) VALUES ('ABC')"); }),
+            "ORA-12899: value too large for column \"KORVA\".\"LIMITE\".\"SIGLA\" (actual: 3, maximum: 2)");
+  EXPECT_EQ(conn->QueryValue("SELECT COUNT(*) FROM KORVA.LIMITE").ToFloat(), 5);
+}

@@ -117,6 +117,7 @@ std::unique_ptr<Connection> Connection::Open(const std::string& path, const Conn
     oracle::RegisterOracleFunctions(impl->db, &impl->session);
 #endif
     RegisterEngineFunctions(*impl);
+    RegisterColumnCheckFunctions(*impl);
   } catch (const EDatabaseError& e) {
     impl->Close();
     throw EDatabaseError("ORA-01157: cannot identify/lock data file " + path + " - " + e.Message);

@@ -104,6 +104,10 @@ std::int64_t RunTranslation(Connection::Impl& conn, const oracle::Translation& t
                             sqlite3_stmt* prepared = nullptr);
 
 void RegisterEngineFunctions(Connection::Impl& conn);
+void RegisterColumnCheckFunctions(Connection::Impl& conn);
+// SQLite text creating the triggers that enforce a new table's text lengths
+// and number precisions ("" when it has none).
+std::string ColumnCheckTriggers(const oracle::CatalogTable& table);
 Variant CallRoutineIn(Connection::Impl& conn, std::string_view qualifiedName, std::vector<Variant> args);
 
 std::string Upper(std::string_view s);  // ASCII upper case (identifiers)

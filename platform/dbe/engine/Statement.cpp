@@ -102,7 +102,10 @@ std::int64_t RunDdl(Connection::Impl& conn, const oracle::Translation& t) {
   conn.explicitTransaction = false;
   return Atomically(conn, "korva_ddl", [&]() -> std::int64_t {
     ExecSqlite(conn, t.sqlite, t.kind);
-    if (t.created) conn.catalog->Record(*t.created);
+    if (t.created) {
+      conn.catalog->Record(*t.created);
+      if (t.kind == StatementKind::CreateTable) ExecSqlite(conn, ColumnCheckTriggers(*t.created), t.kind);
+    }
     if (t.kind == StatementKind::DropTable || t.kind == StatementKind::DropView) conn.catalog->Prune();
     return 0;
   });
