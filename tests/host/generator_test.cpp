@@ -100,22 +100,30 @@ TEST(DemoGenerator, CountsForSeedOne) {
 TEST(DemoGenerator, RowsFitTheSchema) {
   const auto sizes = testing::DeclaredTextSizes();
   const auto notNull = testing::DeclaredNotNull();
-  for (const auto& [t, rows] : Seed1().data.rows) {
-    const auto& shape = Shape(t);
-    const std::string table(shape.name);
-    ASSERT_TRUE(sizes.count(table)) << table << " is not in the schema";
-    for (const auto& r : rows) {
-      ASSERT_EQ(r.size(), shape.columns.size()) << table;
-      for (std::size_t i = 0; i < r.size(); ++i) {
-        const std::string col(shape.columns[i]);
-        if (notNull.at(table).count(col)) {
-          EXPECT_FALSE(r[i].IsNull()) << table << "." << col;
+  for (std::uint64_t seed : {1, 2, 3, 99}) {
+    SCOPED_TRACE(seed);
+    Capture data;
+    DemoOptions o;
+    o.seed = seed;
+    o.invoices = 1500;
+    GenerateDemoData(o, data);
+    for (const auto& [t, rows] : data.rows) {
+      const auto& shape = Shape(t);
+      const std::string table(shape.name);
+      ASSERT_TRUE(sizes.count(table)) << table << " is not in the schema";
+      for (const auto& r : rows) {
+        ASSERT_EQ(r.size(), shape.columns.size()) << table;
+        for (std::size_t i = 0; i < r.size(); ++i) {
+          const std::string col(shape.columns[i]);
+          if (notNull.at(table).count(col)) {
+            ASSERT_FALSE(r[i].IsNull()) << table << "." << col;
+          }
+          if (r[i].Type() != VarType::String) continue;
+          ASSERT_FALSE(r[i].ToString().empty()) << table << "." << col << ": '' must be sent as Null";
+          const auto it = sizes.at(table).find(col);
+          ASSERT_NE(it, sizes.at(table).end()) << table << "." << col << " is no text column";
+          ASSERT_LE(Utf8Length(r[i].ToString()), static_cast<std::size_t>(it->second)) << table << "." << col;
         }
-        if (r[i].Type() != VarType::String) continue;
-        EXPECT_FALSE(r[i].ToString().empty()) << table << "." << col << ": '' must be sent as Null";
-        const auto it = sizes.at(table).find(col);
-        ASSERT_NE(it, sizes.at(table).end()) << table << "." << col << " is no text column";
-        EXPECT_LE(Utf8Length(r[i].ToString()), static_cast<std::size_t>(it->second)) << table << "." << col;
       }
     }
   }
