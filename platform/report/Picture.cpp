@@ -106,6 +106,28 @@ std::shared_ptr<TPicture> TPicture::Solid(int width, int height, std::uint32_t r
   return pic;
 }
 
+std::shared_ptr<TPicture> TPicture::FromSurface(cairo_surface_t* source) {
+  if (!source || cairo_surface_status(source) != CAIRO_STATUS_SUCCESS) return nullptr;
+  if (cairo_surface_get_type(source) != CAIRO_SURFACE_TYPE_IMAGE) return nullptr;
+  const int w = cairo_image_surface_get_width(source), h = cairo_image_surface_get_height(source);
+  if (w <= 0 || h <= 0) return nullptr;
+  cairo_format_t format = cairo_image_surface_get_format(source);
+  if (format != CAIRO_FORMAT_RGB24) format = CAIRO_FORMAT_ARGB32;
+  cairo_surface_t* copy = cairo_image_surface_create(format, w, h);
+  cairo_t* cr = cairo_create(copy);
+  cairo_set_source_surface(cr, source, 0, 0);
+  cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
+  cairo_paint(cr);
+  cairo_destroy(cr);
+  if (cairo_surface_status(copy) != CAIRO_STATUS_SUCCESS) {
+    cairo_surface_destroy(copy);
+    throw Exception("Não foi possível copiar a imagem");
+  }
+  auto pic = std::make_shared<TPicture>();
+  pic->Adopt(copy);
+  return pic;
+}
+
 int TPicture::Width() const { return surface_ ? cairo_image_surface_get_width(surface_) : 0; }
 int TPicture::Height() const { return surface_ ? cairo_image_surface_get_height(surface_) : 0; }
 

@@ -2,6 +2,7 @@
 // page breaks, stretching memos, regions and run-time layout changes.
 #include <gtest/gtest.h>
 
+#include <cairo.h>
 #include <cmath>
 
 #include "Fixture.h"
@@ -417,4 +418,27 @@ TEST(ReportStructure, PartsOwnedElsewhereJoinAndLeaveWithoutDanglingPointers) {
   }
   EXPECT_EQ(orphan->Band(), nullptr);
   EXPECT_EQ(group->Report(), nullptr);
+}
+
+TEST(ReportPictures, PicturesComeFromImageDataOrBitmapsAndBadDataIsRefused) {
+  // A 2 x 1 BMP (24 bits, bottom-up): red, blue.
+  const std::vector<std::uint8_t> bmp = {
+      'B', 'M', 62, 0, 0, 0, 0, 0, 0, 0, 54, 0, 0, 0, 40, 0, 0, 0, 2, 0, 0, 0, 1, 0, 0, 0, 1, 0, 24, 0,
+      0,   0,   0,  0, 0, 0, 8, 0, 0, 0, 0,  0, 0, 0, 0,  0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0,
+      0,   0,   0xFF, 0, 0xFF, 0, 0, 0};
+  auto pic = TPicture::FromBytes(bmp);
+  ASSERT_TRUE(pic);
+  EXPECT_EQ(pic->Width(), 2);
+  EXPECT_EQ(pic->Height(), 1);
+  const auto* px = reinterpret_cast<const std::uint32_t*>(cairo_image_surface_get_data(pic->Surface()));
+  EXPECT_EQ(px[0] & 0xFFFFFF, 0xFF0000u);  // red
+  EXPECT_EQ(px[1] & 0xFFFFFF, 0x0000FFu);  // blue
+  auto copy = TPicture::FromSurface(pic->Surface());
+  ASSERT_TRUE(copy);
+  EXPECT_EQ(copy->Width(), 2);
+  EXPECT_NE(copy->UniqueId(), pic->UniqueId());  // each picture stored once, apart
+  EXPECT_EQ(TPicture::FromSurface(nullptr), nullptr);
+  for (const auto& bad : {std::vector<std::uint8_t>{}, std::vector<std::uint8_t>{'B', 'M', 1, 2, 3},
+                          std::vector<std::uint8_t>(64, 0xAB)})
+    EXPECT_THROW(TPicture::FromBytes(bad), korva::Exception);
 }

@@ -21,6 +21,9 @@ public:
   // that is no image raises korva::Exception with the loader's reason.
   static std::shared_ptr<TPicture> FromBytes(const std::vector<std::uint8_t>& data);
   static std::shared_ptr<TPicture> FromFile(const std::string& path);
+  // A copy of an image surface (a window bitmap, say); null or an empty
+  // surface gives none.
+  static std::shared_ptr<TPicture> FromSurface(cairo_surface_t* surface);
   // A solid picture of the given size in pixels (used by tests and tools).
   static std::shared_ptr<TPicture> Solid(int width, int height, std::uint32_t rgb);
 
