@@ -54,9 +54,10 @@ Options ParseArgs(int argc, char** argv) {
     std::string a = argv[i];
     std::string value;
     bool inlineValue = false;
+    // --option=value is the same as --option value.
     if (a.rfind("--", 0) == 0) {
       auto eq = a.find('=');
-      if (eq != std::string::npos && (a.rfind("--db=", 0) == 0)) {
+      if (eq != std::string::npos) {
         value = a.substr(eq + 1);
         a = a.substr(0, eq);
         inlineValue = true;

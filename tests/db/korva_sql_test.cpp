@@ -140,7 +140,7 @@ TEST_F(KorvaSql, OneSessionForEveryStatementAndSeveralResultSets) {
 }
 
 TEST_F(KorvaSql, BindsTextNumberAndDateParameters) {
-  Outcome r = RunKorvaSql({"--db", db, "--param", "nome=José", "--num", "valor=2.50", "--date", "dia=2024-03-01 10:00:00",
+  Outcome r = RunKorvaSql({"--db=" + db, "--param", "nome=José", "--num=valor=2.50", "--date", "dia=2024-03-01 10:00:00",
                     "--param", "vazio=",
                     "-c", "SELECT :nome N, :valor * 2 V, :dia D, NVL(:vazio, 'nulo') E FROM DUAL"});
   EXPECT_EQ(r.status, 0) << r.err;
