@@ -423,9 +423,11 @@ TEST(ReportStructure, PartsOwnedElsewhereJoinAndLeaveWithoutDanglingPointers) {
 TEST(ReportPictures, PicturesComeFromImageDataOrBitmapsAndBadDataIsRefused) {
   // A 2 x 1 BMP (24 bits, bottom-up): red, blue.
   const std::vector<std::uint8_t> bmp = {
-      'B', 'M', 62, 0, 0, 0, 0, 0, 0, 0, 54, 0, 0, 0, 40, 0, 0, 0, 2, 0, 0, 0, 1, 0, 0, 0, 1, 0, 24, 0,
-      0,   0,   0,  0, 0, 0, 8, 0, 0, 0, 0,  0, 0, 0, 0,  0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0,
-      0,   0,   0xFF, 0, 0xFF, 0, 0, 0};
+      'B', 'M', 62, 0, 0, 0, 0, 0, 0, 0, 54, 0, 0, 0,      // file header: size, offset of the pixels
+      40, 0, 0, 0, 2, 0, 0, 0, 1, 0, 0, 0, 1, 0, 24, 0,    // 2 x 1, one plane, 24 bits
+      0, 0, 0, 0, 8, 0, 0, 0,                              // no compression, 8 bytes of pixels
+      0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0,      // resolution, palette
+      0, 0, 0xFF, 0xFF, 0, 0, 0, 0};                       // blue-green-red: red, blue, padding
   auto pic = TPicture::FromBytes(bmp);
   ASSERT_TRUE(pic);
   EXPECT_EQ(pic->Width(), 2);
