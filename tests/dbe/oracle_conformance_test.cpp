@@ -329,6 +329,8 @@ TEST_F(Conformance, Statements) {
       {"... deleted", "select count(*) from korva_ven.v_rom", {{"1"}}},
       {"ALTER SESSION", "alter session set nls_date_format = 'YYYY-MM-DD'", {}},
       {"... holds", "select data || '' from korva_ven.romaneio", {{"2026-03-05"}}},
+      {"NUMBER(p,s) rounds to its scale", "insert into korva.ped (id, valor) values (200, 1.005)", {}},
+      {"... stored rounded", "select valor from korva.ped where id = 200", {{"1.01"}}},
       {"SET ROLE", "SET ROLE KORVA_USER IDENTIFIED BY segredo", {}},
   });
   EXPECT_TRUE(b.session.enabledRoles.count("KORVA_USER"));
@@ -360,5 +362,10 @@ TEST_F(Conformance, Errors) {
       {"unterminated text", "select 'abc from dual", "ORA-01756: quoted string not properly terminated"},
       {"bad date format", "alter session set nls_date_format = 'DD/ZZ'", "ORA-01821: date format not recognized"},
       {"text that is no date", "select to_date('31/02/2026', 'DD/MM/YYYY') from dual", "ORA-01839"},
+      {"text too long for its column", "insert into korva.cli (id, nome) values (9, rpad('x', 31, 'y'))",
+       "ORA-12899: value too large for column \"KORVA\".\"CLI\".\"NOME\" (actual: 31, maximum: 30)"},
+      {"number beyond its precision", "update korva.cli set id = 1234567 where id = 1",
+       "ORA-01438: value larger than specified precision allowed for this column"},
+      {"unknown date language", "alter session set nls_date_language = 'KLINGON'", "ORA-12705"},
   });
 }

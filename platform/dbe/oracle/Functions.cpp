@@ -196,9 +196,10 @@ void OraDiv(sqlite3_context* c, int, sqlite3_value** a) {
   });
 }
 
-// SYSDATE: the local date and time to the second.
+// SYSDATE: the local date and time to the second, or the session's fixed date.
 void OraSysdate(sqlite3_context* c, int, sqlite3_value**) {
   Guard(c, [&] {
+    if (SessionState* s = Session(c); s && s->fixedDate) return sqlite3_result_double(c, *s->fixedDate);
     const std::time_t t = std::time(nullptr);
     std::tm tm{};
     localtime_r(&t, &tm);

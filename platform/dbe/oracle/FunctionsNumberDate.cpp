@@ -157,6 +157,18 @@ void ToNumberFn(sqlite3_context* c, int n, sqlite3_value** a) {
   });
 }
 
+// ora_fit_num(value, precision, scale): a number stored in NUMBER(p,s).
+void FitNumFn(sqlite3_context* c, int, sqlite3_value** a) {
+  Guard(c, [&] {
+    if (IsNull(a[0])) return sqlite3_result_null(c);
+    const int precision = static_cast<int>(Int(c, a[1])), scale = static_cast<int>(Int(c, a[2]));
+    const double v = Decimal(Number(c, a[0]), scale, false);
+    if (std::fabs(v) >= std::pow(10.0, precision - scale))
+      Fail("ORA-01438", "value larger than specified precision allowed for this column");
+    ResultNumber(c, v);
+  });
+}
+
 template <double (*F)(double)>
 void Unary(sqlite3_context* c, int, sqlite3_value** a) {
   Guard(c, [&] {
@@ -290,6 +302,7 @@ void RegisterNumberDateFunctions(sqlite3* db, SessionState* session) {
   Register(db, session, "ora_last_day", 1, LastDayFn);
   Register(db, session, "ora_months_between", 2, MonthsBetweenFn);
   Register(db, session, "ora_extract", 2, ExtractFn);
+  Register(db, session, "ora_fit_num", 3, FitNumFn);
 }
 
 }  // namespace korva::dbe::oracle::fn

@@ -256,6 +256,20 @@ void ChrFn(sqlite3_context* c, int, sqlite3_value** a) {
   });
 }
 
+// ora_fit_text(value, n, '"S"."T"."C"'): a text stored in a column of n characters.
+void FitTextFn(sqlite3_context* c, int, sqlite3_value** a) {
+  Guard(c, [&] {
+    if (IsNull(a[0])) return sqlite3_result_null(c);
+    const long long max = Int(c, a[1]);
+    const std::string v = Text(c, a[0]);
+    const auto actual = static_cast<long long>(Utf8Length(v));
+    if (actual > max)
+      Fail("ORA-12899", "value too large for column " + Text(c, a[2]) + " (actual: " + std::to_string(actual) +
+                            ", maximum: " + std::to_string(max) + ")");
+    ResultText(c, v);
+  });
+}
+
 void SysGuidFn(sqlite3_context* c, int, sqlite3_value**) {
   static thread_local std::mt19937_64 rng{std::random_device{}()};
   static const char* hex = "0123456789ABCDEF";
@@ -295,6 +309,7 @@ void RegisterTextFunctions(sqlite3* db, SessionState* session) {
   Register(db, session, "ora_ascii", 1, AsciiFn);
   Register(db, session, "ora_chr", 1, ChrFn);
   Register(db, session, "ora_sys_guid", 0, SysGuidFn, false);
+  Register(db, session, "ora_fit_text", 3, FitTextFn);
 }
 
 }  // namespace korva::dbe::oracle::fn

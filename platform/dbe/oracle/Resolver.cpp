@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <functional>
 
+#include "oracle/OraDate.h"
 #include "rtl/SysUtils.h"
 
 namespace korva::dbe::oracle {
@@ -89,6 +90,14 @@ bool SameExpr(const Expr& a, const Expr& b) {
 Resolver::Resolver(const Catalog& catalog, const TranslateOptions& options)
     : catalog_(catalog), options_(options) {
   types_.dateTextSize = 9;
+  if (!options.nlsDateFormat.empty()) {
+    // The longest text the format gives: September, Wednesday, 23:59:59.
+    try {
+      const TDateTime longest = EncodeDate(2000, 9, 27) + EncodeTime(23, 59, 59, 0);
+      types_.dateTextSize = static_cast<int>(Utf8Length(FormatDate(longest, options.nlsDateFormat)));
+    } catch (const korva::Exception&) {
+    }
+  }
 }
 
 std::string Resolver::UniqueAlias(const std::string& base) {

@@ -48,6 +48,31 @@ CatalogColumn MakeCatalogColumn(const std::string& name, const std::string& orac
   return c;
 }
 
+// A value stored in a column takes the column's limits as Oracle applies
+// them: texts longer than VARCHAR2(n)/CHAR(n) fail (ORA-12899), numbers are
+// rounded to NUMBER(p,s)'s scale and fail beyond its precision (ORA-01438).
+void FitToColumn(ExprPtr& e, const CatalogColumn& c, const std::string& table) {
+  if (e->kind == ExprKind::Null) return;
+  std::vector<ExprPtr> args;
+  const SrcPos pos = e->pos;
+  const SqlType type = e->type;
+  if ((c.oracleType == "VARCHAR2" || c.oracleType == "CHAR") && c.size > 0) {
+    if (type.kind == TypeKind::Text && type.size > 0 && type.size <= c.size) return;
+    args.push_back(std::move(e));
+    auto n = MakeExpr(ExprKind::Number, pos, std::to_string(c.size));
+    args.push_back(std::move(n));
+    args.push_back(MakeExpr(ExprKind::String, pos, "\"" + table + "\".\"" + c.name + "\""));
+    e = SqlCall("ora_fit_text", std::move(args), type, pos);
+  } else if (c.oracleType == "NUMBER" && (c.precision != 0 || c.scale >= 0)) {
+    args.push_back(std::move(e));
+    args.push_back(MakeExpr(ExprKind::Number, pos, std::to_string(c.precision > 0 ? c.precision : 38)));
+    args.push_back(MakeExpr(ExprKind::Number, pos, std::to_string(c.scale >= 0 ? c.scale : 0)));
+    e = SqlCall("ora_fit_num", std::move(args), type, pos);
+  }
+}
+
+std::string QuotedTableName(const CatalogTable& t) { return t.schema + "\".\"" + t.name; }
+
 class StatementTranslator {
 public:
   StatementTranslator(const Catalog& catalog, const TranslateOptions& options)
@@ -82,7 +107,7 @@ public:
         break;
       }
       case StatementKind::AlterSession:
-        if (st.settingName == "NLS_DATE_FORMAT") CheckDateFormat(st.settingValue, st.pos);
+        CheckSessionSetting(st.settingName, st.settingValue, st.pos);
         t.settingName = st.settingName;
         t.settingValue = st.settingValue;
         break;
@@ -128,6 +153,7 @@ private:
       s += "VALUES (";
       for (std::size_t i = 0; i < st.values.size(); ++i) {
         w.CoerceTo(st.values[i], target.columns[cols[i]].type);
+        FitToColumn(st.values[i], target.table->columns[cols[i]], QuotedTableName(*target.table));
         s += (i ? ", " : "") + p.ExprText(*st.values[i]);
       }
       t.sqlite = s + ")";
@@ -144,6 +170,7 @@ private:
       ref->type = st.query->columns[i].type;
       ExprPtr e = std::move(ref);
       w.CoerceTo(e, target.columns[cols[i]].type);
+      FitToColumn(e, target.table->columns[cols[i]], QuotedTableName(*target.table));
       converted = converted || e->kind != ExprKind::Raw;
       select += (i ? ", " : "") + p.ExprText(*e);
     }
@@ -157,6 +184,7 @@ private:
     for (std::size_t i = 0; i < st.sets.size(); ++i) {
       auto& a = st.sets[i];
       w.CoerceTo(a.value, target.columns[a.targetColumn].type);
+      FitToColumn(a.value, target.table->columns[a.targetColumn], QuotedTableName(*target.table));
       s += (i ? ", " : "") + Printer::Ident(target.columns[a.targetColumn].sqlName) + " = " + p.ExprText(*a.value);
     }
     if (st.where) {
@@ -263,9 +291,21 @@ private:
     t.sqlite = s + ")";
   }
 
-  static void CheckDateFormat(const std::string& fmt, const SrcPos& pos) {
-    std::string error;
-    if (!ValidDateFormat(fmt, &error)) Fail(error.substr(0, 9), error.size() > 11 ? error.substr(11) : error, pos);
+  // The NLS values the SQL functions read must make sense before they are set.
+  static void CheckSessionSetting(const std::string& name, const std::string& value, const SrcPos& pos) {
+    if (name == "NLS_DATE_FORMAT") {
+      std::string error;
+      if (!ValidDateFormat(value, &error)) Fail(error.substr(0, 9), error.size() > 11 ? error.substr(11) : error, pos);
+    } else if (name == "NLS_DATE_LANGUAGE" || name == "NLS_LANGUAGE") {
+      DateLanguage lang;
+      if (!DateLanguageOf(value, lang))
+        Fail("ORA-12705", "Cannot access NLS data files or invalid environment specified", pos);
+    } else if (name == "NLS_NUMERIC_CHARACTERS") {
+      const std::string bad = "0123456789+-<>";
+      if (value.size() != 2 || value[0] == value[1] || bad.find(value[0]) != std::string::npos ||
+          bad.find(value[1]) != std::string::npos)
+        Fail("ORA-12705", "Cannot access NLS data files or invalid environment specified", pos);
+    }
   }
 
   const Catalog& catalog_;

@@ -68,6 +68,9 @@ enum class StatementKind {
 // as text or number by their run-time value.
 struct TranslateOptions {
   std::map<std::string, FieldType> paramTypes;   // upper-case name -> type
+  // The session's NLS_DATE_FORMAT, when known: only the reported length of a
+  // date turned into text depends on it (empty: Oracle's default DD-MON-RR).
+  std::string nlsDateFormat;
 };
 
 struct Translation {
