@@ -14,6 +14,7 @@ struct Command {
 
 constexpr Command kCommands[] = {
     {"demo-db", korva::host::DemoDbCommand, "build a demo database file"},
+    {"run", korva::host::RunCommand, "open the VEN122 report window as the ERP does"},
 };
 
 void Usage(std::FILE* to) {

@@ -2,6 +2,7 @@
 // the per-session state that SQL functions and server routines read.
 #pragma once
 #include <map>
+#include <optional>
 #include <string>
 
 #include "rtl/Variant.h"
@@ -27,6 +28,9 @@ struct SessionState {
   std::map<std::string, bool> enabledRoles;
   std::string currentSchema;                    // unqualified names; empty means the user's schema
   std::map<std::string, std::string> nls;       // other ALTER SESSION NLS_* settings, upper-case names
+  // When set, SYSDATE returns this moment instead of the clock (the host's
+  // fixed date, for exercising clock-dependent behaviour).
+  std::optional<double> fixedDate;
 };
 
 }  // namespace korva::dbe

@@ -1,0 +1,206 @@
+// korva-host run: what the ERP does with a report module. It opens the
+// database, prepares its own session (NLS settings, current company), leaves
+// the hand-over rows for the module in the session table, loads the module
+// and calls its exports in order: DBSync, Ex_F_RMontagemCargas, LibExit.
+#include <dlfcn.h>
+#include <unistd.h>
+
+#include <charconv>
+#include <climits>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "Commands.h"
+#include "HostLoop.h"
+#include "dbe/Engine.h"
+#include "module/ven122.h"
+#include "routines/HostRoutines.h"
+#include "rtl/Exceptions.h"
+
+namespace korva::host {
+
+namespace {
+
+constexpr const char* kUsage =
+    "usage: korva-host run --db FILE [--language N] [--company N] [--module PATH]\n"
+    "                      [--modal | --modeless]\n"
+    "\n"
+    "Opens the VEN122 report window the way the ERP does.\n"
+    "  --db FILE       the database file (see 'korva-host demo-db')\n"
+    "  --language N    1 Portuguese (default), 2 Spanish, 3 English\n"
+    "  --company N     the session's current company (default 1)\n"
+    "  --module PATH   the module library (default: libven122.so of this build)\n"
+    "  --modal         open the window modally and wait for it (default)\n"
+    "  --modeless      open it without waiting; run until every window is closed\n";
+
+struct UsageError {
+  std::string message;
+};
+
+struct RunOptions {
+  std::string db;
+  std::string module;
+  int language = 1;
+  int company = 1;
+  bool modal = true;
+};
+
+int Whole(const char* option, const char* text) {
+  int value = 0;
+  const char* end = text + std::strlen(text);
+  auto [p, ec] = std::from_chars(text, end, value);
+  if (ec != std::errc() || p != end) throw UsageError{std::string(option) + " needs a whole number, not '" + text + "'"};
+  return value;
+}
+
+std::string DefaultModule() {
+  char buf[PATH_MAX];
+  const ssize_t n = ::readlink("/proc/self/exe", buf, sizeof buf - 1);
+  if (n > 0) {
+    buf[n] = 0;
+    const std::filesystem::path exe(buf);
+    // Installed: ../lib beside bin; build tree: the module's own folder.
+    for (const auto& p : {exe.parent_path() / "libven122.so", exe.parent_path().parent_path() / "lib" / "libven122.so"})
+      if (std::filesystem::exists(p)) return p.string();
+  }
+  return KORVA_BUILT_MODULE;
+}
+
+RunOptions Parse(int argc, char** argv) {
+  RunOptions o;
+  for (int i = 0; i < argc; ++i) {
+    const std::string a = argv[i];
+    auto value = [&]() -> const char* {
+      if (i + 1 >= argc) throw UsageError{a + " needs a value"};
+      return argv[++i];
+    };
+    if (a == "--db") o.db = value();
+    else if (a == "--language") o.language = Whole("--language", value());
+    else if (a == "--company") o.company = Whole("--company", value());
+    else if (a == "--module") o.module = value();
+    else if (a == "--modal") o.modal = true;
+    else if (a == "--modeless") o.modal = false;
+    else throw UsageError{"unknown option '" + a + "'"};
+  }
+  if (o.db.empty()) throw UsageError{"--db FILE is required"};
+  if (o.module.empty()) o.module = DefaultModule();
+  return o;
+}
+
+// The three exports of a loaded module; closes the library when it goes.
+class LoadedModule {
+public:
+  explicit LoadedModule(const std::string& path) {
+    if (!std::filesystem::exists(path)) throw Exception("the module " + path + " does not exist");
+    handle_ = ::dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
+    if (!handle_) throw Exception(std::string("cannot load the module: ") + ::dlerror());
+    DBSync = Find<DBSyncProc>("DBSync");
+    Ex_F_RMontagemCargas = Find<Ex_F_RMontagemCargasProc>("Ex_F_RMontagemCargas");
+    LibExit = Find<LibExitProc>("LibExit");
+  }
+  ~LoadedModule() {
+    if (handle_) ::dlclose(handle_);
+  }
+  LoadedModule(const LoadedModule&) = delete;
+  LoadedModule& operator=(const LoadedModule&) = delete;
+
+  DBSyncProc DBSync = nullptr;
+  Ex_F_RMontagemCargasProc Ex_F_RMontagemCargas = nullptr;
+  LibExitProc LibExit = nullptr;
+
+private:
+  template <class F>
+  F Find(const char* name) {
+    ::dlerror();
+    void* p = ::dlsym(handle_, name);
+    if (!p) {
+      ::dlclose(handle_);
+      handle_ = nullptr;
+      throw Exception(std::string("the module has no export ") + name);
+    }
+    return reinterpret_cast<F>(p);
+  }
+  void* handle_ = nullptr;
+};
+
+}  // namespace
+
+void WriteHandOver(dbe::Connection& c, int language, int company) {
+  const std::vector<std::pair<std::string, std::string>> rows = {
+      {"LANGUAGE", std::to_string(language)},
+      {"DEFAULT COMPANY", std::to_string(company)},
+      {"SERVER NAME", c.Path()},
+      {"USER NAME", c.Session().user},
+  };
+  c.Execute("delete korva.korva_session where name like '*BDE*%'");
+  int order = 1;
+  for (const auto& [name, value] : rows) {
+    c.Execute("insert into korva.korva_session (name, c_value, n_value) values (:n, :v, :o)",
+              {{"n", Variant("*BDE*" + name)}, {"v", Variant(value)}, {"o", Variant(order++)}});
+  }
+}
+
+void PrepareHostSession(dbe::Connection& c, int company) {
+  c.Execute("BEGIN KORVA.SET_NLS_PARAMETERS; END;");
+  c.Execute("BEGIN KORVA.PKG_KORVA.SET_EMPRESA(:empresa); END;", {{"empresa", Variant(static_cast<double>(company))}});
+}
+
+int RunCommand(int argc, char** argv) {
+  RunOptions o;
+  try {
+    for (int i = 0; i < argc; ++i)
+      if (!std::strcmp(argv[i], "--help") || !std::strcmp(argv[i], "-h")) {
+        std::fputs(kUsage, stdout);
+        return 0;
+      }
+    o = Parse(argc, argv);
+  } catch (const UsageError& e) {
+    std::fprintf(stderr, "korva-host run: %s\n\n%s", e.message.c_str(), kUsage);
+    return 2;
+  }
+  try {
+    if (!std::filesystem::exists(o.db)) throw Exception("the database file " + o.db + " does not exist");
+    InstallHostRoutines();
+    dbe::ConnectOptions co;
+    co.create = false;
+    auto connection = dbe::Connection::Open(o.db, co);
+    PrepareHostSession(*connection, o.company);
+    WriteHandOver(*connection, o.language, o.company);
+
+    LoadedModule module(o.module);
+    // An error raised by the module is taken while the module is loaded (its
+    // exception objects live in its code); LibExit runs before unloading in
+    // every case, as the module requires.
+    std::string failure;
+    try {
+      module.DBSync(0, connection->Handle(), 0);
+      module.Ex_F_RMontagemCargas(0, o.modal ? 1 : 0);
+      if (!o.modal) RunHostLoop();
+    } catch (const Exception& e) {
+      failure = e.Message;
+    } catch (const std::exception& e) {
+      failure = e.what();
+    }
+    try {
+      module.LibExit();
+    } catch (const Exception& e) {
+      if (failure.empty()) failure = e.Message;
+    } catch (const std::exception& e) {
+      if (failure.empty()) failure = e.what();
+    }
+    if (failure.empty()) return 0;
+    std::fprintf(stderr, "korva-host run: %s\n", failure.c_str());
+    return 1;
+  } catch (const Exception& e) {
+    std::fprintf(stderr, "korva-host run: %s\n", e.Message.c_str());
+  } catch (const std::exception& e) {
+    std::fprintf(stderr, "korva-host run: %s\n", e.what());
+  }
+  return 1;
+}
+
+}  // namespace korva::host

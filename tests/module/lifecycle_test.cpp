@@ -1,0 +1,123 @@
+// The built library as the host sees it: loaded with dlopen, driven only
+// through its three exports.
+#include <dlfcn.h>
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <set>
+#include <string>
+
+#include "ModuleTestSupport.h"
+#include "dbe/Engine.h"
+#include "module/ven122.h"
+#include "rtl/Exceptions.h"
+
+using korva::Variant;
+
+namespace {
+
+class Module {
+public:
+  Module() {
+    handle_ = ::dlopen(VEN122_LIBRARY, RTLD_NOW | RTLD_LOCAL);
+    if (!handle_) throw std::runtime_error(::dlerror());
+    DBSync = reinterpret_cast<DBSyncProc>(::dlsym(handle_, "DBSync"));
+    Ex_F_RMontagemCargas = reinterpret_cast<Ex_F_RMontagemCargasProc>(::dlsym(handle_, "Ex_F_RMontagemCargas"));
+    LibExit = reinterpret_cast<LibExitProc>(::dlsym(handle_, "LibExit"));
+  }
+  ~Module() { ::dlclose(handle_); }
+  DBSyncProc DBSync;
+  Ex_F_RMontagemCargasProc Ex_F_RMontagemCargas;
+  LibExitProc LibExit;
+
+private:
+  void* handle_;
+};
+
+// Runs `f`, returning the message of the library exception it raised ("" when
+// none). The text is copied while the library is still loaded.
+template <class F>
+std::string Raised(F&& f) {
+  try {
+    f();
+  } catch (const korva::Exception& e) {
+    return e.Message.empty() ? "(empty)" : e.Message;
+  }
+  return {};
+}
+
+class Lifecycle : public ::testing::Test {
+protected:
+  void SetUp() override {
+    conn_ = korva::dbe::Connection::Open(ven122::fixture::DemoDb::Get().Path(), {.create = false});
+    conn_->Execute("delete korva.korva_session");
+  }
+  void HandOver(const std::string& name, const std::string& value, int order) {
+    conn_->Execute("insert into korva.korva_session (name, c_value, n_value) values (:n, :v, :o)",
+                   {{"n", Variant("*BDE*" + name)}, {"v", Variant(value)}, {"o", Variant(order)}});
+  }
+  int HandOverRows() { return conn_->QueryValue("select count(*) from korva.korva_session").ToInt(); }
+  std::unique_ptr<korva::dbe::Connection> conn_;
+};
+
+TEST(Exports, ExactlyTheThreeEntryPoints) {
+  FILE* p = ::popen("nm -D --defined-only " VEN122_LIBRARY, "r");
+  ASSERT_NE(p, nullptr);
+  std::set<std::string> names;
+  char line[512];
+  while (std::fgets(line, sizeof line, p)) {
+    std::string s(line);
+    while (!s.empty() && (s.back() == '\n' || s.back() == '\r')) s.pop_back();
+    const auto sp = s.rfind(' ');
+    names.insert(sp == std::string::npos ? s : s.substr(sp + 1));
+  }
+  ASSERT_EQ(::pclose(p), 0);
+  EXPECT_EQ(names, (std::set<std::string>{"DBSync", "Ex_F_RMontagemCargas", "LibExit"}));
+}
+
+TEST_F(Lifecycle, LibExitWithoutDBSyncAndReloading) {
+  for (int round = 0; round < 2; ++round) {
+    Module m;
+    m.LibExit();
+  }
+}
+
+TEST_F(Lifecycle, DBSyncConsumesTheHandOverEachTime) {
+  Module m;
+  HandOver("LANGUAGE", "3", 1);
+  HandOver("DEFAULT COMPANY", "5", 2);
+  EXPECT_EQ(Raised([&] { m.DBSync(0, conn_->Handle(), 0); }), "");
+  EXPECT_EQ(HandOverRows(), 0);
+  // A second call with no rows left: an empty parameter list, no failure.
+  EXPECT_EQ(Raised([&] { m.DBSync(0, conn_->Handle(), 0); }), "");
+  HandOver("LANGUAGE", "x", 1);
+  EXPECT_EQ(Raised([&] { m.DBSync(0, conn_->Handle(), 0); }), "");
+  EXPECT_EQ(HandOverRows(), 0);
+  m.LibExit();
+}
+
+TEST_F(Lifecycle, DBSyncWorksInTheHostsSession) {
+  Module m;
+  conn_->Execute("BEGIN KORVA.PKG_KORVA.SET_EMPRESA(:e); END;", {{"e", Variant(2.0)}});
+  m.DBSync(0, conn_->Handle(), 0);
+  // The module's queries run in the same session: what it deletes is gone here,
+  // and the session's company is untouched by adoption (no after-connect).
+  EXPECT_EQ(conn_->QueryValue("select korva.pkg_korva.get_empresa from dual").ToInt(), 2);
+  m.LibExit();
+}
+
+TEST_F(Lifecycle, FailuresGoBackToTheHost) {
+  Module m;
+  EXPECT_NE(Raised([&] { m.DBSync(0, nullptr, 0); }), "");
+  korva::dbe::DBHandle stale = nullptr;
+  {
+    auto other = korva::dbe::Connection::Open(ven122::fixture::DemoDb::Get().Path(), {.create = false});
+    stale = other->Handle();
+  }
+  EXPECT_NE(Raised([&] { m.DBSync(0, stale, 0); }), "");
+  // The window class is not part of this build: opening it is refused.
+  EXPECT_EQ(Raised([&] { m.Ex_F_RMontagemCargas(0, 1); }), "Class TF_RMontagemCargas not found");
+  m.LibExit();
+}
+
+}  // namespace
