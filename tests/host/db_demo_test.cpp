@@ -12,6 +12,7 @@
 #include "demo/DemoDatabase.h"
 #include "routines/ErrorMessages.h"
 #include "routines/HostRoutines.h"
+#include "routines/SessionHandOver.h"
 #include "rtl/Exceptions.h"
 
 namespace korva::host {
@@ -219,6 +220,32 @@ TEST_F(DemoDb, AccountingRefusalRoundTrip) {
   } catch (const EDatabaseError& e) {
     EXPECT_NE(e.Message.find("CTB_ONLINE - Contabilização on-line recusada: 1 inconsistência"), std::string::npos) << e.Message;
   }
+}
+
+TEST_F(DemoDb, HandOverRowsAreWhatTheModuleReads) {
+  const std::string file = Copy("handover.db");
+  auto c = Open("KORVA", file);
+  c->Execute("INSERT INTO korva.korva_session (name, c_value, n_value) VALUES ('*BDE*OLD', 'x', 9)");
+  c->Execute("INSERT INTO korva.korva_session (name, c_value, n_value) VALUES ('OUTRO*BDE*', 'y', 1)");
+  LeaveHandOverRows(*c, {{"LANGUAGE", "2"}, {"DEFAULT COMPANY", "5"}, {"SERVER NAME", ""}, {"PASSWORD", "a=b"}});
+  const std::string read = "select * from korva.korva_session where name like '*BDE*%' order by n_value";
+  auto rows = [&] {
+    std::vector<std::string> out;
+    auto st = c->Prepare(read);
+    auto cur = st->Open();
+    while (cur->Next()) out.push_back(cur->Value(0).ToString() + "=" + (cur->IsNull(1) ? "<null>" : cur->Value(1).ToString()));
+    return out;
+  };
+  EXPECT_EQ(rows(), (std::vector<std::string>{"*BDE*LANGUAGE=2", "*BDE*DEFAULT COMPANY=5", "*BDE*SERVER NAME=<null>",
+                                              "*BDE*PASSWORD=a=b"}));
+  // A name the parameter list could not carry is refused and changes nothing.
+  EXPECT_THROW(LeaveHandOverRows(*c, {{"A=B", "1"}}), EDatabaseError);
+  EXPECT_THROW(LeaveHandOverRows(*c, {{"", "1"}}), EDatabaseError);
+  EXPECT_EQ(rows().size(), 4u);
+  LeaveHandOverRows(*c, {{"LANGUAGE", "3"}});
+  EXPECT_EQ(rows(), std::vector<std::string>{"*BDE*LANGUAGE=3"});
+  // Rows of others stay.
+  EXPECT_EQ(c->QueryValue("SELECT COUNT(*) FROM korva.korva_session WHERE name = 'OUTRO*BDE*'").ToInt(), 1);
 }
 
 TEST_F(DemoDb, RoleNeedsTheInstallationPassword) {
