@@ -122,17 +122,22 @@ protected:
     return ParseCsv(r.out);
   }
 
-  static PerManifest Report(const Filter& f, std::vector<std::string>* header = nullptr) {
-    const auto rows = Query(f, testing::ReadAll(std::string(KORVA_SOURCE_DIR) + "/tests/host/data/ven122_relatorio.sql"));
+  // The report's rows as CSV, the header first.
+  static std::vector<std::vector<std::string>> ReportRows(const Filter& f) {
+    return Query(f, testing::ReadAll(std::string(KORVA_SOURCE_DIR) + "/tests/host/data/ven122_relatorio.sql"));
+  }
+  static std::size_t Col(const std::vector<std::vector<std::string>>& rows, const char* name) {
+    for (std::size_t i = 0; !rows.empty() && i < rows[0].size(); ++i)
+      if (rows[0][i] == name) return i;
+    ADD_FAILURE() << "no column " << name;
+    return 0;
+  }
+
+  static PerManifest Report(const Filter& f) {
+    const auto rows = ReportRows(f);
     PerManifest out;
     if (rows.empty()) return out;
-    if (header) *header = rows[0];
-    auto col = [&](const char* name) {
-      for (std::size_t i = 0; i < rows[0].size(); ++i)
-        if (rows[0][i] == name) return i;
-      ADD_FAILURE() << "no column " << name;
-      return std::size_t{0};
-    };
+    auto col = [&](const char* name) { return Col(rows, name); };
     const auto m = col("SEQUENCIAL_ROMANEIO"), v = col("VALOR_TOTAL"), fr = col("VALOR_FRETE"), w = col("PESO_BRUTO");
     for (std::size_t i = 1; i < rows.size(); ++i) {
       Totals& t = out[std::stoll(rows[i][m])];
@@ -209,6 +214,31 @@ TEST_F(ReportQuery, FiltersThatLeaveManifestsOut) {
   const double m = static_cast<double>(facts_->manifestWithoutPlate);
   EXPECT_TRUE(Report({"X", 0, m, 0, "X", from, to}).count(facts_->manifestWithoutPlate));
   EXPECT_TRUE(Report({"ABC1D23", 0, m, 0, "ABC1D23", from, to}).empty());
+}
+
+TEST_F(ReportQuery, CancelledInvoicesAndTheTimeOfDay) {
+  dbe::ConnectOptions co;
+  co.create = false;
+  auto c = dbe::Connection::Open(dir_->File("report.db"), co);
+  const dbe::ParamValues cancelled{{"id", Variant(facts_->cancelledInvoice)}};
+  const std::string number = c->QueryValue("SELECT nota_saida FROM korva_mat.nota_saida WHERE id_nota_saida = :id", cancelled).ToString();
+  const TDateTime issued = c->QueryValue("SELECT data_emissao FROM korva_mat.nota_saida WHERE id_nota_saida = :id", cancelled).ToDateTime();
+  const std::string company = c->QueryValue(
+      "SELECT e.razao_social FROM korva_mat.nota_saida n, korva_fis.empresa e "
+      "WHERE e.codigo_empresa = n.codigo_empresa AND n.id_nota_saida = :id", cancelled).ToString();
+  const std::string day = Day(issued);
+  // Invoices carry their time of day: a final date at midnight leaves that day's invoices out.
+  ASSERT_GT(issued - std::floor(issued), 0.0);
+  const auto sameDayUntilMidnight = ReportRows({"midnight", 0, 0, 0, "", day, day});
+  EXPECT_LE(sameDayUntilMidnight.size(), 1u);   // the header at most
+  const auto wholeDay = ReportRows({"whole day", 0, 0, 0, "", day, day + " 23:59:59"});
+  ASSERT_GT(wholeDay.size(), 1u);
+  // The cancelled invoice is not among that day's rows, its neighbours are.
+  const auto n = Col(wholeDay, "NOTA_SAIDA"), s = Col(wholeDay, "SITUACAO"), e = Col(wholeDay, "RAZAO_SOCIAL_EMPRESA");
+  for (std::size_t i = 1; i < wholeDay.size(); ++i) {
+    EXPECT_NE(wholeDay[i][s], "C");
+    EXPECT_FALSE(wholeDay[i][n] == number && wholeDay[i][e] == company) << number;
+  }
 }
 
 // The layout reads the fields by name; their text lengths follow from the
