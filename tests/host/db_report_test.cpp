@@ -220,7 +220,14 @@ TEST_F(ReportQuery, CancelledInvoicesAndTheTimeOfDay) {
   dbe::ConnectOptions co;
   co.create = false;
   auto c = dbe::Connection::Open(dir_->File("report.db"), co);
-  const dbe::ParamValues cancelled{{"id", Variant(facts_->cancelledInvoice)}};
+  // A cancelled invoice the report would list but for its cancellation.
+  const Variant id = c->QueryValue(
+      "SELECT MIN(n.id_nota_saida) FROM korva_mat.nota_saida n, korva_ven.pedido p, korva_ven.romaneio ro "
+      "WHERE p.sequencial_pedido = n.sequencial_pedido AND ro.sequencial_romaneio = p.sequencial_romaneio "
+      "AND n.situacao = 'C' AND ro.codigo_motorista IS NOT NULL "
+      "AND p.codigo_empresa IN (SELECT codigo_empresa FROM korva.usuario_empresa WHERE usuario = 'KORVA')");
+  ASSERT_FALSE(id.IsNull());
+  const dbe::ParamValues cancelled{{"id", id}};
   const std::string number = c->QueryValue("SELECT nota_saida FROM korva_mat.nota_saida WHERE id_nota_saida = :id", cancelled).ToString();
   const TDateTime issued = c->QueryValue("SELECT data_emissao FROM korva_mat.nota_saida WHERE id_nota_saida = :id", cancelled).ToDateTime();
   const std::string company = c->QueryValue(
