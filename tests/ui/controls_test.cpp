@@ -10,7 +10,9 @@
 #include "ui/Edit.h"
 #include "ui/Form.h"
 #include "ui/Headless.h"
+#include "ui/Image.h"
 #include "ui/Label.h"
+#include <cairo.h>
 #include "ui/MaskEdit.h"
 #include "ui/Menus.h"
 #include "ui/ScriptedUser.h"
@@ -296,6 +298,41 @@ TEST_F(ControlsTest, TableViewCheckColumnFooterAndCustomDraw) {
   EXPECT_GE(v->Columns(1)->Width, TextWidthOf(v->Font(), "N1233"));
   form->SaveToPng(KORVA_BINARY_DIR "/tableview.png");
   EXPECT_GT(drawn, 0);
+}
+
+TEST_F(ControlsTest, ImagesFromBitmapDataStretchCentreAndTransparency) {
+  // A 2 x 2 24-bit bitmap: bottom row red, magenta; top row blue, white.
+  std::vector<std::uint8_t> bmp = {'B', 'M', 70, 0, 0, 0, 0, 0, 0, 0, 54, 0, 0, 0, 40, 0, 0, 0, 2, 0, 0, 0, 2, 0, 0, 0, 1, 0, 24, 0,
+                                   0, 0, 0, 0, 16, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0,
+                                   0, 0, 255, 255, 0, 255, 0, 0, 255, 0, 0, 255, 255, 255, 0, 0};
+  TBitmap b;
+  ASSERT_TRUE(b.LoadFromBytes(bmp));
+  EXPECT_EQ(b.Width(), 2);
+  EXPECT_EQ(b.Pixel(0, 1) & 0xFFFFFF, 0xFF0000u);  // red at the bottom left
+  EXPECT_EQ(b.Pixel(0, 0) & 0xFFFFFF, 0x0000FFu);  // blue at the top left
+  EXPECT_EQ(b.CornerColor(), clRed);
+  // A stored picture carries its class name and size in front.
+  std::vector<std::uint8_t> stored = {7, 'T', 'B', 'i', 't', 'm', 'a', 'p', 70, 0, 0, 0};
+  for (std::uint8_t byte : bmp) stored.push_back(byte);
+  TBitmap s;
+  EXPECT_TRUE(s.LoadFromBytes(stored));
+  EXPECT_FALSE(s.LoadFromBytes({'B', 'M', 1, 2, 3}));
+
+  form->SetColor(clWhite);
+  auto* img = Add<TImage>("img", 0, 0, 20, 20);
+  img->Picture = b;
+  img->Stretch = true;
+  img->Transparent = true;
+  form->SaveToPng(KORVA_BINARY_DIR "/image.png");
+  cairo_surface_t* png = cairo_image_surface_create_from_png(KORVA_BINARY_DIR "/image.png");
+  auto at = [&](int x, int y) {
+    const unsigned char* p = cairo_image_surface_get_data(png) + y * cairo_image_surface_get_stride(png) + x * 4;
+    return (p[2] << 16) | (p[1] << 8) | p[0];
+  };
+  EXPECT_EQ(at(5, 5), 0x0000FF);    // blue, stretched to the top-left quarter
+  EXPECT_EQ(at(5, 15), 0xFFFFFF);   // red was the corner colour: the form shows through
+  EXPECT_EQ(at(15, 15), 0xFF00FF);
+  cairo_surface_destroy(png);
 }
 
 TEST_F(ControlsTest, LabelsToolbarsAndHints) {

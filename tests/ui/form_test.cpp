@@ -2,6 +2,7 @@
 // (shortcuts, key preview, Alt mnemonics), modal runs, closing, release,
 // posted messages, exception routing, the cursor.
 #include <gtest/gtest.h>
+#include "i18n/Language.h"
 #include "ui/Application.h"
 #include "ui/Button.h"
 #include "ui/Dialogs.h"
@@ -269,6 +270,23 @@ TEST_F(FormTest, MessageDialogsAnswerAndTranslate) {
   User().Queue([] { User().Press("", VK_ESCAPE); });
   EXPECT_EQ(MessageDlg("?", TMsgDlgType::mtConfirmation, mbYesNo), mrNo);
   EXPECT_EQ(ShownMessages().back().Caption, "Confirm");
+}
+
+TEST_F(FormTest, DialogTextsFollowTheLanguage) {
+  struct Case { int language; const char* caption; const char* yes; };
+  const Case cases[] = {{1, "Warning", "&Yes"}, {2, "Advertencia", "&Sí"}, {3, "Warning", "&Yes"}};
+  for (const Case& c : cases) {
+    i18n::Dispatcher().SetActiveLanguage(c.language);
+    std::string yesCaption;
+    User().Queue([&] {
+      yesCaption = dynamic_cast<TControl*>(User().Find("Yes"))->Caption();
+      User().Answer("No");
+    });
+    MessageDlg("?", TMsgDlgType::mtWarning, mbYesNo);
+    EXPECT_EQ(ShownMessages().back().Caption, c.caption);
+    EXPECT_EQ(yesCaption, c.yes);
+  }
+  i18n::Dispatcher().SetActiveLanguage(1);
 }
 
 TEST_F(FormTest, FileAndPrinterDialogsTakeScriptedAnswers) {
