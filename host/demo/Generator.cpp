@@ -438,7 +438,10 @@ private:
       const std::int64_t size = std::min<std::int64_t>(n - invoices, rnd.Range(1, 35));
       const TDateTime day = f_.periodStart + std::floor(days * static_cast<double>(invoices) / static_cast<double>(n));
       ++manifest;
-      const int company = PickCompany(rnd);
+      // The special manifests belong to companies the demo user sees and
+      // always carry their first order, so the report can show them.
+      int company = PickCompany(rnd);
+      if (manifest <= 4 && company == f_.hiddenCompany) company = 1;
       V plate = Text(rnd.Chance(0.3) ? OldPlate(rnd) : MercosulPlate(rnd));
       V driver = Int(rnd.Range(1, nDrivers_));
       if (manifest == 1 || (manifest > 4 && rnd.Chance(0.02))) plate = V::Null();
@@ -453,7 +456,7 @@ private:
                                  Maybe(rnd, 0.1, [&] { return Text("CARGA CONFERIDA NA DOCA " + std::to_string(rnd.Range(1, 8))); })});
       for (std::int64_t k = 0; k < size && invoices < n; ++k) {
         // A few orders go out without a manifest (picked up by the customer).
-        const bool onManifest = !rnd.Chance(0.03);
+        const bool onManifest = !rnd.Chance(0.03) || k == 0;
         ++order;
         const auto& customer = customers_[static_cast<std::size_t>(rnd.Range(0, nCustomers_ - 1))];
         V place = V::Null();

@@ -141,6 +141,12 @@ TEST(DemoGenerator, SpecialCasesTheReportTestsUse) {
   EXPECT_EQ(g.Get(T::Romaneio, "sequencial_romaneio", Variant(f.manifestUnknownDriver), "codigo_motorista"),
             Variant(f.unknownDriverCode));
   EXPECT_EQ(g.Find(T::Funcionario, "codigo_funcionario", Variant(f.unknownDriverCode)), nullptr);
+  // Each special manifest belongs to a company the user sees and carries orders.
+  for (std::int64_t m : {f.manifestWithoutPlate, f.manifestWithoutDriver, f.manifestUnknownDriver}) {
+    const Variant company = g.Get(T::Romaneio, "sequencial_romaneio", Variant(m), "codigo_empresa");
+    EXPECT_NE(company, Variant(f.hiddenCompany)) << m;
+    EXPECT_NE(g.Find(T::Pedido, "sequencial_romaneio", Variant(m)), nullptr) << m;
+  }
   // Drivers and entities.
   const auto entityOf = [&](std::int64_t code) { return g.Get(T::Funcionario, "codigo_funcionario", Variant(code), "id_entidade"); };
   EXPECT_TRUE(entityOf(f.employeeWithoutEntity).IsNull());
@@ -165,6 +171,25 @@ TEST(DemoGenerator, SpecialCasesTheReportTestsUse) {
   for (const auto& r : g.data.rows.at(T::InconsistenciaPendente))
     if (r[1] == Variant("KORVA") && Utf8Length(r[7].ToString()) > 250) ++longOnes;
   EXPECT_GE(longOnes, 3);
+}
+
+TEST(DemoGenerator, SpecialManifestsWhateverTheSeed) {
+  for (std::uint64_t seed = 1; seed <= 30; ++seed) {
+    Capture c;
+    DemoOptions o;
+    o.seed = seed;
+    o.invoices = 120;
+    const DemoFacts f = GenerateDemoData(o, c);
+    std::map<std::int64_t, int> orders;
+    for (const auto& r : c.rows.at(DemoTable::Pedido))
+      if (!r[Col(DemoTable::Pedido, "sequencial_romaneio")].IsNull()) ++orders[r[Col(DemoTable::Pedido, "sequencial_romaneio")].ToInt64()];
+    for (std::int64_t m : {f.manifestWithoutPlate, f.manifestWithoutDriver, f.manifestUnknownDriver}) {
+      ASSERT_GT(m, 0) << "seed " << seed;
+      EXPECT_GT(orders[m], 0) << "seed " << seed << " manifest " << m;
+      EXPECT_NE(c.rows.at(DemoTable::Romaneio)[static_cast<std::size_t>(m - 1)][1], Variant(f.hiddenCompany)) << "seed " << seed;
+    }
+    EXPECT_GT(f.cancelledInvoice, 0);
+  }
 }
 
 TEST(DemoGenerator, RowsReferToEachOther) {
