@@ -36,6 +36,16 @@ TCustomForm::~TCustomForm() {
 
 TCustomForm* TCustomForm::CreateNew(TComponent* owner) { return new TForm(owner); }
 
+void TCustomForm::SetCaption(const std::string& s) {
+  TWinControl::SetCaption(s);
+  if (shown_) Backend().FormChanged(this);
+}
+
+void TCustomForm::BoundsChanged() {
+  TWinControl::BoundsChanged();
+  if (shown_) Backend().FormChanged(this);
+}
+
 void TCustomForm::InitForm() {
   InitInheritedComponent(this);
   if (OnCreate) GuardedCall(this, [&] { OnCreate(this); });

@@ -106,7 +106,17 @@ public:
   }
 
   void FormChanged(TCustomForm* f) override {
-    if (Window* w = Find(f)) gtk_window_set_title(GTK_WINDOW(w->window), f->Caption().c_str());
+    Window* w = Find(f);
+    if (!w) return;
+    gtk_window_set_title(GTK_WINDOW(w->window), f->Caption().c_str());
+    // A size set by the program: the window follows (a size the user gave
+    // arrives through size-allocate and is already the form's).
+    GtkAllocation a;
+    gtk_widget_get_allocation(w->area, &a);
+    if (gtk_widget_get_realized(w->area) && (a.width != f->Width() || a.height != f->Height())) {
+      if (gtk_window_get_resizable(GTK_WINDOW(w->window))) gtk_window_resize(GTK_WINDOW(w->window), f->Width(), f->Height());
+      else gtk_widget_set_size_request(w->area, f->Width(), f->Height());
+    }
   }
 
   void SetModal(TCustomForm* f, bool modal) override {

@@ -39,6 +39,7 @@ public:
   static TCustomForm* CreateNew(TComponent* owner);
 
   TRect ClientRect() const override { return Rect(0, 0, Width(), Height()); }
+  void SetCaption(const std::string& s) override;
   void SetClientSize(int w, int h) { SetBounds(Left(), Top(), w, h); }
 
   TWinControl* ActiveControl() const { return active_; }
@@ -119,6 +120,7 @@ protected:
   virtual void DoShow();
   virtual void DoHide();
   virtual void DoClose(TCloseAction& action);
+  void BoundsChanged() override;
 
 private:
   void RunExits(TWinControl* from, TWinControl* to);
