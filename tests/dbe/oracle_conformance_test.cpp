@@ -179,6 +179,8 @@ TEST_F(Conformance, NumbersAndText) {
       {"TO_NUMBER and implicit text to number", "select to_number('12.5') * 2, '3' + 4 from dual", {{"25", "7"}}},
       {"a NUMBER column compared with a text bind", "select nome from korva.cli where id = :1", {{"bruno"}},
        {{"1", Variant(std::string("2"))}}},
+      {"text compared with a number bind compares numbers", "select id from korva.ped where to_char(id) = :n",
+       {{"101"}}, {{"N", Variant(101.0)}}},
       {"SUBSTR, LENGTH, INSTR count characters",
        "select substr('Relatório', 6, 3), substr('abc', -2), length('ação'), instr('banana', 'an', 1, 2), instr('banana', 'an', -1) from dual",
        {{"óri", "bc", "4", "4", "4"}}},
@@ -272,6 +274,15 @@ TEST_F(Conformance, IdentifiersAndComments) {
   CheckErrors({
       {"a quoted name is exact", "select \"nome\" from korva.cli", "ORA-00904: \"nome\": invalid identifier"},
   });
+}
+
+TEST_F(Conformance, ParameterTypesThatChangeTheText) {
+  // The engine translates again with the bound types when they matter.
+  dbe::oracle::TranslateOptions none;
+  EXPECT_TRUE(Translate("select id from korva.cli where nome = :x", b.catalog, none).dependsOnParamTypes);
+  EXPECT_TRUE(Translate("select :d || 'x' from dual", b.catalog, none).dependsOnParamTypes);
+  EXPECT_FALSE(Translate("select nome from korva.cli where id = :x", b.catalog, none).dependsOnParamTypes);
+  EXPECT_FALSE(Translate("select nome from korva.cli", b.catalog, none).dependsOnParamTypes);
 }
 
 TEST_F(Conformance, FieldTypes) {

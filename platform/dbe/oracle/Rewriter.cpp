@@ -98,7 +98,12 @@ void Rewriter::CoerceTo(ExprPtr& e, const SqlType& target) {
 
 void Rewriter::UnifyForComparison(std::vector<ExprPtr*> operands) {
   const TypeKind t = ComparisonType(operands);
-  if (t == TypeKind::Unknown) return;
+  if (t == TypeKind::Unknown) {
+    // A bound number compared with text: Oracle compares numbers, which
+    // needs the parameter's type.
+    for (ExprPtr* p : operands) NoteBind(**p);
+    return;
+  }
   for (ExprPtr* p : operands) {
     if (t == TypeKind::Number) ToNumber(*p);
     else ToDate(*p);
