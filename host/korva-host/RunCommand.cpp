@@ -19,6 +19,7 @@
 #include "dbe/Engine.h"
 #include "module/ven122.h"
 #include "routines/HostRoutines.h"
+#include "routines/SessionHandOver.h"
 #include "rtl/Exceptions.h"
 
 namespace korva::host {
@@ -129,21 +130,6 @@ private:
 
 }  // namespace
 
-void WriteHandOver(dbe::Connection& c, int language, int company) {
-  const std::vector<std::pair<std::string, std::string>> rows = {
-      {"LANGUAGE", std::to_string(language)},
-      {"DEFAULT COMPANY", std::to_string(company)},
-      {"SERVER NAME", c.Path()},
-      {"USER NAME", c.Session().user},
-  };
-  c.Execute("delete korva.korva_session where name like '*BDE*%'");
-  int order = 1;
-  for (const auto& [name, value] : rows) {
-    c.Execute("insert into korva.korva_session (name, c_value, n_value) values (:n, :v, :o)",
-              {{"n", Variant("*BDE*" + name)}, {"v", Variant(value)}, {"o", Variant(order++)}});
-  }
-}
-
 void PrepareHostSession(dbe::Connection& c, int company) {
   c.Execute("BEGIN KORVA.SET_NLS_PARAMETERS; END;");
   c.Execute("BEGIN KORVA.PKG_KORVA.SET_EMPRESA(:empresa); END;", {{"empresa", Variant(static_cast<double>(company))}});
@@ -169,7 +155,10 @@ int RunCommand(int argc, char** argv) {
     co.create = false;
     auto connection = dbe::Connection::Open(o.db, co);
     PrepareHostSession(*connection, o.company);
-    WriteHandOver(*connection, o.language, o.company);
+    LeaveHandOverRows(*connection, {{"LANGUAGE", std::to_string(o.language)},
+                                    {"DEFAULT COMPANY", std::to_string(o.company)},
+                                    {"SERVER NAME", connection->Path()},
+                                    {"USER NAME", connection->Session().user}});
 
     LoadedModule module(o.module);
     // An error raised by the module is taken while the module is loaded (its

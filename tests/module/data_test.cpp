@@ -159,7 +159,9 @@ TEST_F(OwnConnection, WrongRolePasswordFailsTheLoginStepAndStopsTheSetUp) {
   ::setenv("KORVA_ROLE_PASSWORD", "outra", 1);
   ReloadDeployment();
   EXPECT_THROW(Login("DEFAULT COMPANY=3"), korva::EDatabaseError);
-  if (module_->Database1.Connected()) EXPECT_EQ(EmpresaAtual().ToInt(), 0);  // later steps did not run
+  if (module_->Database1.Connected()) {
+    EXPECT_EQ(EmpresaAtual().ToInt(), 0);  // the later steps did not run
+  }
 }
 
 }  // namespace
