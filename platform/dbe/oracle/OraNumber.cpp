@@ -218,7 +218,6 @@ std::string FormatNumber(double v, std::string_view format, std::string_view nls
     body = out;
     if (nf.point) body += (nf.point == 'D' ? decimal : '.') + fracOut;
   }
-  if (nf.blankZero && zero) return nf.fm ? std::string() : std::string(static_cast<std::size_t>(nf.length + 1), ' ');
   // Leading blanks stay in front of the sign and the currency symbol.
   const std::size_t firstChar = body.find_first_not_of(' ');
   std::string pad = body.substr(0, firstChar == std::string::npos ? body.size() : firstChar);
@@ -235,6 +234,7 @@ std::string FormatNumber(double v, std::string_view format, std::string_view nls
     lead = negative ? "-" : " ";
   }
   std::string s = pad + lead + digits + trail;
+  if (nf.blankZero && zero) s.assign(nf.fm ? 0 : s.size(), ' ');
   if (nf.fm) {
     const std::size_t b = s.find_first_not_of(' ');
     const std::size_t e = s.find_last_not_of(' ');
