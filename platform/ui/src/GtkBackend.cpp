@@ -301,14 +301,14 @@ private:
     g_signal_connect(w.area, "draw", G_CALLBACK(+[](GtkWidget*, cairo_t* cr, gpointer p) -> gboolean {
       if (TCustomForm* form = FormOf(p)) {
         TCanvas canvas(cr);
-        form->PaintTo(canvas);
+        GuardedCall(form, [&] { form->PaintTo(canvas); });
       }
       return TRUE;
     }), self);
     g_signal_connect(w.area, "size-allocate", G_CALLBACK(+[](GtkWidget*, GdkRectangle* a, gpointer p) {
       if (TCustomForm* form = FormOf(p))
         if (a->width != form->Width() || a->height != form->Height())
-          form->SetBounds(form->Left(), form->Top(), a->width, a->height);
+          GuardedCall(form, [&] { form->SetBounds(form->Left(), form->Top(), a->width, a->height); });
     }), self);
     g_signal_connect(w.area, "key-press-event", G_CALLBACK(+[](GtkWidget*, GdkEventKey* e, gpointer p) -> gboolean {
       auto* win = static_cast<Window*>(p);
