@@ -43,6 +43,7 @@ void TPageViewer::DetachReport(TReport& report) {
 }
 
 void TPageViewer::Reset() {
+  ++generation_;
   gen_.reset();
   pages_.clear();
   outline_.clear();

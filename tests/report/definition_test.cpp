@@ -316,7 +316,11 @@ TEST(ReportDefinition, ViewerControlShowsTheReportAndGeneratesTheRestBetweenMess
   for (int i = 0; i < 100 && !f.ppViewer1->Viewer().Complete(); ++i) Application().ProcessMessages();
   EXPECT_EQ(f.ppViewer1->Status(), "Página 1 de 4");  // two manifests of two pages
   EXPECT_EQ(f.ppViewer1->ZoomSetting(), report::ZoomSetting::PageWidth);
-  EXPECT_EQ(f.ppViewer1->ZoomPercentage(), (f.ppViewer1->Width() - 60) * 100 / 1123 + 1);  // rounded
+  // The side pane takes the left of the control; the page fits the rest.
+  const int pane = f.ppViewer1->PaneWidth();
+  EXPECT_EQ(pane, TRpViewer::kPaneWidth);
+  EXPECT_EQ(f.ppViewer1->Viewer().ClientWidth(), f.ppViewer1->Width() - pane);
+  EXPECT_EQ(f.ppViewer1->ZoomPercentage(), (f.ppViewer1->Width() - pane - 60) * 100 / 1123 + 1);  // rounded
 
   cairo_surface_t* s = cairo_image_surface_create(CAIRO_FORMAT_RGB24, f.ppViewer1->Width(), f.ppViewer1->Height());
   cairo_t* cr = cairo_create(s);
@@ -331,11 +335,27 @@ TEST(ReportDefinition, ViewerControlShowsTheReportAndGeneratesTheRestBetweenMess
                                                   y * cairo_image_surface_get_stride(s))[x] & 0xFFFFFF;
   };
   RGBColor shadow = ColorToRGB(clBtnShadow);
-  EXPECT_EQ(px(3, 3) >> 16, static_cast<std::uint32_t>(shadow.r * 255 + 0.5));
-  EXPECT_EQ(px(40, 400), 0xFFFFFFu);  // the page's left margin
+  EXPECT_EQ(px(pane + 3, 3) >> 16, static_cast<std::uint32_t>(shadow.r * 255 + 0.5));
+  EXPECT_EQ(px(pane + 40, 400), 0xFFFFFFu);  // the page's left margin
+  EXPECT_EQ(px(pane - 5, f.ppViewer1->Height() * 3 / 5 - 3), 0xFFFFFFu);  // the pane, below the outline rows
   cairo_surface_destroy(s);
   f.ppViewer1->NextPage();
   EXPECT_EQ(f.pageChanges, 2);
+
+  // The outline rows: 7, its pages, 8, its pages; a click on "8" shows page 3.
+  std::vector<std::string> rows;
+  for (int i : f.ppViewer1->VisibleOutlineRows()) rows.push_back(f.ppViewer1->Viewer().Outline()[i].Text);
+  EXPECT_EQ(rows, (std::vector<std::string>{"7", "Página 1", "Página 2", "8", "Página 3", "Página 4"}));
+  f.ppViewer1->MouseDown(TMouseButton::mbLeft, 0, 20, 3 * TRpViewer::kRowHeight + 4);
+  EXPECT_EQ(f.ppViewer1->AbsolutePageNo(), 3);
+  // The thumbnails start at the current page: the second one is the next page.
+  const int outlineH = f.ppViewer1->Height() * 3 / 5;
+  f.ppViewer1->MouseDown(TMouseButton::mbLeft, 0, 60, outlineH + 6 + TRpViewer::kThumbHeight + 10);
+  EXPECT_EQ(f.ppViewer1->AbsolutePageNo(), 4);
+  // Without the aids there is no pane.
+  f.ppRelatorio->Outline.Enabled = false;
+  f.ppRelatorio->ThumbnailsEnabled = false;
+  EXPECT_EQ(f.ppViewer1->PaneWidth(), 0);
 }
 
 TEST(ReportDefinition, ClosingTheWindowWhileGeneratingLeavesNothingBehind) {

@@ -63,6 +63,8 @@ public:
   // calls it while idle so that the rest of the report follows the first page.
   bool GenerateStep();
   bool Complete() const { return !gen_; }
+  // Changes whenever the pages are thrown away (a new generation).
+  int Generation() const { return generation_; }
   int PageCount() const { return static_cast<int>(pages_.size()); }  // generated so far
   // Page n (from 1), generated when needed; null beyond the last page.
   const TPage* Page(int pageNo);
@@ -141,6 +143,7 @@ private:
   std::vector<std::unique_ptr<TPage>> pages_;
   std::vector<OutlineNode> outline_;
   int pageNo_ = 0;
+  int generation_ = 0;
   std::string status_;
   ZoomSetting zoomSetting_ = ZoomSetting::PageWidth;
   int zoomPercent_ = 100;

@@ -1,7 +1,11 @@
 // The page viewer as a window control: it shows the report handed to it,
 // lets the rest of the report be generated while the window waits for
 // input, and repaints when the page, zoom or scroll position changes.
+// When the report asks for them, a side pane at the left lists the outline
+// (a row per group and per page) above thumbnails of the pages from the
+// current one on; a click on either goes there.
 #pragma once
+#include <map>
 #include <memory>
 
 #include "report/Viewer.h"
@@ -16,7 +20,7 @@ public:
   ~TRpViewer() override;
 
   report::TReport* Report() const { return viewer_.Report(); }
-  void SetReport(report::TReport* report) { viewer_.SetReport(report); }
+  void SetReport(report::TReport* report);
 
   void FirstPage() { viewer_.FirstPage(); }
   void PriorPage() { viewer_.PriorPage(); }
@@ -42,17 +46,30 @@ public:
   TNotifyEvent OnStatusChange;
 
   void Paint(TCanvas& canvas) override;
+  void MouseDown(TMouseButton button, TShiftState shift, int x, int y) override;
   bool SetProperty(TReader& r, const std::string& name, const DfmValue& v) override;
+
+  // The side pane's width (0 when the report shows neither aid).
+  int PaneWidth() const;
+  // Outline rows shown in the pane: indices into Viewer().Outline().
+  std::vector<int> VisibleOutlineRows() const;
+  static constexpr int kPaneWidth = 190, kRowHeight = 16, kThumbHeight = 120;
 
 protected:
   void BoundsChanged() override;
 
 private:
   void ScheduleGeneration();
+  void Layout();
+  void PaintPane(TCanvas& canvas);
+  int OutlineHeight() const;
   report::TPageViewer viewer_;
   // Tells posted generation steps whether the control still exists.
   std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
   bool scheduled_ = false;
+  void DropThumbnails();
+  std::map<int, cairo_surface_t*> thumbs_;  // page -> image, of generation thumbsOf_
+  int thumbsOf_ = -1;
 };
 
 }  // namespace korva
