@@ -11,6 +11,7 @@
 #include "ui/Application.h"
 #include "ui/Headless.h"
 #include "ui/Label.h"
+#include "ui/ScriptedUser.h"
 
 using namespace korva;
 
@@ -81,6 +82,9 @@ TEST(Golden, BaseWindows) {
   auto* c = TCustomForm::Create<TF_Consult_Form5>(&Application());
   c->Show();
   Compare(c, "F_Consult_Form5");
+  // The mouse over a flat button: its raised frame and its tooltip.
+  User().Hover("B_Localiza");
+  Compare(c, "F_Consult_Form5_hover");
   delete c;
 }
 

@@ -484,6 +484,19 @@ void TCustomForm::SaveToPng(const std::string& path) {
   {
     TCanvas canvas(cr);
     PaintTo(canvas);
+    // The tooltip of the control under the mouse, as the screen shows it.
+    std::string hint = CurrentHint();
+    if (!hint.empty() && hover_ && hover_ != this) {
+      TPoint o = hover_->FormOrigin();
+      canvas.Font = TFont();
+      canvas.Font.Color = clInfoText;
+      int w = canvas.TextWidth(hint) + 8, h = canvas.TextHeight(hint) + 4;
+      int x = std::min(o.X + 8, std::max(0, Width() - w)), y = o.Y + hover_->Height() + 2;
+      if (y + h > Height()) y = std::max(0, o.Y - h - 2);
+      canvas.FillRect(Rect(x, y, x + w, y + h), clInfoBk);
+      canvas.FrameRect(Rect(x, y, x + w, y + h), clBlack);
+      canvas.TextOut(x + 4, y + 2, hint);
+    }
   }
   cairo_destroy(cr);
   try {
