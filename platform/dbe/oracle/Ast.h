@@ -72,6 +72,7 @@ struct Expr {
   bool distinct = false;             // aggregate DISTINCT
   bool star = false;                 // COUNT(*)
   bool hasOperand = false, hasElse = false;
+  bool checkSingleRow = false;       // Subquery: fail when it gives more than one row
   SqlType castType;
   int height = 1;                    // levels of the tree below and including this node
 

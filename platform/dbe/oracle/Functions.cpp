@@ -216,6 +216,12 @@ void OraUser(sqlite3_context* c, int, sqlite3_value**) {
 
 void OraUid(sqlite3_context* c, int, sqlite3_value**) { sqlite3_result_int(c, 0); }
 
+// ora_error(code, text): fails the statement with an Oracle error.
+void OraError(sqlite3_context* c, int, sqlite3_value** a) {
+  const std::string m = std::string(RawText(a[0])) + ": " + std::string(RawText(a[1]));
+  sqlite3_result_error(c, m.c_str(), -1);
+}
+
 }  // namespace
 
 void RegisterOracleFunctions(sqlite3* db, SessionState* session) {
@@ -229,6 +235,7 @@ void RegisterOracleFunctions(sqlite3* db, SessionState* session) {
   Register(db, session, "ora_sysdate", 0, OraSysdate, false);
   Register(db, session, "ora_user", 0, OraUser);
   Register(db, session, "ora_uid", 0, OraUid);
+  Register(db, session, "ora_error", 2, OraError, false);
   RegisterTextFunctions(db, session);
   RegisterNumberDateFunctions(db, session);
 }

@@ -246,6 +246,14 @@ void Printer::Expr(const oracle::Expr& e) {
       out_ += ")";
       return;
     case ExprKind::Subquery:
+      if (e.checkSingleRow) {
+        const std::string col = Ident("sq") + "." + Ident(e.query->columns[0].sqlName);
+        out_ += "(SELECT CASE WHEN count(*) > 1 THEN ora_error('ORA-01427', "
+                "'single-row subquery returns more than one row') ELSE max(" + col + ") END FROM (";
+        Query(*e.query);
+        out_ += " LIMIT 2) AS " + Ident("sq") + ")";
+        return;
+      }
       out_ += "(";
       Query(*e.query);
       out_ += ")";

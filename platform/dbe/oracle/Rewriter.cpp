@@ -162,6 +162,15 @@ void Rewriter::RewriteExpr(ExprPtr& e) {
   if (e->query) RewriteQuery(*e->query);
   auto& a = e->args;
   switch (e->kind) {
+    case ExprKind::Subquery: {
+      // Oracle refuses a scalar subquery that gives several rows (ORA-01427)
+      // where SQLite would take the first; a group function without GROUP BY
+      // gives exactly one row and needs no check.
+      const Query& q = *e->query;
+      const bool oneRow = q.block && q.block->grouped && q.block->groupBy.empty() && !q.block->having;
+      e->checkSingleRow = !oneRow;
+      return;
+    }
     case ExprKind::Pseudo:
       if (e->text == "USER") e = SqlCall("ora_user", {}, e->type, e->pos);
       else if (e->text == "UID") e = SqlCall("ora_uid", {}, e->type, e->pos);
