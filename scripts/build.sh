@@ -6,7 +6,8 @@ build=${1:-$root/build}
 shift || true
 werror=OFF
 if [ "${CI:-}" = "true" ]; then werror=ON; fi
-export CCACHE_DIR=${CCACHE_DIR:-$root/.ccache}
+# ccache keeps its default cache in the home folder, so builds on the same
+# machine (and CI runs after a session) reuse earlier work.
 cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=${BUILD_TYPE:-RelWithDebInfo} \
   -DKORVA_WERROR=$werror "$@" >/dev/null
 cmake --build "$build" -j "$(nproc)"
