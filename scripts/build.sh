@@ -7,7 +7,10 @@ shift || true
 werror=OFF
 if [ "${CI:-}" = "true" ]; then werror=ON; fi
 # ccache keeps its default cache in the home folder, so builds on the same
-# machine (and CI runs after a session) reuse earlier work.
+# machine (and CI runs after a session) reuse earlier work; paths are taken
+# relative to the checkout so another clone of the same tree hits the cache.
+export CCACHE_BASEDIR="$root"
+export CCACHE_NOHASHDIR=true
 cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=${BUILD_TYPE:-RelWithDebInfo} \
   -DKORVA_WERROR=$werror "$@" >/dev/null
 cmake --build "$build" -j "$(nproc)"
