@@ -75,6 +75,43 @@ TEST(ReportPdf, FixtureReportReadsBackWithValuesTotalsBreaksAndPageNumbers) {
   ASSERT_TRUE(std::regex_search(p1, m, std::regex("P-1 +05/03/2024 +1\\.234,50 +10,250")));
 }
 
+TEST(ReportPdf, StretchingMemoRunsOverPagesAndHiddenRegionsStayOut) {
+  std::string note;
+  for (int i = 1; i <= 150; ++i) note += "linha " + std::to_string(i) + (i == 40 ? "\n\n" : "\n");
+  auto orders = fixture::SampleOrders();
+  orders[1].note = note;
+  fixture::OrdersReport f(orders);
+  f.addressRegion->Visible = false;
+  const std::string pdf = WriteFixturePdf(f, "memo.pdf");
+  const int pages = PdfPages(pdf);
+  ASSERT_GE(pages, 3);
+  std::string all;
+  int lastLinePage = 0;
+  for (int p = 1; p <= pages; ++p) {
+    const std::string text = PdfText(pdf, p);
+    EXPECT_EQ(text.find("Endereço de Entrega"), std::string::npos) << "page " << p;
+    EXPECT_NE(text.find("Página " + std::to_string(p)), std::string::npos) << "page " << p;
+    if (text.find("linha 150") != std::string::npos) {
+      lastLinePage = p;
+      // The order after the memo follows it on that page, then the group total.
+      const auto memoEnd = text.find("linha 150"), next = text.find("P-3"), total = text.find("1.001.222,20");
+      ASSERT_NE(next, std::string::npos);
+      EXPECT_LT(memoEnd, next);
+      EXPECT_LT(next, total);
+    }
+    all += text;
+  }
+  EXPECT_GE(lastLinePage, 3);
+  // Every line once, in order, on whichever page it fell.
+  std::size_t at = 0;
+  for (int i = 1; i <= 150; ++i) {
+    const std::string line = "linha " + std::to_string(i) + "\n";
+    const auto found = all.find(line, at);
+    ASSERT_NE(found, std::string::npos) << line;
+    at = found + line.size();
+  }
+}
+
 TEST(ReportPdf, FontsAreEmbeddedAndTheLogoIsStoredOnce) {
   fixture::OrdersReport f(fixture::SampleOrders());
   f.group->NewPage = true;
