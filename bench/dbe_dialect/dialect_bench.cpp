@@ -463,6 +463,12 @@ int main(int argc, char** argv) {
     std::printf("checksums %.6f / %.6f %s\n", d.checksum, h.checksum,
                 std::fabs(d.checksum - h.checksum) <= 1e-6 * std::fabs(h.checksum) ? "(agree)" : "(DIFFER)");
     std::printf("median dialect %.1f ms, hand-written %.1f ms, ratio %.3f\n", md * 1000, mh * 1000, md / mh);
+    // The translation alone (the engine translates when a statement is prepared).
+    const auto t0 = std::chrono::steady_clock::now();
+    const int translations = 200;
+    for (int i = 0; i < translations; ++i) Translate(kReport, catalog);
+    const double each = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count() / translations;
+    std::printf("translating the report query: %.0f us\n", each * 1e6);
   } catch (const std::exception& e) {
     std::fprintf(stderr, "%s\n", e.what());
     sqlite3_close(db);
