@@ -187,22 +187,18 @@ private:
       FitToColumn(a.value, target.table->columns[a.targetColumn], QuotedTableName(*target.table));
       s += (i ? ", " : "") + Printer::Ident(target.columns[a.targetColumn].sqlName) + " = " + p.ExprText(*a.value);
     }
-    if (st.where) {
-      w.RewriteExpr(st.where);
-      s += " WHERE " + p.ExprText(*st.where);
-    }
-    t.sqlite = s;
+    t.sqlite = s + Where(st, w);
+  }
+
+  static std::string Where(Statement& st, Rewriter& w) {
+    if (!st.where) return {};
+    w.RewriteExpr(st.where);
+    return " WHERE " + Printer().ExprText(*st.where);
   }
 
   void Delete(Statement& st, Rewriter& w, Translation& t) {
     const TableRef& target = *st.target;
-    Printer p;
-    std::string s = "DELETE FROM " + Printer::Ident(target.sqlName) + " AS " + Printer::Ident(target.sqlAlias);
-    if (st.where) {
-      w.RewriteExpr(st.where);
-      s += " WHERE " + p.ExprText(*st.where);
-    }
-    t.sqlite = s;
+    t.sqlite = "DELETE FROM " + Printer::Ident(target.sqlName) + " AS " + Printer::Ident(target.sqlAlias) + Where(st, w);
   }
 
   void CreateTable(Statement& st, Rewriter& w, Translation& t) {

@@ -8,7 +8,12 @@
 //   - DATE values are stored as REAL OLE day counts (days since 30/12/1899);
 //   - NUMBER values are INTEGER or REAL; text is UTF-8; '' never stored (NULL);
 //   - server routines are reached from SQL through the SQLite function
-//     korva_call('SCHEMA.PACKAGE.NAME', args...) that the engine registers.
+//     korva_call('SCHEMA.PACKAGE.NAME', args...) that the engine registers;
+//   - the printed text calls the SQL function library of Functions.h
+//     (ora_concat, ora_div, ora_dtext, ...), registered on every connection;
+//   - result columns are described as Oracle types reach clients: NUMBER ->
+//     Float, DATE -> DateTime, VARCHAR2(n)/CHAR(n) -> Text of n (Memo of n
+//     beyond 255 characters), CLOB -> Memo, BLOB -> Blob.
 #pragma once
 #include <map>
 #include <optional>
