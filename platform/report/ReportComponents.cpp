@@ -13,14 +13,13 @@ namespace korva {
 
 using namespace report;
 
-namespace {
-
-// Window colours (0x00BBGGRR or system colours) as report colours.
 Color ReportColor(TColor c) {
   RGBColor rgb = ColorToRGB(c);
   auto byte = [](double v) { return static_cast<Color>(v * 255 + 0.5) & 0xFF; };
   return (byte(rgb.r) << 16) | (byte(rgb.g) << 8) | byte(rgb.b);
 }
+
+namespace {
 
 bool SetPlaceProperty(TReader& r, TRptComponent& c, const std::string& n, const DfmValue& v) {
   if (SameText(n, "Left")) c.Left = r.Float(v);
@@ -99,17 +98,32 @@ KORVA_REGISTER_CLASS(TRpDBPipeline, TComponent, [](auto& c) { c.Creatable(); })
 
 TRpDBPipeline::TRpDBPipeline(TComponent* owner) : TComponent(owner) { SetDataSet(&viewRows_); }
 
-void TRpDBPipeline::SetDataSource(IDataViewProvider* source) {
-  viewRows_.SetSource(source);
-  SetDataSet(&viewRows_);
+TRpDBPipeline::~TRpDBPipeline() { SetDataSource(nullptr); }
+
+void TRpDBPipeline::SetDataSource(TComponent* source) {
+  if (source_) source_->RemoveFreeNotification(this);
+  source_ = source;
+  if (source_) source_->FreeNotification(this);
+  cursorRows_ = source ? CursorRowsOf(source) : nullptr;
+  viewRows_.SetSource(dynamic_cast<IDataViewProvider*>(source));
+  SetDataSet(cursorRows_ ? cursorRows_.get() : static_cast<ReportDataSet*>(&viewRows_));
+}
+
+void TRpDBPipeline::Notification(TComponent* c, TOperation op) {
+  TComponent::Notification(c, op);
+  if (op == TOperation::opRemove && c == source_) {
+    source_ = nullptr;
+    cursorRows_.reset();
+    viewRows_.SetSource(nullptr);
+    SetDataSet(&viewRows_);
+  }
 }
 
 bool TRpDBPipeline::SetProperty(TReader& r, const std::string& n, const DfmValue& v) {
   if (SameText(n, "DataSource")) {
     r.Reference(v, [this](TComponent* c) {
-      auto* p = dynamic_cast<IDataViewProvider*>(c);
-      if (c && !p) throw EReadError(c->Name() + " is not a data source");
-      SetDataSource(p);
+      if (c && !dynamic_cast<IDataViewProvider*>(c)) throw EReadError(c->Name() + " is not a data source");
+      SetDataSource(c);
     });
   } else if (SameText(n, "UserName")) {
     UserName = r.Str(v);

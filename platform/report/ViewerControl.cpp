@@ -15,18 +15,10 @@ namespace korva {
 
 KORVA_REGISTER_CLASS(TRpViewer, TWinControl, [](auto& c) { c.Creatable(); })
 
-namespace {
-report::Color ToReportColor(TColor c) {
-  RGBColor rgb = ColorToRGB(c);
-  auto byte = [](double v) { return static_cast<report::Color>(v * 255 + 0.5) & 0xFF; };
-  return (byte(rgb.r) << 16) | (byte(rgb.g) << 8) | byte(rgb.b);
-}
-}  // namespace
-
 TRpViewer::TRpViewer(TComponent* owner) : TWinControl(owner) {
   RegisterReportComponents();
   SetBounds(0, 0, 400, 300);
-  viewer_.BackgroundColor = ToReportColor(clBtnShadow);
+  viewer_.BackgroundColor = ReportColor(clBtnShadow);
   viewer_.OnPageChange = [this](report::TPageViewer&) {
     Invalidate();
     if (OnPageChange) OnPageChange(this);
@@ -180,9 +172,9 @@ void TRpViewer::MouseDown(TMouseButton button, TShiftState shift, int x, int y) 
 bool TRpViewer::SetProperty(TReader& r, const std::string& n, const DfmValue& v) {
   if (SameText(n, "Color")) {
     SetColor(r.Color(v));
-    viewer_.BackgroundColor = ToReportColor(Color());
+    viewer_.BackgroundColor = ReportColor(Color());
   } else if (SameText(n, "PageColor")) {
-    viewer_.PageColor = ToReportColor(r.Color(v));
+    viewer_.PageColor = ReportColor(r.Color(v));
   } else if (SameText(n, "DeadSpace")) {
     viewer_.DeadSpace = r.Int32(v);
   } else if (SameText(n, "ZoomSetting")) {

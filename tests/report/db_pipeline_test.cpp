@@ -101,3 +101,29 @@ TEST_F(QueryReport, EmptyResultAndMissingSourceBehave) {
   pipeline_.SetDataSource(nullptr);
   EXPECT_THROW(fixture::GenerateAll(report_), EDatabaseError);
 }
+
+#ifdef KORVA_REPORT_UI_DB
+#include "report/ReportComponents.h"
+#include "ui/DataComponents.h"
+
+TEST_F(QueryReport, WindowPipelineReadsADatabaseSourceStraightFromItsCursor) {
+  TComponent window(nullptr);
+  auto* q = new korva::TQuery(&window);
+  q->SetDatabaseName("Data_Base");
+  q->SQL().SetText("select numero, placa, saida, peso from korva_ven.romaneio order by numero desc");
+  auto* ds = new korva::TDataSource(&window);
+  ds->SetDataSet(q);
+  auto* p = new TRpDBPipeline(&window);
+  p->SetDataSource(ds);
+  EXPECT_NE(dynamic_cast<TDataSourceRows*>(p->DataSet()), nullptr);  // not the rows a grid keeps
+  report_.Pipeline = p;
+  auto pages = fixture::GenerateAll(report_);
+  auto texts = fixture::Texts(*pages.at(0));
+  ASSERT_FALSE(texts.empty());
+  EXPECT_EQ(texts.front(), "3");
+
+  delete ds;  // the pipeline forgets a data source that goes away
+  EXPECT_EQ(p->DataSource(), nullptr);
+  EXPECT_THROW(fixture::GenerateAll(report_), EDatabaseError);
+}
+#endif

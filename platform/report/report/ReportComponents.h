@@ -18,6 +18,7 @@
 //
 // Measures are millimetres; fonts sizes are points.
 #pragma once
+#include <memory>
 #include <string>
 
 #include "report/DataSet.h"
@@ -31,6 +32,9 @@ namespace korva {
 // Registers the classes below with the window library and installs the
 // report print dialog; linking this unit does it too.
 void RegisterReportComponents();
+
+// Window colours (0x00BBGGRR or system colours) as report colours (0xRRGGBB).
+report::Color ReportColor(TColor c);
 
 // Report rows read from a data view (the rows a data source hands to
 // data-aware controls), opened when the report starts when closed.
@@ -58,16 +62,30 @@ class TRpDBPipeline : public TComponent, public report::DataPipeline {
   KORVA_CLASS(TRpDBPipeline)
 public:
   explicit TRpDBPipeline(TComponent* owner);
+  ~TRpDBPipeline() override;
   using TComponent::Name;
-  // Rows from a data source named in the definition ("DataSource = DS_X"),
-  // or any report data set set by code.
-  void SetDataSource(IDataViewProvider* source);
+  // Rows from a data source named in the definition ("DataSource = DS_X").
+  // A data source over a database data set is read straight from its
+  // cursor, so a long report keeps no rows in memory; any other data source
+  // through the rows it shows.
+  void SetDataSource(TComponent* source);
+  TComponent* DataSource() const { return source_; }
+  // Any report data set, set by code.
   void SetRows(report::ReportDataSet* rows) { SetDataSet(rows ? rows : &viewRows_); }
   bool SetProperty(TReader& r, const std::string& name, const DfmValue& v) override;
 
+protected:
+  void Notification(TComponent* c, TOperation op) override;
+
 private:
   TDataViewRows viewRows_;
+  std::unique_ptr<report::ReportDataSet> cursorRows_;
+  TComponent* source_ = nullptr;
 };
+
+// Report rows straight from a database data source, where the build has
+// the data-access components; null for any other component.
+std::unique_ptr<report::ReportDataSet> CursorRowsOf(TComponent* source);
 
 class TRpReport : public TComponent, public report::TReport {
   KORVA_CLASS(TRpReport)
