@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <fstream>
 #include <map>
 #include <string>
 
@@ -45,17 +46,30 @@ struct World {
     for (const char* sql : {
              "create table korva.t (id number not null, nome varchar2(30), data date, obs clob, foto blob)",
              "create table korva.u (id number, t_id number, valor number(12,2), tipo char(1))",
-             "create table korva_ven.romaneio (sequencial_romaneio number, data date, placa_veiculo varchar2(20))",
              "create view korva.v as select id, nome from korva.t",
-         }) {
-      Translation t = Translate(sql, catalog);
-      sqlite3_exec(db, t.sqlite.c_str(), nullptr, nullptr, nullptr);
-      if (t.created) catalog.tables[t.created->schema + "." + t.created->name] = *t.created;
-    }
+         })
+      Create(sql);
+    // The schema the module's statements read (the tests' fixture), so that
+    // the seed statements get past name resolution.
+    std::ifstream fixture(KORVA_SOURCE_DIR "/tests/dbe/data/oracle_fixture.sql");
+    std::string line;
+    while (std::getline(fixture, line))
+      if (line.rfind("create ", 0) == 0) Create(line);
     AddRoutine("KORVA", "PKG_KORVA", "GET_EMPRESA", true, 0, 0);
     AddRoutine("KORVA", "PKG_KORVA", "SET_EMPRESA", false, 1, 1);
     AddRoutine("KORVA", "", "SET_NLS_PARAMETERS", false, 0, 0);
     AddRoutine("KORVA", "", "PERMISSAO_EMPRESA", true, 1, 1);
+    AddRoutine("KORVA", "PKG_ERRO", "MENSAGEM_ERRO", true, 1, 1);
+    AddRoutine("KORVA_FIS", "PKG_INCONSISTENCIA_CONTABIL", "GRAVA_INCONSISTENCIA", false, 0, 0);
+    AddRoutine("KORVA_FIS", "PKG_INCONSISTENCIA_CONTABIL", "ZERA_INCONSISTENCIA", false, 0, 0);
+  }
+  void Create(const std::string& sql) {
+    try {
+      Translation t = Translate(sql, catalog);
+      sqlite3_exec(db, t.sqlite.c_str(), nullptr, nullptr, nullptr);
+      if (t.created) catalog.tables[t.created->schema + "." + t.created->name] = *t.created;
+    } catch (const korva::Exception&) {
+    }
   }
   void AddRoutine(const char* s, const char* p, const char* n, bool fn, int mn, int mx) {
     CatalogRoutine r;
