@@ -1,0 +1,64 @@
+// The search dialogs against a demo database: the connection the host
+// hands over, adopted as "Data_Base", plus a small table of names whose
+// values the cases need exactly (mixed case, an apostrophe, an accent).
+#pragma once
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "../module/ModuleTestSupport.h"
+#include "db/Database.h"
+#include "dbe/Engine.h"
+#include "ui/Application.h"
+#include "ui/ComboBox.h"
+#include "ui/Dialogs.h"
+#include "ui/Headless.h"
+#include "ui/ScriptedUser.h"
+
+namespace ven122::search_test {
+
+class SearchDb : public ::testing::Test {
+protected:
+  void SetUp() override {
+    conn_ = korva::dbe::Connection::Open(fixture::DemoDb::Get().Path(), {.create = false});
+    if (conn_->QueryValue("select count(*) from korva.entidade where nome like 'TESTE%'").ToInt() == 0) {
+      // Names a search must tell apart; ATIVO 0 for the inactive ones.
+      struct { int id; const char* nome; int ativo; } rows[] = {
+          {900001, "TESTE ABC", 1}, {900002, "TESTE Abc", 1},  {900003, "TESTE abc", 0},
+          {900004, "TESTE D'AVILA", 1}, {900005, "TESTE ÁGUA", 1}, {900006, "TESTE ÚNICO", 0}};
+      for (const auto& r : rows)
+        conn_->Execute("insert into korva.entidade (id_entidade, nome, tipo_pessoa, ativo) values (:i, :n, 'F', :a)",
+                       {{"i", r.id}, {"n", korva::Variant(r.nome)}, {"a", r.ativo}});
+    }
+    database_ = std::make_unique<korva::db::TDatabase>();
+    database_->Name = "Database1";
+    database_->SetDatabaseName("Data_Base");
+    database_->SetHandle(conn_->Handle());
+    korva::Headless()->ClearSteps();
+    korva::ShownMessages().clear();
+    korva::Application().Reports.clear();
+  }
+  void TearDown() override {
+    korva::Headless()->ClearSteps();
+    database_.reset();
+    conn_.reset();
+  }
+  // A step the scripted user takes once the dialog waits for input.
+  static void Then(std::function<void()> step) { korva::User().Queue(std::move(step)); }
+  // The selected entry of a drop-down list.
+  static std::string Text(const korva::TCustomComboBox* c) {
+    return c->ItemIndex() >= 0 ? c->ItemText(c->ItemIndex()) : std::string();
+  }
+
+  std::unique_ptr<korva::dbe::Connection> conn_;
+  std::unique_ptr<korva::db::TDatabase> database_;
+};
+
+// The test names, for the statements of the cases.
+inline constexpr const char* kNomesTeste =
+    "SELECT id_entidade \"Código\", nome \"Nome\", ativo \"ATIVO\" FROM korva.entidade WHERE nome LIKE 'TESTE%' "
+    "ORDER BY id_entidade";
+
+}  // namespace ven122::search_test
