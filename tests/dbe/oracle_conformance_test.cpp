@@ -369,6 +369,8 @@ TEST_F(Conformance, Errors) {
       {"group function in WHERE", "select id from korva.ped where sum(valor) > 1", "ORA-00934: group function is not allowed here"},
       {"UNION of different types", "select id from korva.cli union all select nome from korva.cli", "ORA-01790"},
       {"number against date", "select id from korva.ped where data = 1", "ORA-00932: inconsistent datatypes"},
+      {"CASE results of different types", "select case when id > 1 then 1 else 'x' end from korva.cli",
+       "ORA-00932: inconsistent datatypes: expected NUMBER got CHAR"},
       {"unsupported construct is named with its position",
        "select id from korva.cli connect by prior id = setor", "ORA-03001: unimplemented feature: hierarchical query (line 1, column 26)"},
       {"ROWNUM", "select id from korva.cli where rownum < 2", "ORA-03001: unimplemented feature: ROWNUM (line 1, column 32)"},

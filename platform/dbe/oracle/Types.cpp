@@ -253,6 +253,13 @@ void InferType(Expr& e, const TypeContext& ctx) {
       }
       if (e.hasElse) results.push_back(a.back().get());
       e.type = ResultTypeOf(results, ctx);
+      // Unlike DECODE, CASE converts nothing: its results share one type.
+      for (const Expr* r : results) {
+        const TypeKind k = r->type.kind;
+        if (IsUnknownOrNull(r->type) || IsUnknownOrNull(e.type)) continue;
+        const bool sameGroup = k == e.type.kind || (r->type.IsTextual() && e.type.IsTextual());
+        if (!sameGroup) Inconsistent(e.type.kind, k, r->pos);
+      }
       return;
     }
     case ExprKind::Call: break;
