@@ -232,7 +232,9 @@ void RegisterOracleFunctions(sqlite3* db, SessionState* session) {
   Register(db, session, "ora_date", 1, OraDate);
   Register(db, session, "ora_concat", -1, OraConcat);
   Register(db, session, "ora_div", 2, OraDiv);
-  Register(db, session, "ora_sysdate", 0, OraSysdate, false);
+  // Registered as deterministic so that SQLite evaluates it once per run of
+  // a statement: Oracle's SYSDATE is one value for the whole statement.
+  Register(db, session, "ora_sysdate", 0, OraSysdate);
   Register(db, session, "ora_user", 0, OraUser);
   Register(db, session, "ora_uid", 0, OraUid);
   Register(db, session, "ora_error", 2, OraError, false);
