@@ -1,0 +1,172 @@
+// The multi-selection search dialog on a demo database: ticking rows, bulk
+// ticking, the active/inactive filter, the parameter record's one-call
+// life and the failures that end in no list.
+#include <gtest/gtest.h>
+
+#include "C_PesquisaGlobal5Report.h"
+#include "SearchTestSupport.h"
+
+using namespace korva;
+
+namespace {
+
+const char kComSel[] =
+    "SELECT 0 SEL, id_entidade \"Código\", nome \"Nome\", ativo FROM korva.entidade WHERE nome LIKE 'TESTE%' "
+    "ORDER BY id_entidade";
+
+class PesquisaGlobal5Report : public ven122::search_test::SearchDb {
+protected:
+  void SetUp() override {
+    SearchDb::SetUp();
+    f = TCustomForm::Create<TF_PesquisaGlobal5Report>(&Application());
+  }
+  void TearDown() override {
+    delete f;
+    SearchDb::TearDown();
+  }
+  std::vector<std::string> Column(int field) const {
+    std::vector<std::string> out;
+    TDataView* v = f->cxGrid1DBTableView1->DataView();
+    for (int r = 0; v->Active() && v->HasRow(r); ++r) out.push_back(v->DisplayText(r, field));
+    return out;
+  }
+  void Tick(int row) { f->cxGrid1DBTableView1->DataView()->SetValue(row, 0, Variant(1)); }
+  static std::vector<std::string> Items(const std::unique_ptr<TStringList>& l) {
+    std::vector<std::string> out;
+    for (int i = 0; l && i < l->Count(); ++i) out.push_back((*l)[i]);
+    return out;
+  }
+  TF_PesquisaGlobal5Report* f = nullptr;
+};
+
+TEST_F(PesquisaGlobal5Report, TickedRowsComeBackInResultOrder) {
+  f->parametrosPesquisa.Sql = kComSel;
+  f->parametrosPesquisa.utilizaMultiplasSelecao = true;
+  std::vector<std::string> listed, entries, lines;
+  bool flagColumnShown = true;
+  Then([&] {
+    listed = Column(2);
+    for (int i = 0; i < f->ComboBox1->ItemCount(); ++i) entries.push_back(f->ComboBox1->ItemText(i));
+    flagColumnShown = f->cxGrid1DBTableView1->Columns(3)->Visible;
+    for (const auto& l : f->Query->SQL()) lines.push_back(l);
+    Tick(2);
+    Tick(0);
+  });
+  Then([&] { User().PressKeys("cxGrid1DBTableView1", "Enter"); });
+  auto list = f->Open();
+  // The flag column is found by its name in the text, hidden, and filters to active rows.
+  EXPECT_EQ(listed, (std::vector<std::string>{"TESTE ABC", "TESTE Abc", "TESTE D'AVILA", "TESTE ÁGUA"}));
+  EXPECT_EQ(entries, (std::vector<std::string>{"Código", "Nome"}));
+  EXPECT_FALSE(flagColumnShown);
+  EXPECT_EQ(lines, (std::vector<std::string>{"SELECT T.*  FROM (", kComSel, ") T ", "/* Clausula WHERE */",
+                                             "WHERE Upper(\"Nome\") LIKE '%%' ", "/* Clausula ORDER BY */",
+                                             " AND ATIVO = 1 "}));
+  EXPECT_EQ(Items(list), (std::vector<std::string>{"900001", "900004"}));
+  // The record went back to its defaults.
+  EXPECT_EQ(f->parametrosPesquisa.Sql, "");
+  EXPECT_FALSE(f->parametrosPesquisa.utilizaMultiplasSelecao);
+  EXPECT_EQ(f->parametrosPesquisa.DefaultOperator.ToInt(), 3);
+  EXPECT_TRUE(ShownMessages().empty());
+}
+
+TEST_F(PesquisaGlobal5Report, BulkButtonsAndDoubleClick) {
+  struct Case {
+    std::vector<const char*> buttons;
+    std::vector<std::string> expected;  // ticked after a double click on row 3
+  } cases[] = {
+      {{"b_InverterSelecao"}, {"900002", "900004", "900005"}},  // row 0 was ticked
+      {{"b_SelecionarTodos"}, {"900001", "900002", "900004", "900005"}},
+      {{"b_SelecionarTodos", "b_DesmarcarTodos"}, {"900005"}},
+  };
+  for (const auto& c : cases) {
+    f->parametrosPesquisa.Sql = kComSel;
+    f->parametrosPesquisa.utilizaMultiplasSelecao = true;
+    Then([&] {
+      Tick(0);
+      for (const char* b : c.buttons) User().Click(b);
+      User().Row("cxGrid1DBTableView1", 3);
+      User().DblClick("cxGrid1DBTableView1");
+    });
+    EXPECT_EQ(Items(f->Open()), c.expected) << c.buttons.front();
+    Headless()->ClearSteps();
+  }
+}
+
+TEST_F(PesquisaGlobal5Report, ActiveAndInactiveBoxes) {
+  f->parametrosPesquisa.Sql = kComSel;
+  f->parametrosPesquisa.utilizaMultiplasSelecao = true;
+  std::vector<std::string> inactive, afterMessage;
+  std::string message;
+  Then([&] {
+    User().Click("chkInativos");   // both: every row
+    User().Click("chkAtivos");     // only the inactive ones
+    inactive = Column(2);
+    f->SaveToPng(std::string(KORVA_BINARY_DIR) + "/tests/search/pesquisa_report_inativos.png");
+  });
+  Then([&] { User().Click("chkInativos"); });  // none: the message, rows kept
+  Then([&] {
+    if (!ShownMessages().empty()) message = ShownMessages().back().Text;
+    User().Answer("OK");
+  });
+  Then([&] {
+    afterMessage = Column(2);
+    User().PressKeys("cxGrid1DBTableView1", "Esc");
+  });
+  EXPECT_EQ(f->Open(), nullptr);
+  EXPECT_EQ(inactive, (std::vector<std::string>{"TESTE abc", "TESTE ÚNICO"}));
+  EXPECT_EQ(message, "Informe uma das situações, \"Ativo\" ou \"Inativo\" !");
+  EXPECT_EQ(afterMessage, inactive);
+  EXPECT_TRUE(Application().Reports.empty());
+
+  // Showing again: the boxes come back to "active only" without a message.
+  ShownMessages().clear();
+  f->parametrosPesquisa.Sql = kComSel;
+  bool ativos = false, inativos = true;
+  Then([&] {
+    ativos = f->chkAtivos->Checked();
+    inativos = f->chkInativos->Checked();
+    User().PressKeys("cxGrid1DBTableView1", "Esc");
+  });
+  f->Open();
+  EXPECT_TRUE(ativos);
+  EXPECT_FALSE(inativos);
+  EXPECT_TRUE(ShownMessages().empty());
+}
+
+TEST_F(PesquisaGlobal5Report, OneRowAtShowingStaysOpenButAUserSearchConfirms) {
+  // Single selection: the grid's first column is the tick, left unused.
+  f->parametrosPesquisa.Sql =
+      "SELECT nome \"Nome\", id_entidade \"Código\" FROM korva.entidade WHERE nome = 'TESTE D''AVILA'";
+  f->parametrosPesquisa.ResultField = Variant(2);
+  f->parametrosPesquisa.DefaultField = Variant(1);
+  bool stillOpen = false;
+  Then([&] { stillOpen = f->Modal() && Column(1).size() == 1; });
+  Then([&] { User().PressKeys("cxGrid1DBTableView1", "F3"); });
+  EXPECT_EQ(Items(f->Open()), (std::vector<std::string>{"900004"}));
+  EXPECT_TRUE(stillOpen);
+  EXPECT_FALSE(f->pnlAtivo->Visible());
+  EXPECT_FALSE(f->grdColunSelecionado()->Visible);
+}
+
+TEST_F(PesquisaGlobal5Report, CancelAndFailuresGiveNoListAndResetTheRecord) {
+  f->parametrosPesquisa.Sql = kComSel;
+  f->parametrosPesquisa.nomeCampoAtivo = "ATIVO";
+  f->parametrosPesquisa.DefaultOperator = Variant(1);
+  Then([&] { User().PressKeys("Word_Search", "Esc"); });
+  EXPECT_EQ(f->Open(), nullptr);
+  EXPECT_EQ(f->parametrosPesquisa.nomeCampoAtivo, "");
+  EXPECT_EQ(f->parametrosPesquisa.DefaultOperator.ToInt(), 3);
+
+  const std::string rejected = "SELECT coluna_inexistente FROM korva.entidade";
+  const std::string tooWide =
+      "SELECT 1 a, 2 b, 3 c, 4 d, 5 e, 6 f, 7 g, 8 h, 9 i, 10 j, 11 k FROM korva.entidade";
+  for (const auto& sql : {rejected, tooWide}) {
+    f->parametrosPesquisa.Sql = sql;
+    EXPECT_EQ(f->Open(), nullptr) << sql;
+    EXPECT_EQ(f->parametrosPesquisa.Sql, "");
+  }
+  EXPECT_TRUE(ShownMessages().empty());
+  EXPECT_TRUE(Application().Reports.empty());
+}
+
+}  // namespace
