@@ -1,6 +1,9 @@
 #include "module/Instances.h"
 
+#include "C_PesquisaGlobal5.h"
+#include "C_PesquisaGlobal5Report.h"
 #include "data/U_Datamodule_Library.h"
+#include "errors/U_Erro.h"
 #include "rtl/Exceptions.h"
 #include "ui/Application.h"
 #include "ui/Form.h"
@@ -19,20 +22,39 @@ static LoadTimeInstance Entry(const char* className, T*& reference) {
       }};
 }
 
+// Windows load their stored definition when created.
+template <class T>
+static LoadTimeInstance FormEntry(const char* className, T*& reference) {
+  return LoadTimeInstance{
+      className,
+      [&reference](korva::TComponent* owner) { reference = korva::TCustomForm::Create<T>(owner); },
+      [&reference] {
+        T* object = reference;
+        reference = nullptr;
+        delete object;
+      }};
+}
+
 const std::vector<LoadTimeInstance>& LoadTimeInstances() {
   // Creation order: TF_PesquisaGlobal, TF_PesquisaGlobal2, TF_PesquisaGlobal5,
   // TF_PesquisaGlobal5Report, TF_Erro, TDataModule_Library. The search
   // dialogs and the error window take their places here as their units join
   // the module.
   static const std::vector<LoadTimeInstance> list = {
+      LoadTimeInstance{"TF_Erro",
+                       [](korva::TComponent* owner) { F_Erro = korva::TCustomForm::Create<TF_Erro>(owner); },
+                       [] {
+                         TF_Erro* object = F_Erro;
+                         F_Erro = nullptr;
+                         delete object;
+                       }},
       Entry<TDataModule_Library>("TDataModule_Library", DataModule_Library),
   };
   return list;
 }
 
 void InstallExceptionHandler() {
-  // The error window is not part of the module yet: the application's
-  // default display stays in force.
+  if (F_Erro) korva::Application().OnException = TranslateHandler{F_Erro};
 }
 
 void RemoveExceptionHandler() { korva::Application().OnException = nullptr; }

@@ -1,0 +1,108 @@
+#include "U_Erro.h"
+
+#include <memory>
+
+#include "U_ProcessarContabilizacaoInconsistencia.h"
+#include "rtl/StringList.h"
+#include "ui/Application.h"
+#include "ui/Backend.h"
+#include "ui/Reader.h"
+#include "ui/DataComponents.h"
+#include "U_Erro.dfm.inc"
+
+namespace ven122 {
+
+using korva::TForm;
+using korva::TObject;
+
+TF_Erro* F_Erro = nullptr;
+
+KORVA_REGISTER_CLASS(TF_Erro, TForm, [](auto& c) {
+  c.Method("SpeedButton1Click", &TF_Erro::SpeedButton1Click);
+  c.Method("Copiarinformaestcnicas1Click", &TF_Erro::Copiarinformaestcnicas1Click);
+  c.Field("Image1", &TF_Erro::Image1);
+  c.Field("SpeedButton1", &TF_Erro::SpeedButton1);
+  c.Field("Image2", &TF_Erro::Image2);
+  c.Field("Memo1", &TF_Erro::Memo1);
+  c.Field("PopupMenu1", &TF_Erro::PopupMenu1);
+  c.Field("Copiarinformaestcnicas1", &TF_Erro::Copiarinformaestcnicas1);
+  c.Field("Fechar1", &TF_Erro::Fechar1);
+})
+
+TF_Erro::~TF_Erro() {
+  // Once freed the window can no longer be the application's handler.
+  auto* target = korva::Application().OnException.target<TranslateHandler>();
+  if (target && target->window == this) korva::Application().OnException = nullptr;
+}
+
+namespace {
+
+// One statement executed on its own temporary query, built the way the
+// server expects it: the pieces joined without any separator.
+void Executar(std::initializer_list<const char*> pieces) {
+  std::string text;
+  for (const char* p : pieces) text += p;
+  korva::db::TQuery q;
+  q.SetDatabaseName("Data_Base");
+  q.SQL().Clear();
+  q.SQL().Add(text);
+  q.ExecSQL();
+}
+
+}  // namespace
+
+void TF_Erro::Translate(TObject*, korva::Exception& E) {
+  const std::string texto = E.Message;
+  if (texto.find("CTB_ONLINE") == std::string::npos) {
+    sMensagemTecnica = texto;
+    {
+      // Owned by the window, and gone at the end of this step on every path.
+      std::unique_ptr<korva::TQuery> q(new korva::TQuery(this));
+      q->SetDatabaseName("Data_Base");
+      q->SQL().Add("select korva.pkg_erro.mensagem_erro(:1) mensagem from dual");
+      q->ParamByName("1").SetAsString(texto);
+      q->Open();
+      Memo1->SetText(q->FieldByName("mensagem").AsString());
+    }
+    ShowModal();
+    return;
+  }
+
+  Executar({"BEGIN", "  KORVA_FIS.PKG_INCONSISTENCIA_CONTABIL.grava_inconsistencia;", "END;"});
+  // The reference is cleared first so that only a listing created by this
+  // error is released below, even when its creation fails.
+  F_ProcessarContabilizacaoInconsistencia = nullptr;
+  auto encerrar = [] {
+    if (F_ProcessarContabilizacaoInconsistencia) {
+      F_ProcessarContabilizacaoInconsistencia->Release();
+      F_ProcessarContabilizacaoInconsistencia = nullptr;
+    }
+    Executar({"BEGIN", "  KORVA_FIS.PKG_INCONSISTENCIA_CONTABIL.zera_inconsistencia;",
+              "  DELETE KORVA_FIS.INCONSISTENCIA_CONTABILIZACAO;", "END;"});
+  };
+  try {
+    korva::Application().CreateForm(F_ProcessarContabilizacaoInconsistencia);
+    korva::db::TQuery& q = *F_ProcessarContabilizacaoInconsistencia->Q_Inconsistencia;
+    q.Close();
+    q.Open();
+    if (!q.IsEmpty()) F_ProcessarContabilizacaoInconsistencia->ShowModal();
+  } catch (...) {
+    encerrar();
+    throw;
+  }
+  encerrar();
+}
+
+void TF_Erro::SpeedButton1Click(TObject*) { SetModalResult(korva::mrOk); }
+
+void TF_Erro::Copiarinformaestcnicas1Click(TObject*) {
+  korva::TStringList lista;
+  lista.Add("****** Mensagem Exibida ******");
+  lista.Add(Memo1->Text());
+  lista.Add("");
+  lista.Add("****** Mensagem Técnica ******");
+  lista.Add(sMensagemTecnica);
+  korva::Backend().SetClipboardText(lista.Text());
+}
+
+}  // namespace ven122
