@@ -61,7 +61,7 @@ protected:
     f->DataSource1->SetDataView(&data);
     f->DBGrid1->SetDataSource(f->DataSource1);
   }
-  void TearDown() override { delete f; }
+  void TearDown() override { f->Free(); }
   TMemoryDataView data;
   TF_TestConsult* f = nullptr;
 };

@@ -67,7 +67,8 @@ TEST_F(DataComponentsTest, DefinitionQueriesFeedGridAndLookupAndTitleClickOrders
   Headless()->ClearSteps();
   ShownMessages().clear();
   auto* f = TCustomForm::Create<TF_TestRomaneios>(&Application());
-  std::unique_ptr<TF_TestRomaneios> guard(f);
+  struct Freer { void operator()(TComponent* c) const { c->Free(); } };
+  std::unique_ptr<TF_TestRomaneios, Freer> guard(f);
   ASSERT_TRUE(f->Q_Romaneio->Active());   // stored as active: opened with the window
   EXPECT_EQ(f->opened, 1);
   f->Show();

@@ -1,6 +1,7 @@
 // Window definitions: parsing, errors with file and line, inheritance,
 // handler binding by name.
 #include <gtest/gtest.h>
+#include "ui/Application.h"
 #include "ui/Button.h"
 #include "ui/Dfm.h"
 #include "ui/Edit.h"
@@ -111,6 +112,8 @@ public:
   std::vector<std::string> calls;
   void Button1Click(TObject*) { calls.push_back("base click"); }
   void FormCreate(TObject*) { calls.push_back("create"); }
+  static inline int destroyed = 0;
+  void FormDestroy(TObject*) { ++destroyed; }
 };
 
 class TF_Derived : public TF_Base {
@@ -125,6 +128,7 @@ public:
 KORVA_REGISTER_CLASS(TF_Base, TForm, [](auto& c) {
   c.Method("Button1Click", &TF_Base::Button1Click);
   c.Method("FormCreate", &TF_Base::FormCreate);
+  c.Method("FormDestroy", &TF_Base::FormDestroy);
   c.Field("Panel1", &TF_Base::Panel1);
   c.Field("Button1", &TF_Base::Button1);
 })
@@ -141,6 +145,7 @@ const char kBase[] =
     "  ClientWidth = 200\n"
     "  ClientHeight = 100\n"
     "  OnCreate = FormCreate\n"
+    "  OnDestroy = FormDestroy\n"
     "  object Panel1: TPanel\n"
     "    Align = alTop\n"
     "    Height = 30\n"
@@ -187,8 +192,32 @@ TEST(Definitions, DerivedDefinitionChangesOnlyWhatItNames) {
   f->Button1->Click();
   f->Edit1->SetText("y");
   EXPECT_EQ(f->calls, (std::vector<std::string>{"create", "derived click", "change"}));
-  // The owner frees what it owns.
   EXPECT_EQ(f->FindComponent("edit1"), f->Edit1);
+
+  // The application creates windows into their module-wide references.
+  TF_Derived* F_Derived = nullptr;
+  Application().CreateForm(F_Derived);
+  ASSERT_NE(F_Derived, nullptr);
+  EXPECT_EQ(F_Derived->Owner(), &Application());
+  EXPECT_EQ(F_Derived->calls, (std::vector<std::string>{"create"}));
+  F_Derived->Free();
+}
+
+TEST(Definitions, DestroyHandlersRunWhileTheWindowIsWhole) {
+  TF_Base::destroyed = 0;
+  TCustomForm::Create<TF_Derived>(nullptr)->Free();
+  EXPECT_EQ(TF_Base::destroyed, 1);
+  {
+    TComponent owner(nullptr);
+    TCustomForm::Create<TF_Derived>(&owner);
+  }  // the owner frees it
+  EXPECT_EQ(TF_Base::destroyed, 2);
+  TCustomForm::Create<TF_Derived>(nullptr)->Release();
+  EXPECT_EQ(TF_Base::destroyed, 2);
+  Application().ProcessMessages();  // the deferred free
+  EXPECT_EQ(TF_Base::destroyed, 3);
+  delete TCustomForm::Create<TF_Derived>(nullptr);  // too late for the class's own handler, and no crash
+  EXPECT_EQ(TF_Base::destroyed, 3);
 }
 
 TEST(Definitions, ReaderErrorsNameFileAndLine) {

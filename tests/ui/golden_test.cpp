@@ -74,18 +74,18 @@ TEST(Golden, BaseWindows) {
   auto* g = TCustomForm::Create<TF_Global_Form5>(&Application());
   g->Show();
   Compare(g, "F_Global_Form5");
-  delete g;
+  g->Free();
   auto* s = TCustomForm::Create<TF_Single_Form5>(&Application());
   s->Show();
   Compare(s, "F_Single_Form5");
-  delete s;
+  s->Free();
   auto* c = TCustomForm::Create<TF_Consult_Form5>(&Application());
   c->Show();
   Compare(c, "F_Consult_Form5");
   // The mouse over a flat button: its raised frame and its tooltip.
   User().Hover("B_Localiza");
   Compare(c, "F_Consult_Form5_hover");
-  delete c;
+  c->Free();
 }
 
 TEST(Golden, NumericEditFocusedAndUnfocused) {
@@ -114,5 +114,5 @@ TEST(Golden, NumericEditFocusedAndUnfocused) {
   Compare(f, "NumEdit_unfocused");   // a shows its display form
   a->SetFocus();
   Compare(f, "NumEdit_focused");     // a shows its edit form, all selected
-  delete f;
+  f->Free();
 }

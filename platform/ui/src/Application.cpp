@@ -136,7 +136,7 @@ void TApplication::Run() {
 
 void TApplication::ReleaseForm(TCustomForm* form) {
   PostMessage([this, form] {
-    if (std::find(forms_.begin(), forms_.end(), form) != forms_.end()) delete form;
+    if (std::find(forms_.begin(), forms_.end(), form) != forms_.end()) form->Free();
   });
 }
 

@@ -29,8 +29,13 @@ void TComponent::DestroyComponents() {
   // Last created goes first, so later components may still use earlier ones.
   while (!components_.empty()) {
     TComponent* c = components_.back();
-    delete c;  // its destructor removes it from our list
+    c->Free();  // its destructor removes it from our list
   }
+}
+
+void TComponent::Free() {
+  BeforeDestruction();
+  delete this;
 }
 
 void TComponent::SetName(const std::string& name) {

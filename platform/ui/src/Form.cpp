@@ -21,13 +21,22 @@ TCustomForm::TCustomForm(TComponent* owner) : TWinControl(owner) {
   Application().FormCreated(this);
 }
 
+void TCustomForm::BeforeDestruction() {
+  if (destroyEventDone_) return;
+  destroyEventDone_ = true;
+  if (shown_) Hide();
+  if (OnDestroy) GuardedCall(this, [&] { OnDestroy(this); });
+}
+
 TCustomForm::~TCustomForm() {
   SetDestroying();
   if (shown_) {
     shown_ = false;
     Backend().HideForm(this);
   }
-  if (OnDestroy) GuardedCall(this, [&] { OnDestroy(this); });
+  // A bare delete skipped BeforeDestruction: handlers of the window's own
+  // class no longer run (their binding checks the class), others still do.
+  if (!destroyEventDone_ && OnDestroy) GuardedCall(this, [&] { OnDestroy(this); });
   active_ = nullptr;
   DestroyComponents();
   Backend().FormDestroyed(this);

@@ -8,6 +8,14 @@
 #include "rtl/Exceptions.h"
 #include "rtl/SysUtils.h"
 
+// fontconfig keeps its parsed configuration and font patterns for the life
+// of the process and frees some of them only through FcFini, which pango
+// never calls; the leak checker is told so. Weak, so that another library
+// may say the same.
+extern "C" __attribute__((weak, used)) const char* __lsan_default_suppressions() {
+  return "leak:libfontconfig.so\n";
+}
+
 namespace korva {
 
 RGBColor ColorToRGB(TColor c) {

@@ -38,6 +38,10 @@ public:
   void RemoveFreeNotification(TComponent* c);
 
   bool Destroying() const { return destroying_; }
+  // Runs BeforeDestruction, while the object is still whole, then deletes
+  // it. Owners free what they own this way; prefer it to a bare delete.
+  void Free();
+  virtual void BeforeDestruction() {}
   bool IsLoading() const { return loading_; }
 
   // Set one property from a window definition; false when the name is unknown.

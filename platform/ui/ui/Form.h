@@ -40,6 +40,8 @@ public:
 
   TRect ClientRect() const override { return Rect(0, 0, Width(), Height()); }
   void SetCaption(const std::string& s) override;
+  // OnDestroy runs here, before the window's own class is torn down.
+  void BeforeDestruction() override;
   void SetClientSize(int w, int h) { SetBounds(Left(), Top(), w, h); }
 
   TWinControl* ActiveControl() const { return active_; }
@@ -141,6 +143,7 @@ private:
   bool modal_ = false;
   bool shown_ = false;
   bool released_ = false;
+  bool destroyEventDone_ = false;
 };
 
 class TForm : public TCustomForm {

@@ -51,8 +51,11 @@ public:
   template <class C, class... A>
   ClassBuilder& Method(const char* name, void (C::*pm)(A...)) {
     info_.Methods[name] = [pm](TObject* self) -> std::any {
-      C* obj = dynamic_cast<C*>(self);
-      return std::function<void(A...)>([obj, pm](A... a) { (obj->*pm)(std::forward<A>(a)...); });
+      return std::function<void(A...)>([self, pm](A... a) {
+        // Checked at each call: a window part-way through destruction is no
+        // longer of the class that declared the handler.
+        if (C* obj = dynamic_cast<C*>(self)) (obj->*pm)(std::forward<A>(a)...);
+      });
     };
     return *this;
   }
