@@ -1,0 +1,403 @@
+// The preview window: generation on the first focus of the page box, the
+// page box, the keyboard table, zoom items, shortcuts, printing, text
+// search, and errors reaching the application's handling with the window
+// still open.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "Fixture.h"
+#include "U_Preview.h"
+#include "rtl/Exceptions.h"
+#include "ui/Application.h"
+#include "ui/Dialogs.h"
+#include "ui/Headless.h"
+#include "ui/ScriptedUser.h"
+
+using namespace korva;
+using korva::report::ZoomSetting;
+
+namespace {
+
+class PreviewTest : public ::testing::Test {
+protected:
+  void SetUp() override {
+    Headless()->ClearSteps();
+    Application().Reports.clear();
+    ShownMessages().clear();
+    Application().OnException = [this](TObject*, Exception& e) { errors.push_back(e.Message); };
+    // A page per manifest, the long manifest running over several pages.
+    orders.group->NewPage = true;
+    orders.report.BeforePrint = [this](report::TReport&) { ++generations; };
+    w = TCustomForm::Create<TF_Preview>(&Application());
+  }
+  void TearDown() override {
+    delete w;
+    Application().OnException = nullptr;
+    EXPECT_TRUE(Application().Reports.empty()) << Application().Reports.front();
+  }
+
+  // Shows the preview and runs `steps` as the user once it waits for
+  // input; the steps end by closing the window (Esc unless they closed it).
+  void Run(std::function<void()> steps) {
+    User().Queue([this, steps] {
+      steps();
+      if (w->Showing()) User().Press("", VK_ESCAPE);
+    });
+    w->Execute(&orders.report);
+  }
+
+  report::TViewerScrollBar& Vert() { return w->ppViewer1->VertScrollBar(); }
+  int Page() const { return w->ppViewer1->AbsolutePageNo(); }
+  std::string Focused() const {
+    TWinControl* c = w->ActiveControl();
+    return c ? c->Name() : std::string();
+  }
+
+  fixture::OrdersReport orders{fixture::SampleOrders()};
+  TF_Preview* w = nullptr;
+  int generations = 0;
+  std::vector<std::string> errors;
+};
+
+TEST_F(PreviewTest, DefinitionBuildsTheToolbarPageBoxZoomListAndMenu) {
+  EXPECT_EQ(w->Caption(), "Visualização");
+  EXPECT_TRUE(w->Maximized);
+  EXPECT_EQ(w->ToolBar1->Height(), 55);
+  EXPECT_EQ(w->Panel1->Height(), 15);
+  EXPECT_EQ(w->L_Status->Caption(), "...");
+  EXPECT_EQ(w->NumEdit1->Decimals(), 0);
+  EXPECT_EQ(w->NumEdit1->Value(), 1);
+  EXPECT_EQ(w->NumEdit1->GetAlignment(), TAlignment::taCenter);
+  EXPECT_EQ(w->ppViewer1->Align(), TAlign::alClient);
+  EXPECT_EQ(w->ppViewer1->Viewer().DeadSpace, 30);
+  EXPECT_EQ(w->ppViewer1->ZoomSetting(), ZoomSetting::PageWidth);
+
+  const std::vector<std::string> zoom = {"Largura da Página", "Página Inteira", "Tamanho Normal", "10%", "25%",
+                                         "50%", "75%", "100%", "150%"};
+  ASSERT_EQ(w->AdrockComboBox1->ItemCount(), static_cast<int>(zoom.size()));
+  for (int i = 0; i < w->AdrockComboBox1->ItemCount(); ++i)
+    EXPECT_EQ(w->AdrockComboBox1->ItemText(i), zoom[static_cast<std::size_t>(i)]);
+
+  struct Item {
+    const char* name;
+    const char* caption;
+    const char* shortcut;
+  };
+  const Item items[] = {{"Imprime1", "Imprime", "Ctrl+P"},
+                        {"N1", "-", ""},
+                        {"Irparapgina1", "Ir para página ...", "Ctrl+G"},
+                        {"Zoom1", "Zoom", "Ctrl+Z"},
+                        {"Localizar1", "Localizar texto ...", "Ctrl+F"},
+                        {"LocalizarProxima1", "Localizar próxima", "F3"},
+                        {"N3", "-", ""},
+                        {"Sair1", "Sair", "Esc"}};
+  TMenuItem* root = w->PopupMenu1->Items();
+  ASSERT_EQ(root->Count(), static_cast<int>(std::size(items)));
+  for (int i = 0; i < root->Count(); ++i) {
+    const Item& it = items[i];
+    EXPECT_EQ(root->Items(i)->Name(), it.name);
+    EXPECT_EQ(root->Items(i)->Caption, it.caption);
+    EXPECT_EQ(root->Items(i)->ShortCut ? ShortCutToText(root->Items(i)->ShortCut) : "", it.shortcut) << it.name;
+  }
+  EXPECT_EQ(w->PopupMenu(), w->PopupMenu1);
+}
+
+TEST_F(PreviewTest, OpeningGeneratesOnceAndLaterFocusChangesDoNotRegenerate) {
+  EXPECT_THROW(w->Execute(nullptr), EInvalidOperation);
+  Run([&] {
+    EXPECT_EQ(generations, 1);
+    EXPECT_EQ(Focused(), "NumEdit1");
+    EXPECT_EQ(Page(), 1);
+    EXPECT_EQ(w->AdrockComboBox1->ItemIndex(), 0);
+    EXPECT_NE(w->L_Status->Caption(), "...");  // the viewer's status reached the status line
+    User().Press("", 'Z', ssCtrl);
+    EXPECT_EQ(Focused(), "AdrockComboBox1");
+    User().Press("", 'G', ssCtrl);
+    EXPECT_EQ(Focused(), "NumEdit1");
+    User().Pick("AdrockComboBox1", "Página Inteira");
+    EXPECT_EQ(Focused(), "NumEdit1");
+    User().Press("NumEdit1", VK_RETURN);
+    User().Press("", VK_TAB);
+    User().Press("", VK_TAB, ssShift);
+    EXPECT_EQ(generations, 1);
+  });
+  EXPECT_EQ(generations, 1);
+  EXPECT_FALSE(w->Showing());
+
+  // Every showing starts over: the zoom list back on its first item.
+  Run([&] {
+    EXPECT_EQ(generations, 2);
+    EXPECT_EQ(w->AdrockComboBox1->ItemIndex(), 0);
+  });
+}
+
+TEST_F(PreviewTest, TheStatusLineFollowsTheViewerToTheEndOfGeneration) {
+  Run([&] {
+    w->ppViewer1->Viewer().FinishGeneration();
+    EXPECT_EQ(w->L_Status->Caption(), w->ppViewer1->Status());
+    EXPECT_NE(w->L_Status->Caption().find("Página 1 de"), std::string::npos) << w->L_Status->Caption();
+  });
+}
+
+TEST_F(PreviewTest, PageBoxGoesToTheTypedPageAndFollowsThePageShown) {
+  Run([&] {
+    w->ppViewer1->Viewer().FinishGeneration();
+    const int last = w->ppViewer1->Viewer().PageCount();
+    ASSERT_GE(last, 4);
+    struct Case {
+      std::string typed;
+      int page;
+    };
+    const Case cases[] = {{"3", 3}, {"2", 2}, {"999", last}, {"0", 1}, {"4", 4}};
+    for (const Case& c : cases) {
+      User().Type("NumEdit1", c.typed);
+      User().Press("NumEdit1", VK_RETURN);
+      EXPECT_EQ(Page(), c.page) << c.typed;
+      EXPECT_EQ(w->NumEdit1->Value(), c.page) << c.typed;
+    }
+    // Leaving the box goes to the typed page as well.
+    User().Type("NumEdit1", "2");
+    User().Press("", 'Z', ssCtrl);
+    EXPECT_EQ(Page(), 2);
+    // Buttons and viewer moves bring the box along.
+    const std::pair<const char*, int> buttons[] = {
+        {"SpeedButton6", last}, {"SpeedButton4", last - 1}, {"SpeedButton3", 1}, {"SpeedButton5", 2}};
+    for (auto [button, page] : buttons) {
+      User().Click(button);
+      EXPECT_EQ(Page(), page) << button;
+      EXPECT_EQ(w->NumEdit1->Value(), page) << button;
+    }
+  });
+  EXPECT_TRUE(errors.empty());
+}
+
+// Vertical positions in the table: the top, the bottom, or steps from them.
+constexpr int kTop = 0, kBottom = -1;
+
+TEST_F(PreviewTest, KeyboardTableScrollsWithinAPageAndCrossesPages) {
+  struct Case {
+    const char* keys;
+    int startPage, startPos;
+    int page, pos;
+    int posSteps = 0;  // plus this many increments from pos
+  };
+  const Case cases[] = {
+      {"PageDown", 1, kBottom, 2, kTop},
+      {"PageDown", 1, kTop, 1, kTop, 10},
+      {"PageUp", 2, kTop, 1, kBottom},
+      {"PageUp", 2, kBottom, 2, kBottom, -10},
+      {"Ctrl+End", 1, kTop, -1, kTop},  // -1: the last page
+      {"Ctrl+Home", 3, kBottom, 1, kTop},
+      {"End", 2, kTop, 2, kBottom},
+      {"Home", 2, kBottom, 2, kTop},
+      {"Ctrl+Shift+Home", 3, kBottom, 3, kTop},
+      {"Ctrl+Shift+End", 3, kTop, 3, kBottom},
+      {"Shift+Home", 3, kBottom, 3, kTop},
+      {"Down", 2, kTop, 2, kTop, 1},
+      {"Up", 2, kBottom, 2, kBottom, -1},
+      {"Up", 2, kTop, 2, kTop},  // already at the top
+  };
+  Run([&] {
+    w->ppViewer1->Viewer().FinishGeneration();
+    const int last = w->ppViewer1->Viewer().PageCount();
+    const int inc = Vert().Increment;
+    ASSERT_GT(Vert().Max(), 10 * inc);  // the page is taller than the box at page width
+    auto at = [&](int pos) { return pos == kBottom ? Vert().Max() : pos; };
+    for (const Case& c : cases) {
+      w->ppViewer1->GotoPage(c.startPage);
+      Vert().SetPosition(at(c.startPos));
+      User().PressKeys("NumEdit1", c.keys);
+      EXPECT_EQ(Page(), c.page < 0 ? last : c.page) << c.keys << " from page " << c.startPage;
+      EXPECT_EQ(Vert().Position(), at(c.pos) + c.posSteps * inc) << c.keys << " from page " << c.startPage;
+      EXPECT_EQ(w->NumEdit1->Value(), Page()) << c.keys;
+    }
+    // Sideways needs a page wider than the box.
+    User().Pick("AdrockComboBox1", "150%");
+    auto& horz = w->ppViewer1->HorzScrollBar();
+    ASSERT_GT(horz.Max(), 0);
+    horz.SetPosition(0);
+    User().PressKeys("NumEdit1", "Right");
+    User().PressKeys("NumEdit1", "Right");
+    EXPECT_EQ(horz.Position(), 2 * horz.Increment);
+    User().PressKeys("NumEdit1", "Left");
+    EXPECT_EQ(horz.Position(), horz.Increment);
+  });
+}
+
+TEST_F(PreviewTest, ZoomItemsSetTheViewerAndGiveTheFocusBackToThePageBox) {
+  struct Case {
+    const char* item;
+    ZoomSetting setting;
+    int percent;  // 0: whatever the fit works out
+  };
+  const Case cases[] = {
+      {"Página Inteira", ZoomSetting::WholePage, 0},  {"Largura da Página", ZoomSetting::PageWidth, 0},
+      {"Tamanho Normal", ZoomSetting::Percentage, 100}, {"10%", ZoomSetting::Percentage, 25},  // the viewer's floor
+      {"25%", ZoomSetting::Percentage, 25},           {"50%", ZoomSetting::Percentage, 50},
+      {"75%", ZoomSetting::Percentage, 75},           {"100%", ZoomSetting::Percentage, 100},
+      {"150%", ZoomSetting::Percentage, 150},
+  };
+  Run([&] {
+    int wholePage = 0, pageWidth = 0;
+    for (const Case& c : cases) {
+      User().Pick("AdrockComboBox1", c.item);
+      EXPECT_EQ(w->ppViewer1->ZoomSetting(), c.setting) << c.item;
+      if (c.percent) {
+        EXPECT_EQ(w->ppViewer1->ZoomPercentage(), c.percent) << c.item;
+      }
+      EXPECT_EQ(Focused(), "NumEdit1") << c.item;
+      if (c.setting == ZoomSetting::WholePage) wholePage = w->ppViewer1->ZoomPercentage();
+      if (c.setting == ZoomSetting::PageWidth) pageWidth = w->ppViewer1->ZoomPercentage();
+    }
+    // The box is wider than tall: the whole page is the smaller fit.
+    EXPECT_LT(wholePage, pageWidth);
+    // Text no item has changes nothing.
+    w->AdrockComboBox1->Items.Add("Outro");
+    User().Pick("AdrockComboBox1", "75%");
+    User().Pick("AdrockComboBox1", "Outro");
+    EXPECT_EQ(w->ppViewer1->ZoomPercentage(), 75);
+    EXPECT_EQ(Focused(), "NumEdit1");
+  });
+}
+
+TEST_F(PreviewTest, EscClosesFromAnyControl) {
+  for (const char* control : {"NumEdit1", "AdrockComboBox1"}) {
+    bool open = false;
+    User().Queue([&] {
+      User().Focus(control);
+      open = w->Showing();
+      User().Press("", VK_ESCAPE);
+    });
+    w->Execute(&orders.report);
+    EXPECT_TRUE(open) << control;
+    EXPECT_FALSE(w->Showing()) << control;
+  }
+  // The exit button and its menu item close it too.
+  Run([&] { User().Click("B_Sair"); });
+  EXPECT_FALSE(w->Showing());
+}
+
+TEST_F(PreviewTest, CtrlPPrintsThroughThePrintDialog) {
+  const std::string pdf = fixture::TempDir() + "/preview-print.pdf";
+  std::filesystem::remove(pdf);
+  orders.report.AllowPrintToFile = true;
+  Run([&] {
+    User().QueuePrint("", pdf);
+    User().Press("", 'P', ssCtrl);
+    User().QueuePrint("", "", false);  // cancelled: nothing printed, no error
+    User().Click("B_Imprime");
+  });
+  ASSERT_TRUE(std::filesystem::exists(pdf));
+  const std::string text = fixture::Run("pdftotext '" + pdf + "' -");
+  EXPECT_NE(text.find("Q-70"), std::string::npos);  // the last order: every page printed
+  EXPECT_TRUE(errors.empty());
+}
+
+TEST_F(PreviewTest, PageNumberBeyondTheIntegerRangeReachesTheErrorHandling) {
+  struct Case {
+    double value;
+    bool fails;
+    int page;  // when it does not fail; -1: the last page
+  };
+  const Case cases[] = {
+      {1e10, true, 0}, {2147483648.0, true, 0}, {2147483647.0, false, -1}, {-5, false, 1},
+  };
+  Run([&] {
+    w->ppViewer1->Viewer().FinishGeneration();
+    const int last = w->ppViewer1->Viewer().PageCount();
+    for (const Case& c : cases) {
+      errors.clear();
+      w->ppViewer1->GotoPage(2);
+      User().Focus("NumEdit1");
+      w->NumEdit1->SetValue(c.value);
+      User().Press("NumEdit1", VK_RETURN);
+      if (c.fails) {
+        ASSERT_EQ(errors.size(), 1u) << c.value;
+        EXPECT_NE(errors[0].find("is not a valid integer"), std::string::npos) << errors[0];
+        EXPECT_EQ(Page(), 2);
+      } else {
+        EXPECT_TRUE(errors.empty()) << c.value;
+        EXPECT_EQ(Page(), c.page < 0 ? last : c.page);
+      }
+    }
+    // Leaving the box with such a number fails the same way and keeps the focus.
+    errors.clear();
+    w->NumEdit1->SetValue(1e12);
+    User().Press("", 'Z', ssCtrl);
+    EXPECT_EQ(errors.size(), 1u);
+    EXPECT_EQ(Focused(), "NumEdit1");
+    EXPECT_TRUE(w->Showing());
+    w->NumEdit1->SetValue(1);
+  });
+}
+
+TEST_F(PreviewTest, GenerationFailureReachesTheErrorHandlingAndTheWindowStaysOpen) {
+  orders.report.BeforePrint = [](report::TReport&) { throw EDatabaseError("ORA-01013: cancelado"); };
+  bool open = false;
+  Run([&] {
+    open = w->Showing();
+    EXPECT_EQ(Page(), 0);
+  });
+  EXPECT_TRUE(open);
+  ASSERT_FALSE(errors.empty());
+  EXPECT_EQ(errors[0], "ORA-01013: cancelado");
+}
+
+TEST_F(PreviewTest, TextSearchFindsTheNextOccurrenceAcrossPages) {
+  Run([&] {
+    // Ctrl+F asks for the text; the search goes to its page.
+    auto search = [](const char* text) {
+      User().Queue([text] {
+        User().Type("edtTexto", text);
+        User().Press("", VK_RETURN);
+      });
+      User().Press("", 'F', ssCtrl);
+    };
+    search("q-4");  // Q-4, then
+    EXPECT_EQ(w->SearchText(), "q-4");
+    const report::TextMatch first = w->ppViewer1->Viewer().CurrentMatch();
+    ASSERT_GT(first.PageNo, 1);
+    EXPECT_EQ(Page(), first.PageNo);
+    EXPECT_EQ(w->NumEdit1->Value(), first.PageNo);
+    // F3 goes on to the next occurrence.
+    User().Press("", VK_F3);
+    const report::TextMatch next = w->ppViewer1->Viewer().CurrentMatch();
+    EXPECT_TRUE(next.PageNo > first.PageNo || (next.PageNo == first.PageNo && next.Item > first.Item));
+    EXPECT_EQ(Page(), next.PageNo);
+    // A new text searches from the page shown; past its last occurrence F3 says so.
+    search("Q-45");
+    const int found = Page();
+    EXPECT_TRUE(ShownMessages().empty());
+    User().Queue([] { User().Answer("OK"); });
+    User().Press("", VK_F3);
+    ASSERT_EQ(ShownMessages().size(), 1u);
+    EXPECT_EQ(ShownMessages()[0].Text, "Texto não encontrado: \"Q-45\"");
+    EXPECT_EQ(Page(), found);
+    // A cancelled dialog keeps the text and the view.
+    const int page = Page();
+    User().Queue([] { User().Press("", VK_ESCAPE); });
+    User().Press("", 'F', ssCtrl);
+    EXPECT_EQ(w->SearchText(), "Q-45");
+    EXPECT_EQ(Page(), page);
+    EXPECT_TRUE(w->Showing());
+  });
+}
+
+TEST_F(PreviewTest, SnapshotOfThePreview) {
+  const std::string png = std::string(KORVA_BINARY_DIR) + "/tests/preview/preview.png";
+  std::filesystem::remove(png);
+  Run([&] {
+    w->ppViewer1->Viewer().FinishGeneration();
+    User().Type("NumEdit1", "2");
+    User().Press("NumEdit1", VK_RETURN);
+    User().Snapshot(png);
+  });
+  ASSERT_TRUE(std::filesystem::exists(png));
+  EXPECT_GT(std::filesystem::file_size(png), 10000u);
+}
+
+}  // namespace
