@@ -41,6 +41,8 @@ const std::vector<LoadTimeInstance>& LoadTimeInstances() {
   // dialogs and the error window take their places here as their units join
   // the module.
   static const std::vector<LoadTimeInstance> list = {
+      FormEntry<korva::TF_PesquisaGlobal5>("TF_PesquisaGlobal5", korva::F_PesquisaGlobal5),
+      FormEntry<korva::TF_PesquisaGlobal5Report>("TF_PesquisaGlobal5Report", korva::F_PesquisaGlobal5Report),
       LoadTimeInstance{"TF_Erro",
                        [](korva::TComponent* owner) { F_Erro = korva::TCustomForm::Create<TF_Erro>(owner); },
                        [] {
