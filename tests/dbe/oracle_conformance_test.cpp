@@ -265,6 +265,8 @@ TEST_F(Conformance, IdentifiersAndComments) {
       {"comment between clauses and at the end", "select id from korva.cli\n/* x */\nwhere id = 2\n/* Clausula ORDER BY */\n",
        {{"2"}}},
       {"unquoted names fold to upper case", "SELECT Nome FROM KORVA.Cli WHERE ID = 1", {{"Ana"}}},
+      {"... accented letters too", "select código from (select nome código from korva.cli) where \"CÓDIGO\" = 'Ana'",
+       {{"Ana"}}},
   });
   b.Run("select nome \"Nome\", nome apelido, id, id, 1+1 from korva.cli where id = 1");
   const auto& c = b.last.columns;

@@ -1,6 +1,8 @@
 // Lexer of the Oracle dialect (see Lexer.h).
 #include "oracle/Lexer.h"
 
+#include "rtl/SysUtils.h"
+
 namespace korva::dbe::oracle {
 
 namespace {
@@ -253,9 +255,13 @@ std::vector<Token> Tokenize(std::string_view sql) {
 
 std::string FoldWord(std::string_view word) {
   std::string s(word);
-  for (char& c : s)
+  bool ascii = true;
+  for (char& c : s) {
     if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-  return s;
+    ascii = ascii && static_cast<unsigned char>(c) < 0x80;
+  }
+  // Unquoted names with accented letters fold like any other letter.
+  return ascii ? s : AnsiUpperCase(s);
 }
 
 }  // namespace korva::dbe::oracle

@@ -37,7 +37,7 @@ struct Token {
 // ORA-01740) on characters or quotes that cannot start or end a token.
 std::vector<Token> Tokenize(std::string_view sql);
 
-// Upper-case form of an unquoted word (ASCII letters only, as Oracle folds).
+// Upper-case form of an unquoted word, as Oracle folds it (every letter).
 std::string FoldWord(std::string_view word);
 
 }  // namespace korva::dbe::oracle
