@@ -215,6 +215,10 @@ TEST_F(Conformance, Aggregates) {
        "select cli, count(*) n, sum(valor) from korva.ped group by cli having count(*) > 1 order by cli",
        {{"1", "2", "127.5"}}},
       {"COUNT DISTINCT", "select count(distinct cidade) from korva.cli", {{"2"}}},
+      {"grouped columns in expressions and subqueries",
+       "select nvl(cli, 0) + 1, (select nome from korva.cli c where c.id = p.cli) from korva.ped p "
+       "group by nvl(cli, 0), cli order by 1",
+       {{"2", "Ana"}, {"3", "bruno"}, {"10", "<null>"}}},
       {"SUM of nothing is NULL", "select nvl(sum(valor), -1) from korva.ped where id > 1000", {{"-1"}}},
   });
 }
@@ -368,6 +372,9 @@ TEST_F(Conformance, Errors) {
       {"clause out of place", "select id from korva.cli x y", "ORA-00933: SQL command not properly ended (line 1, column 28)"},
       {"text that is no number", "select 'x' + 1 from dual", "ORA-01722: invalid number"},
       {"not a GROUP BY expression", "select cli, valor from korva.ped group by cli", "ORA-00979: not a GROUP BY expression"},
+      {"... also read by a subquery",
+       "select cli, (select count(*) from korva.cli c where c.id = p.valor) from korva.ped p group by cli",
+       "ORA-00979: not a GROUP BY expression"},
       {"group function in WHERE", "select id from korva.ped where sum(valor) > 1", "ORA-00934: group function is not allowed here"},
       {"UNION of different types", "select id from korva.cli union all select nome from korva.cli", "ORA-01790"},
       {"number against date", "select id from korva.ped where data = 1", "ORA-00932: inconsistent datatypes"},

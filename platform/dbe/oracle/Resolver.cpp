@@ -271,21 +271,45 @@ void Resolver::ResolveOrderBy(Query& q, Scope* blockScope) {
 }
 
 // In a grouped block every column outside a group function must be part of a
-// GROUP BY expression (SQLite would silently pick a row's value).
+// GROUP BY expression (SQLite would silently pick a row's value); so must a
+// column of the block that a subquery reads.
 void Resolver::CheckGrouping(Query& q) {
   QueryBlock& b = *q.block;
-  std::function<void(const Expr&)> check = [&](const Expr& e) {
+  std::set<const TableRef*> mine;
+  std::function<void(const TableRef&)> leaves = [&](const TableRef& r) {
+    if (r.kind == TableRef::Kind::Join) {
+      leaves(*r.left);
+      leaves(*r.right);
+    } else {
+      mine.insert(&r);
+    }
+  };
+  for (const auto& f : b.from) leaves(*f);
+  std::function<void(const Expr&, bool)> check;
+  std::function<void(const Query&)> checkQuery = [&](const Query& sub) {
+    if (sub.left) checkQuery(*sub.left);
+    if (sub.right) checkQuery(*sub.right);
+    for (const auto& o : sub.orderBy) check(*o.expr, true);
+    if (!sub.block) return;
+    for (const auto& item : sub.block->items) check(*item.expr, true);
+    for (const auto& g : sub.block->groupBy) check(*g, true);
+    if (sub.block->where) check(*sub.block->where, true);
+    if (sub.block->having) check(*sub.block->having, true);
+  };
+  check = [&](const Expr& e, bool inSubquery) {
     for (const auto& g : b.groupBy)
       if (SameExpr(*g, e)) return;
-    if (e.kind == ExprKind::Call && e.builtin && e.builtin->aggregate) return;
-    if (e.kind == ExprKind::Column && e.depth == 0) Fail("ORA-00979", "not a GROUP BY expression", e.pos);
+    if (!inSubquery && e.kind == ExprKind::Call && e.builtin && e.builtin->aggregate) return;
+    if (e.kind == ExprKind::Column && mine.count(e.source))
+      Fail("ORA-00979", "not a GROUP BY expression", e.pos);
     for (const auto& a : e.args)
-      if (a) check(*a);
+      if (a) check(*a, inSubquery);
+    if (e.query) checkQuery(*e.query);
   };
-  for (const auto& item : b.items) check(*item.expr);
-  if (b.having) check(*b.having);
+  for (const auto& item : b.items) check(*item.expr, false);
+  if (b.having) check(*b.having, false);
   for (const auto& o : q.orderBy)
-    if (o.position == 0) check(*o.expr);
+    if (o.position == 0) check(*o.expr, false);
 }
 
 void Resolver::ResolveFromItem(TableRef& r, Scope& s) {
