@@ -272,6 +272,12 @@ TEST_F(ControlsTest, GridRowsColumnsTitlesAndDoubleClick) {
   EXPECT_EQ(titles, (std::vector<std::string>{"NOME", "CODIGO"}));
   User().DblClick("g");
   EXPECT_EQ(dbl, 1);
+  // The wheel over the grid moves the current record.
+  int row = data.CurrentRow();
+  form->DispatchMouseWheel(-3, 0, o.X + 40, o.Y + 60);
+  EXPECT_EQ(data.CurrentRow(), row + 3);
+  form->DispatchMouseWheel(100, 0, o.X + 40, o.Y + 60);
+  EXPECT_EQ(data.CurrentRow(), 0);
 }
 
 TEST_F(ControlsTest, TableViewCheckColumnFooterAndCustomDraw) {

@@ -328,6 +328,16 @@ void TCustomDBGrid::MouseUp(TMouseButton b, TShiftState s, int x, int y) {
   if (b == TMouseButton::mbLeft && title >= 0 && title == ColumnAtX(x) && OnTitleClick) OnTitleClick(Columns(title));
 }
 
+bool TCustomDBGrid::MouseWheel(int steps, TShiftState) {
+  // The wheel moves the current record, a row per step, as the grid's keys do.
+  if (!view_ || !view_->Active()) return false;
+  int row = view_->CurrentRow() - steps;
+  if (row < 0) row = 0;
+  while (row > 0 && !view_->HasRow(row)) --row;
+  SetRow(row);
+  return true;
+}
+
 bool TCustomDBGrid::UserPickRow(int row) {
   if (!view_ || !view_->Active() || row < 0 || !view_->HasRow(row)) return false;
   if (!Focused() && CanFocus()) SetFocus();

@@ -448,6 +448,14 @@ void TCustomForm::DispatchMouse(int kind, TMouseButton button, TShiftState shift
   });
 }
 
+void TCustomForm::DispatchMouseWheel(int steps, TShiftState shift, int x, int y) {
+  GuardedCall(this, [&] {
+    TControl* at = overlay_ && overlay_->BoundsRect().Contains(x, y) ? overlay_ : ControlAt(x, y);
+    for (TControl* c = at; c; c = c->Parent())
+      if (c->EnabledInChain() && c->MouseWheel(steps, shift)) return;
+  });
+}
+
 std::string TCustomForm::CurrentHint() const {
   if (hover_ && hover_->HintShown()) return hover_->Hint;
   return {};

@@ -282,7 +282,7 @@ private:
     gtk_widget_set_can_focus(w.area, TRUE);
     gtk_widget_add_events(w.area, GDK_KEY_PRESS_MASK | GDK_KEY_RELEASE_MASK | GDK_BUTTON_PRESS_MASK |
                                       GDK_BUTTON_RELEASE_MASK | GDK_POINTER_MOTION_MASK | GDK_LEAVE_NOTIFY_MASK |
-                                      GDK_FOCUS_CHANGE_MASK);
+                                      GDK_FOCUS_CHANGE_MASK | GDK_SCROLL_MASK);
     gtk_container_add(GTK_CONTAINER(w.window), w.area);
     bool sizeable = f->BorderStyle == TBorderStyle::bsSizeable || f->BorderStyle == TBorderStyle::bsSizeToolWin;
     gtk_window_set_resizable(GTK_WINDOW(w.window), sizeable);
@@ -358,6 +358,14 @@ private:
     g_signal_connect(w.area, "motion-notify-event", G_CALLBACK(+[](GtkWidget*, GdkEventMotion* e, gpointer p) -> gboolean {
       if (TCustomForm* form = FormOf(p))
         form->DispatchMouse(TCustomForm::kMouseMove, TMouseButton::mbLeft, ToShift(e->state), static_cast<int>(e->x), static_cast<int>(e->y));
+      return TRUE;
+    }), self);
+    g_signal_connect(w.area, "scroll-event", G_CALLBACK(+[](GtkWidget*, GdkEventScroll* e, gpointer p) -> gboolean {
+      TCustomForm* form = FormOf(p);
+      if (!form) return TRUE;
+      int steps = e->direction == GDK_SCROLL_UP ? 1 : e->direction == GDK_SCROLL_DOWN ? -1 : 0;
+      if (e->direction == GDK_SCROLL_SMOOTH) steps = e->delta_y < 0 ? 1 : e->delta_y > 0 ? -1 : 0;
+      if (steps) form->DispatchMouseWheel(steps, ToShift(e->state), static_cast<int>(e->x), static_cast<int>(e->y));
       return TRUE;
     }), self);
     g_signal_connect(w.area, "leave-notify-event", G_CALLBACK(+[](GtkWidget*, GdkEventCrossing*, gpointer p) -> gboolean {

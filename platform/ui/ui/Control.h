@@ -99,6 +99,8 @@ public:
   virtual void MouseDown(TMouseButton button, TShiftState shift, int x, int y);
   virtual void MouseUp(TMouseButton button, TShiftState shift, int x, int y);
   virtual void MouseMove(TShiftState shift, int x, int y);
+  // The wheel: steps > 0 away from the user (up). True when handled.
+  virtual bool MouseWheel(int steps, TShiftState shift) { return false; }
   virtual void MouseEnter() {}
   virtual void MouseLeave() {}
   virtual void Click();

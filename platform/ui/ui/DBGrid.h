@@ -109,6 +109,7 @@ public:
   void MouseMove(TShiftState s, int x, int y) override;
   void MouseUp(TMouseButton b, TShiftState s, int x, int y) override;
   bool FocusOnClick() const override { return true; }
+  bool MouseWheel(int steps, TShiftState shift) override;
   void Paint(TCanvas& canvas) override;
   bool UserPickRow(int row) override;
   bool UserClickTitle(const std::string& column) override;

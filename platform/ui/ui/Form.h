@@ -91,6 +91,8 @@ public:
   void DispatchKeyUp(Word key, TShiftState shift);
   void DispatchMouse(int kind, TMouseButton button, TShiftState shift, int x, int y);
   enum { kMouseDown = 0, kMouseUp = 1, kMouseMove = 2, kMouseLeave = 3 };
+  // The wheel turned over a point: the control there, or its parents, scroll.
+  void DispatchMouseWheel(int steps, TShiftState shift, int x, int y);
   TControl* HoverControl() const { return hover_; }
   // The control that had the mouse long enough for its hint.
   std::string CurrentHint() const;
