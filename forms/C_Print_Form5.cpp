@@ -135,7 +135,6 @@ void TF_Print_Form5::Preview(TObject*, report::TReport* Report) {
 void MostrarPreview(TComponent* owner, report::TReport& report) {
   TCustomForm* janela = TCustomForm::CreateNew(owner);
   try {
-    janela->SetName("F_Preview");
     janela->SetCaption("Visualização do Relatório");
     janela->SetClientSize(900, 640);
     janela->Position = TPosition::poScreenCenter;

@@ -14,10 +14,11 @@
 
 namespace ven122 {
 
+using korva::TF_Print_Form5;
 using korva::TObject;
 using korva::Variant;
 
-KORVA_REGISTER_CLASS(TF_RMontagemCargas, korva::TF_Print_Form5, [](auto& c) {
+KORVA_REGISTER_CLASS(TF_RMontagemCargas, TF_Print_Form5, [](auto& c) {
   c.Method("FormShow", &TF_RMontagemCargas::FormShow);
   c.Method("btnRomaneioClick", &TF_RMontagemCargas::btnRomaneioClick);
   c.Method("btnMotoristaClick", &TF_RMontagemCargas::btnMotoristaClick);

@@ -1,0 +1,193 @@
+// The VEN122 report as the user prints it: Imprime to a PDF file, read back
+// with pdftotext - headers, one group per manifest with totals that match
+// the rows of the statement, the two layout options, the plate filter.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <map>
+
+#include "Ven122Fixture.h"
+#include "db/Query.h"
+#include "rtl/SysUtils.h"
+
+namespace ven122::testing {
+namespace {
+
+namespace fs = std::filesystem;
+using korva::Variant;
+
+std::string Comando(const std::string& command) {
+  std::string out;
+  if (FILE* p = ::popen(command.c_str(), "r")) {
+    char buf[4096];
+    size_t n;
+    while ((n = std::fread(buf, 1, sizeof buf, p)) > 0) out.append(buf, n);
+    ::pclose(p);
+  }
+  return out;
+}
+
+struct Totais {
+  double valor = 0, frete = 0, peso = 0;
+  int pedidos = 0;
+};
+
+class Relatorio : public Ven122Window {
+protected:
+  void SetUp() override {
+    Ven122Window::SetUp();
+    dir_ = fs::temp_directory_path() / ("ven122-report-" + std::to_string(::getpid()));
+    fs::create_directories(dir_);
+    const auto& facts = fixture::DemoDb::Get().Facts();
+    form_->cmbEmpresa->SetKeyValue(Variant(0));
+    form_->edtDataInicial->SetDate(facts.periodStart);
+    form_->edtDataFinal->SetDate(facts.periodEnd + 1);
+  }
+  void TearDown() override {
+    Ven122Window::TearDown();
+    std::error_code ec;
+    fs::remove_all(dir_, ec);
+  }
+
+  // Presses Imprime and answers the printer dialog with a file; the text of
+  // the PDF, pages separated by form feeds.
+  std::string Imprimir(const std::string& nome = "relatorio.pdf") {
+    const std::string pdf = (dir_ / nome).string();
+    korva::User().QueuePrint("", pdf);
+    korva::User().Click("B_Imprime");
+    EXPECT_TRUE(errors_.empty()) << errors_.front();
+    EXPECT_TRUE(fs::exists(pdf));
+    return Comando("pdftotext -layout '" + pdf + "' -");
+  }
+
+  // The statement's rows with the window's bindings, summed per manifest.
+  std::map<std::int64_t, Totais> PorRomaneio(std::vector<std::string>* placas = nullptr) {
+    korva::db::TQuery q;
+    q.SetDatabaseName("Data_Base");
+    q.SQL().SetText(form_->Q_Relatorio->SQL().Text());
+    q.SetParams(form_->Q_Relatorio->Params());
+    q.Open();
+    std::map<std::int64_t, Totais> m;
+    for (; !q.Eof(); q.Next()) {
+      Totais& t = m[static_cast<std::int64_t>(q.FieldByName("SEQUENCIAL_ROMANEIO").AsFloat())];
+      t.valor += q.FieldByName("VALOR_TOTAL").AsFloat();
+      t.frete += q.FieldByName("VALOR_FRETE").AsFloat();
+      t.peso += q.FieldByName("PESO_BRUTO").AsFloat();
+      ++t.pedidos;
+      if (placas) placas->push_back(q.FieldByName("PLACA_VEICULO").AsString());
+    }
+    return m;
+  }
+
+  static std::vector<std::string> LinhasCom(const std::string& texto, const std::string& palavra) {
+    std::vector<std::string> out;
+    korva::TStringList linhas(texto);
+    for (int i = 0; i < linhas.Count(); ++i) {
+      const std::string& l = linhas[i];
+      if (l.find(palavra) != std::string::npos) out.push_back(l);
+    }
+    return out;
+  }
+  static int Paginas(const std::string& texto) {
+    int n = 0;
+    for (char c : texto) n += c == '\f';
+    return n;
+  }
+
+  fs::path dir_;
+};
+
+TEST_F(Relatorio, EveryManifestHasItsGroupAndTotalsToTheCent) {
+  const std::string texto = Imprimir();
+  const auto esperado = PorRomaneio();
+  ASSERT_GT(esperado.size(), 2u);
+
+  for (const char* t : {"Relatório de Montagem de Cargas", "VEN122", "ZENTROVA Software", "Empresa: < Todas >",
+                        "Romaneio: < Todos >", "Motorista: <Todos>", "Placa: <Todas>", "Endereço de Entrega",
+                        "Tipo de Comissão", "Prev.Embarque"})
+    EXPECT_NE(texto.find(t), std::string::npos) << t;
+
+  const auto totais = LinhasCom(texto, "TOTAL");
+  ASSERT_EQ(totais.size(), esperado.size());
+  size_t i = 0;
+  for (const auto& [romaneio, t] : esperado) {
+    SCOPED_TRACE("romaneio " + std::to_string(romaneio) + ": " + totais[i]);
+    for (const std::string& v : {korva::FormatFloat("#,0.00;-#,0.00", t.valor),
+                                 korva::FormatFloat("#,0.00;-#,0.00", t.frete),
+                                 korva::FormatFloat("#,0.000;-#,0.000", t.peso)})
+      EXPECT_NE(totais[i].find(v), std::string::npos) << v;
+    ++i;
+  }
+  // One manifest per page: at least a page each; the logo was read once.
+  EXPECT_GE(Paginas(texto), static_cast<int>(esperado.size()));
+  EXPECT_EQ(form_->ppImage1->Tag, 1);
+}
+
+TEST_F(Relatorio, LayoutOptionsMoveTheLineHideTheAddressAndJoinManifests) {
+  struct Caso {
+    bool endereco, porPagina;
+    double altura, linha;
+  } casos[] = {{true, true, 11.377, 20.638}, {false, true, 5.377, 25.663},
+               {true, false, 11.377, 20.638}, {false, false, 5.377, 25.663}};
+  int paginasJuntas = 0, paginasSeparadas = 0;
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(std::string(c.endereco ? "address" : "no address") + (c.porPagina ? ", page each" : ", together"));
+    form_->chkEnderecoEntrega->SetChecked(c.endereco);
+    form_->chkExibirRomaneio->SetChecked(c.porPagina);
+    const std::string texto = Imprimir();
+    EXPECT_NEAR(form_->ppDetailBand1->Height, c.altura, 1e-6);
+    EXPECT_NEAR(form_->ppLine5->Top, c.linha, 1e-6);
+    EXPECT_EQ(form_->ppRegionEndereco->Visible, c.endereco);
+    EXPECT_EQ(form_->ppRegionLblEndereco->Visible, c.endereco);
+    EXPECT_EQ(form_->ppGroup1->NewPage, c.porPagina);
+    EXPECT_EQ(texto.find("Endereço de Entrega") != std::string::npos, c.endereco);
+    EXPECT_EQ(texto.find("CEP: ") != std::string::npos, c.endereco);
+    EXPECT_EQ(LinhasCom(texto, "TOTAL").size(), PorRomaneio().size());
+    if (!c.endereco) (c.porPagina ? paginasSeparadas : paginasJuntas) = Paginas(texto);
+  }
+  EXPECT_LT(paginasJuntas, paginasSeparadas);
+}
+
+TEST_F(Relatorio, APlateTypedWithBlanksIsTrimmedAndFiltersTheManifests) {
+  // A plate among the manifests the report lists with every filter at "all".
+  form_->PrepararRelatorio();
+  std::vector<std::string> todas;
+  PorRomaneio(&todas);
+  std::string placa;
+  for (const auto& p : todas)
+    if (!p.empty()) placa = p;
+  ASSERT_FALSE(placa.empty());
+  korva::User().Type("edtPlaca", "  " + korva::AnsiLowerCase(placa) + " ");
+  const std::string texto = Imprimir();
+  EXPECT_EQ(form_->Q_Relatorio->ParamByName("PLACA").AsString(), placa);  // typed letters become capitals
+  EXPECT_NE(texto.find("Placa: " + placa), std::string::npos);
+  std::vector<std::string> placas;
+  const auto esperado = PorRomaneio(&placas);
+  ASSERT_FALSE(placas.empty());
+  for (const auto& p : placas) EXPECT_EQ(p, placa);
+  EXPECT_EQ(LinhasCom(texto, "TOTAL").size(), esperado.size());
+}
+
+TEST_F(Relatorio, NoRowsStillPrintsAndTheWindowAndAPageCanBeSeen) {
+  form_->SaveToPng((dir_ / "janela.png").string());
+  EXPECT_GT(fs::file_size(dir_ / "janela.png"), 1000u);
+  const std::string texto = Imprimir("cheio.pdf");
+  Comando("pdftoppm -r 60 -f 1 -l 1 -png '" + (dir_ / "cheio.pdf").string() + "' '" + (dir_ / "pagina").string() + "'");
+  if (const char* keep = std::getenv("VEN122_KEEP_IMAGES")) {
+    fs::copy_file(dir_ / "janela.png", fs::path(keep) / "janela.png", fs::copy_options::overwrite_existing);
+    for (const auto& e : fs::directory_iterator(dir_))
+      if (e.path().filename().string().rfind("pagina", 0) == 0)
+        fs::copy_file(e.path(), fs::path(keep) / e.path().filename(), fs::copy_options::overwrite_existing);
+  }
+
+  // A period without invoices.
+  form_->edtDataInicial->SetDate(korva::EncodeDate(1990, 1, 1));
+  form_->edtDataFinal->SetDate(korva::EncodeDate(1990, 1, 2));
+  const std::string vazio = Imprimir("vazio.pdf");
+  EXPECT_TRUE(LinhasCom(vazio, "TOTAL").empty());
+  EXPECT_TRUE(PorRomaneio().empty());
+}
+
+}  // namespace
+}  // namespace ven122::testing

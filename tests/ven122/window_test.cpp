@@ -1,0 +1,232 @@
+// The VEN122 parameter window: its defaults, the manifest and driver
+// lookups behind the code fields, the searches, the toolbar's guard, and
+// its texts in the other languages.
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "C_PesquisaGlobal5.h"
+#include "Ven122Fixture.h"
+#include "i18n/Language.h"
+#include "rtl/Exceptions.h"
+
+namespace ven122::testing {
+namespace {
+
+using korva::Variant;
+
+class Janela : public Ven122Window {
+protected:
+  // A manifest with a plate, and its company.
+  std::pair<std::int64_t, int> ManifestoComPlaca() {
+    auto r = conn_->QueryValue(
+        "select min(sequencial_romaneio) from korva_ven.romaneio where placa_veiculo is not null and codigo_empresa = :c",
+        {{"c", Variant(company_)}});
+    return {r.ToInt64(), company_};
+  }
+  void Digitar(korva::TNumEdit* edit, double v) {
+    edit->SetFocus();
+    edit->SetValue(v);
+  }
+};
+
+TEST_F(Janela, OpensOnTheSessionCompanyAndTheServerDateWithEverythingElseAtAll) {
+  EXPECT_EQ(form_->Caption(), "VEN122 - Relatório de Montagem de Cargas");
+  EXPECT_EQ(form_->Width(), 587);
+  EXPECT_EQ(form_->Height(), 287);
+  EXPECT_EQ(form_->cmbEmpresa->KeyValue().ToInt(), company_);
+  char code[8];
+  std::snprintf(code, sizeof code, "(%02d) ", company_);
+  const std::string shown = form_->cmbEmpresa->ItemText(form_->cmbEmpresa->ItemIndex());
+  EXPECT_EQ(shown.rfind(code, 0), 0u) << shown;
+  const double today = std::floor(fixture::DemoDb::Get().Facts().periodEnd);
+  EXPECT_EQ(form_->edtDataInicial->Date(), today);
+  EXPECT_EQ(form_->edtDataFinal->Date(), today);
+  EXPECT_EQ(form_->edtRomaneio->Value(), 0);
+  EXPECT_EQ(form_->edtMotorista->Value(), 0);
+  EXPECT_EQ(form_->txtRomaneio->Caption(), "<Todos>");
+  EXPECT_EQ(form_->txtMotorista->Caption(), "<Todos>");
+  EXPECT_EQ(form_->edtPlaca->Text(), "");
+  EXPECT_TRUE(form_->chkExibirRomaneio->Checked());
+  EXPECT_TRUE(form_->chkEnderecoEntrega->Checked());
+  EXPECT_FALSE(form_->B_Exportar->Visible());
+  EXPECT_FALSE(form_->B_Envia->Visible());
+  // The combo lists "all companies" first.
+  ASSERT_GT(form_->cmbEmpresa->ItemCount(), 1);
+  EXPECT_EQ(form_->cmbEmpresa->ItemText(0), "(00) < Todas >");
+}
+
+TEST_F(Janela, TabGoesCompanyDatesManifestDriverToolbarOptionsPlate) {
+  form_->cmbEmpresa->SetFocus();
+  std::vector<std::string> order;
+  for (int i = 0; i < 8; ++i) {
+    order.push_back(form_->ActiveControl() ? form_->ActiveControl()->Name() : "");
+    korva::User().PressKeys("", "Tab");
+  }
+  const std::vector<std::string> expected = {"cmbEmpresa", "edtDataInicial", "edtDataFinal", "edtRomaneio",
+                                             "edtMotorista", "chkExibirRomaneio", "chkEnderecoEntrega", "edtPlaca"};
+  EXPECT_EQ(order, expected);
+}
+
+TEST_F(Janela, ManifestDescriptionFollowsTheCompanyFilter) {
+  const auto [manifesto, empresa] = ManifestoComPlaca();
+  const std::string outra = std::to_string(fixture::DemoDb::Get().Facts().companies.back() == empresa
+                                               ? fixture::DemoDb::Get().Facts().companies.front()
+                                               : fixture::DemoDb::Get().Facts().companies.back());
+  struct Caso {
+    const char* nome;
+    double romaneio;
+    Variant empresa;
+    bool descrito;
+  } casos[] = {
+      {"its company", double(manifesto), Variant(empresa), true},
+      {"all companies", double(manifesto), Variant(0), true},
+      {"another company", double(manifesto), Variant(std::stoi(outra)), false},
+      {"unknown manifest", 987654321.0, Variant(0), false},
+  };
+  const std::string placa =
+      conn_->QueryValue("select placa_veiculo from korva_ven.romaneio where sequencial_romaneio = :r",
+                        {{"r", Variant(manifesto)}}).ToString();
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.nome);
+    form_->cmbEmpresa->SetKeyValue(c.empresa);
+    form_->edtRomaneio->SetValue(c.romaneio);
+    form_->edtRomaneioExit(form_->edtRomaneio);
+    if (c.descrito) {
+      EXPECT_NE(form_->txtRomaneio->Caption().find(" - " + placa), std::string::npos) << form_->txtRomaneio->Caption();
+    } else {
+      EXPECT_EQ(form_->txtRomaneio->Caption(), "");
+    }
+  }
+  form_->edtRomaneio->SetValue(0);
+  form_->edtRomaneioExit(form_->edtRomaneio);
+  EXPECT_EQ(form_->txtRomaneio->Caption(), "<Todos>");
+}
+
+TEST_F(Janela, UnknownDriverShowsItsMessageAndKeepsTheFocusAndCaption) {
+  const auto& facts = fixture::DemoDb::Get().Facts();
+  const std::string nome = conn_->QueryValue("select nome from korva_rh.funcionario where codigo_funcionario = :c",
+                                             {{"c", Variant(facts.driverEntity)}}).ToString();
+  Digitar(form_->edtMotorista, double(facts.driverEntity));
+  form_->edtPlaca->SetFocus();
+  EXPECT_EQ(form_->txtMotorista->Caption(), nome);
+  EXPECT_EQ(form_->ActiveControl(), form_->edtPlaca);
+
+  Digitar(form_->edtMotorista, double(facts.unknownDriverCode));
+  AnswerDialogs(1);
+  EXPECT_THROW(form_->edtPlaca->SetFocus(), korva::EAbort);
+  ASSERT_EQ(dialogs_.size(), 1u);
+  EXPECT_EQ(dialogs_[0],
+            "Atenção! Esse Motorista encontra-se inativado no Sistema. Verificar o Cadastro de Entidades! ");
+  EXPECT_EQ(form_->ActiveControl(), form_->edtMotorista);
+  EXPECT_EQ(form_->txtMotorista->Caption(), nome);  // kept from before
+
+  // The check runs on every exit until the code is corrected; 0 means all.
+  form_->edtMotorista->SetValue(0);
+  form_->edtPlaca->SetFocus();
+  EXPECT_EQ(form_->txtMotorista->Caption(), "<Todos>");
+}
+
+TEST_F(Janela, AFailedDriverCheckStopsTheActionAndReleasesTheGuard) {
+  Digitar(form_->edtMotorista, double(fixture::DemoDb::Get().Facts().unknownDriverCode));
+  AnswerDialogs(1);
+  korva::User().Click("B_Visualiza");
+  EXPECT_EQ(dialogs_.size(), 1u);
+  EXPECT_FALSE(form_->Q_Relatorio->Active());
+  EXPECT_FALSE(form_->Ocupado());
+  EXPECT_TRUE(errors_.empty());
+}
+
+TEST_F(Janela, F3OpensTheSearchOnlyInTheCodeFieldsAndCancellingChangesNothing) {
+  struct Caso {
+    const char* campo;
+    bool abre;
+  } casos[] = {{"edtMotorista", true}, {"edtRomaneio", true}, {"edtPlaca", false}};
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.campo);
+    std::string aberta;
+    korva::User().Queue([&aberta] {
+      korva::TCustomForm* f = korva::Application().ActiveForm();
+      aberta = f ? f->Name() : "";
+      if (aberta == "F_PesquisaGlobal5") korva::User().Click("B_Cancela");
+    });
+    korva::User().Focus(c.campo);
+    korva::User().PressKeys(c.campo, "F3");
+    korva::Application().ProcessMessages();
+    EXPECT_EQ(aberta == "F_PesquisaGlobal5", c.abre) << aberta;
+    EXPECT_EQ(form_->txtMotorista->Caption(), "<Todos>");
+    EXPECT_EQ(form_->txtRomaneio->Caption(), "<Todos>");
+    korva::Headless()->ClearSteps();
+  }
+  EXPECT_TRUE(errors_.empty()) << errors_.front();
+}
+
+TEST_F(Janela, DriverChosenInTheSearchFillsCodeAndName) {
+  korva::User().Queue([] { korva::User().Click("B_OK"); });
+  korva::User().Click("btnMotorista");
+  ASSERT_TRUE(errors_.empty()) << errors_.front();
+  ASSERT_NE(form_->edtMotorista->Value(), 0);
+  const Variant nome = conn_->QueryValue("select nome from korva_rh.funcionario where codigo_funcionario = :c",
+                                         {{"c", Variant(form_->edtMotorista->Value())}});
+  EXPECT_EQ(form_->txtMotorista->Caption(), nome.ToString());
+}
+
+TEST_F(Janela, ASecondClickWhileTheActionRunsIsDroppedAndAFailureLeavesTheWindowUsable) {
+  int previews = 0;
+  bool dropped = false;
+  // The preview is modal: while it is up, the action is still running.
+  korva::User().Queue([&] {
+    ++previews;
+    EXPECT_TRUE(form_->Ocupado());
+    try {
+      form_->B_Visualiza->Click();
+    } catch (const korva::EAbort&) {
+      dropped = true;
+    }
+    korva::Application().ActiveForm()->Close();
+  });
+  korva::User().Click("B_Visualiza");
+  EXPECT_EQ(previews, 1);
+  EXPECT_TRUE(dropped);
+  EXPECT_FALSE(form_->Ocupado());
+
+  // A database failure reaches the application's handler; the next click runs.
+  const std::string original = form_->Q_Relatorio->SQL().Text();
+  form_->Q_Relatorio->SQL().SetText("select nada from tabela_que_nao_existe");
+  korva::User().Click("B_Visualiza");
+  EXPECT_EQ(errors_.size(), 1u);
+  EXPECT_FALSE(form_->Ocupado());
+  form_->Q_Relatorio->SQL().SetText(original);
+  korva::User().Queue([&] { ++previews; korva::Application().ActiveForm()->Close(); });
+  korva::User().PressKeys("", "Alt+V");
+  EXPECT_EQ(previews, 2);
+  EXPECT_EQ(errors_.size(), 1u) << errors_.back();
+}
+
+TEST_F(Janela, ButtonsFollowTheLanguageButTheWindowKeepsItsOwnCaption) {
+  struct Caso {
+    int idioma;
+    const char *visualiza, *imprime, *sair, *dica;
+  } casos[] = {{korva::i18n::English, "&View", "&Print", "E&xit", "Close the window"},
+               {korva::i18n::Spanish, "&Ver", "&Imprime", "&Salir", "Cierre la ventana"},
+               {korva::i18n::Portuguese, "&Visualiza", "&Imprime", "&Sair", "Fechar a janela"}};
+  for (const Caso& c : casos) {
+    korva::i18n::Dispatcher().SetActiveLanguage(c.idioma);
+    EXPECT_EQ(form_->B_Visualiza->Caption(), c.visualiza);
+    EXPECT_EQ(form_->B_Imprime->Caption(), c.imprime);
+    EXPECT_EQ(form_->B_Sair->Caption(), c.sair);
+    EXPECT_EQ(form_->B_Sair->Hint, c.dica);
+    EXPECT_EQ(form_->Caption(), "VEN122 - Relatório de Montagem de Cargas");
+  }
+}
+
+TEST_F(Janela, EnterMovesToTheNextFieldAndEscDoesNothing) {
+  form_->edtDataInicial->SetFocus();
+  korva::User().PressKeys("", "Enter");
+  EXPECT_EQ(form_->ActiveControl(), form_->edtDataFinal);
+  korva::User().PressKeys("", "Esc");
+  EXPECT_TRUE(form_->Visible());
+}
+
+}  // namespace
+}  // namespace ven122::testing
