@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "i18n/Language.h"
-#include "report/ViewerControl.h"
+#include "U_Preview.h"
 #include "ui/Application.h"
 #include "ui/DBGrid.h"
 #include "ui/Edit.h"
@@ -133,25 +133,22 @@ void TF_Print_Form5::Preview(TObject*, report::TReport* Report) {
 }
 
 void MostrarPreview(TComponent* owner, report::TReport& report) {
-  TCustomForm* janela = TCustomForm::CreateNew(owner);
-  try {
-    janela->SetCaption("Visualização do Relatório");
-    janela->SetClientSize(900, 640);
-    janela->Position = TPosition::poScreenCenter;
-    auto* viewer = new TRpViewer(janela);
-    viewer->SetName("ppViewer1");
-    viewer->SetParent(janela);
-    viewer->SetAlign(TAlign::alClient);
-    viewer->SetReport(&report);
-    report.DeviceType = std::string(report::dtScreen);
-    report.Print();
-    janela->ShowModal();
-    viewer->SetReport(nullptr);
-  } catch (...) {
+  F_Preview = TCustomForm::Create<TF_Preview>(owner);
+  TF_Preview* janela = F_Preview;
+  // A released window waits for the pending messages; unnamed, it leaves its
+  // name free for the next preview of the same owner.
+  auto liberar = [janela] {
+    janela->SetName("");
     janela->Release();
+    if (F_Preview == janela) F_Preview = nullptr;
+  };
+  try {
+    janela->Execute(&report);
+  } catch (...) {
+    liberar();
     throw;
   }
-  janela->Release();
+  liberar();
 }
 
 }  // namespace korva

@@ -72,8 +72,9 @@ private:
   int idiomaHandle_ = 0;
 };
 
-// Runs a report in a modal preview window owned by `owner`, and releases the
-// window afterwards, also when the preview fails.
+// Runs a report in a modal preview window (TF_Preview, kept in F_Preview)
+// owned by `owner`, and releases the window afterwards, also when the
+// preview fails.
 void MostrarPreview(TComponent* owner, report::TReport& report);
 
 }  // namespace korva

@@ -52,10 +52,11 @@ protected:
 
   // Presses Imprime and answers the printer dialog with a file; the text of
   // the PDF, pages separated by form feeds.
-  std::string Imprimir(const std::string& nome = "relatorio.pdf") {
+  std::string Imprimir(const std::string& nome = "relatorio.pdf", bool teclado = false) {
     const std::string pdf = (dir_ / nome).string();
     korva::User().QueuePrint("", pdf);
-    korva::User().Click("B_Imprime");
+    if (teclado) korva::User().PressKeys("", "Alt+I");
+    else korva::User().Click("B_Imprime");
     EXPECT_TRUE(errors_.empty()) << errors_.front();
     EXPECT_TRUE(fs::exists(pdf));
     return Comando("pdftotext -layout '" + pdf + "' -");
@@ -181,10 +182,10 @@ TEST_F(Relatorio, NoRowsStillPrintsAndTheWindowAndAPageCanBeSeen) {
         fs::copy_file(e.path(), fs::path(keep) / e.path().filename(), fs::copy_options::overwrite_existing);
   }
 
-  // A period without invoices.
+  // A period without invoices, printed from the keyboard.
   form_->edtDataInicial->SetDate(korva::EncodeDate(1990, 1, 1));
   form_->edtDataFinal->SetDate(korva::EncodeDate(1990, 1, 2));
-  const std::string vazio = Imprimir("vazio.pdf");
+  const std::string vazio = Imprimir("vazio.pdf", true);
   EXPECT_TRUE(LinhasCom(vazio, "TOTAL").empty());
   EXPECT_TRUE(PorRomaneio().empty());
 }
