@@ -167,7 +167,9 @@ void OraDate(sqlite3_context* c, int, sqlite3_value** a) {
 // an empty result is NULL.
 void OraConcat(sqlite3_context* c, int n, sqlite3_value** a) {
   Guard(c, [&] {
-    std::string s;
+    // Called once per row for every concatenation: reuse one buffer.
+    static thread_local std::string s;
+    s.clear();
     for (int i = 0; i < n; ++i) {
       switch (sqlite3_value_type(a[i])) {
         case SQLITE_NULL: break;
