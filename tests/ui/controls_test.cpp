@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include "rtl/SysUtils.h"
 #include "ui/Application.h"
+#include "ui/Button.h"
 #include "ui/CheckBox.h"
 #include "ui/ComboBox.h"
 #include "ui/DBGrid.h"
@@ -339,6 +340,21 @@ TEST_F(ControlsTest, ImagesFromBitmapDataStretchCentreAndTransparency) {
   EXPECT_EQ(at(5, 15), 0xFFFFFF);   // red was the corner colour: the form shows through
   EXPECT_EQ(at(15, 15), 0xFF00FF);
   cairo_surface_destroy(png);
+}
+
+TEST_F(ControlsTest, AnchoredControlsFollowTheWindowsSize) {
+  auto* stay = Add<TEdit>("stay", 10, 10, 100, 21);
+  auto* right = Add<TButton>("right", 400, 10, 75, 25);
+  right->Anchors = akTop | akRight;
+  auto* grow = Add<TEdit>("grow", 10, 40, 480, 21);
+  grow->Anchors = akLeft | akTop | akRight;
+  auto* corner = Add<TButton>("corner", 400, 260, 75, 25);
+  corner->Anchors = akRight | akBottom;
+  form->SetClientSize(600, 350);
+  EXPECT_EQ(stay->BoundsRect(), Rect(10, 10, 110, 31));
+  EXPECT_EQ(right->Left(), 500);
+  EXPECT_EQ(grow->Width(), 580);
+  EXPECT_EQ(corner->BoundsRect(), Rect(500, 310, 575, 335));
 }
 
 TEST_F(ControlsTest, LabelsToolbarsAndHints) {

@@ -362,9 +362,25 @@ void TWinControl::MouseDown(TMouseButton button, TShiftState shift, int x, int y
 }
 
 void TWinControl::SetBounds(int l, int t, int w, int h) {
-  bool resized = w != Width() || h != Height();
+  int dw = std::max(0, w) - Width(), dh = std::max(0, h) - Height();
   TControl::SetBounds(l, t, w, h);
-  if (resized && !IsLoading()) AlignControls();
+  if ((dw || dh) && !IsLoading()) {
+    // Children that are not aligned keep the distances their anchors name.
+    for (TControl* c : controls_) {
+      if (c->Align() != TAlign::alNone) continue;
+      int cl = c->Left(), ct = c->Top(), cw = c->Width(), ch = c->Height();
+      if (c->Anchors & akRight) {
+        if (c->Anchors & akLeft) cw += dw;
+        else cl += dw;
+      }
+      if (c->Anchors & akBottom) {
+        if (c->Anchors & akTop) ch += dh;
+        else ct += dh;
+      }
+      c->SetBounds(cl, ct, cw, ch);
+    }
+    AlignControls();
+  }
 }
 
 void TWinControl::Paint(TCanvas& canvas) {
