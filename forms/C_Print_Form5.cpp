@@ -1,6 +1,7 @@
 #include "C_Print_Form5.h"
 
 #include <algorithm>
+#include <filesystem>
 
 #include "i18n/Language.h"
 #include "U_Preview.h"
@@ -130,6 +131,19 @@ void TF_Print_Form5::B_ConfiguraClick(TObject*) {
 
 void TF_Print_Form5::Preview(TObject*, report::TReport* Report) {
   if (Report) MostrarPreview(&Application(), *Report);
+}
+
+void TF_Print_Form5::exportar_pdf(report::TReport* Relatorio, const std::string& Caminho) {
+  std::error_code ec;
+  if (std::filesystem::exists(Caminho, ec) &&
+      MessageDlg("O Arquivo informado já existe. \r\nDeseja sobrescrever o arquivo existente?", TMsgDlgType::mtWarning,
+                 mbYes | mbNo) != mrYes)
+    return;
+  Relatorio->DeviceType = std::string(report::dtPDFFile);
+  Relatorio->TextFileName = Caminho;
+  Relatorio->ShowPrintDialog = false;
+  Relatorio->Print();
+  MessageDlg("Relatório exportado com sucesso", TMsgDlgType::mtInformation, mbOK);
 }
 
 void MostrarPreview(TComponent* owner, report::TReport& report) {

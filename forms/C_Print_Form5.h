@@ -55,6 +55,10 @@ public:
   // afterwards, also when the preview fails.
   void Preview(TObject* Sender, report::TReport* Report);
 
+  // Prints a report to a PDF file, asking first when the file exists (No
+  // leaves it untouched); the report stays on the PDF device afterwards.
+  void exportar_pdf(report::TReport* ppRelatorio, const std::string& caminho);
+
   // True exactly while a Visualiza or Imprime action runs.
   bool Ocupado() const { return BotaoClicado; }
 

@@ -56,14 +56,15 @@ protected:
     conn_.reset();
   }
 
-  // Answers a message dialog when one comes, and remembers its text.
-  void AnswerDialogs(int count) {
-    for (int i = 0; i < count; ++i)
-      korva::User().Queue([this] {
+  // Answers message dialogs as they come, one button each, and remembers their texts.
+  void AnswerDialogs(int count) { AnswerDialogs(std::vector<std::string>(static_cast<size_t>(count), "OK")); }
+  void AnswerDialogs(const std::vector<std::string>& buttons) {
+    for (const std::string& button : buttons)
+      korva::User().Queue([this, button] {
         korva::TCustomForm* f = korva::Application().ActiveForm();
         if (!f || f->Name() != "MessageDialog") return;
         if (auto* m = dynamic_cast<korva::TControl*>(f->FindComponent("Message"))) dialogs_.push_back(m->Caption());
-        korva::User().Answer("OK");
+        korva::User().Answer(button);
       });
   }
 

@@ -5,6 +5,7 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
 #include <map>
 
 #include "Ven122Fixture.h"
@@ -188,6 +189,40 @@ TEST_F(Relatorio, NoRowsStillPrintsAndTheWindowAndAPageCanBeSeen) {
   const std::string vazio = Imprimir("vazio.pdf", true);
   EXPECT_TRUE(LinhasCom(vazio, "TOTAL").empty());
   EXPECT_TRUE(PorRomaneio().empty());
+}
+
+TEST_F(Relatorio, PdfExportAsksBeforeReplacingAFile) {
+  const std::string arquivo = (dir_ / "exportado.pdf").string();
+  const std::string pergunta = "O Arquivo informado já existe. \r\nDeseja sobrescrever o arquivo existente?";
+  const std::string sucesso = "Relatório exportado com sucesso";
+  struct Caso {
+    const char* nome;
+    bool existe;
+    std::vector<std::string> respostas;
+    bool escrito;
+    std::vector<std::string> mensagens;
+  } casos[] = {
+      {"new file", false, {"OK"}, true, {sucesso}},
+      {"existing, kept", true, {"No"}, false, {pergunta}},
+      {"existing, replaced", true, {"Yes", "OK"}, true, {pergunta, sucesso}},
+  };
+  form_->PrepararRelatorio();
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.nome);
+    fs::remove(arquivo);
+    if (c.existe) std::ofstream(arquivo) << "anterior";
+    dialogs_.clear();
+    AnswerDialogs(c.respostas);
+    form_->exportar_pdf(form_->ppRelatorio, arquivo);
+    EXPECT_EQ(dialogs_, c.mensagens);
+    std::ifstream in(arquivo);
+    std::string inicio(4, '\0');
+    in.read(inicio.data(), 4);
+    EXPECT_EQ(inicio == "%PDF", c.escrito) << inicio;
+    korva::Headless()->ClearSteps();
+  }
+  EXPECT_EQ(form_->ppRelatorio->DeviceType, "PDFFile");
+  EXPECT_NE(Comando("pdftotext '" + arquivo + "' -").find("TOTAL"), std::string::npos);
 }
 
 }  // namespace
