@@ -161,6 +161,80 @@ TEST_F(Janela, F3OpensTheSearchOnlyInTheCodeFieldsAndCancellingChangesNothing) {
   EXPECT_TRUE(errors_.empty()) << errors_.front();
 }
 
+TEST_F(Janela, ManifestSearchListsTheChosenCompanyNewestFirst) {
+  struct Caso {
+    int empresa;
+    const char* contagem;
+  } casos[] = {{company_, "select count(*) from korva_ven.romaneio where codigo_empresa = :c"},
+               {0, "select count(*) from korva_ven.romaneio where :c = 0"}};
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.empresa);
+    form_->cmbEmpresa->SetKeyValue(Variant(c.empresa));
+    std::int64_t linhas = 0;
+    bool ordenado = true;
+    korva::User().Queue([&] {
+      auto& q = *korva::F_PesquisaGlobal5->Query;
+      double anterior = 1e300;
+      for (q.First(); !q.Eof(); q.Next()) {
+        const double data = q.FieldByName("Data").AsFloat();
+        ordenado = ordenado && data <= anterior;
+        anterior = data;
+        ++linhas;
+      }
+      q.First();
+      korva::User().Click("B_OK");
+    });
+    korva::User().Click("btnRomaneio");
+    EXPECT_EQ(linhas, conn_->QueryValue(c.contagem, {{"c", Variant(c.empresa)}}).ToInt64());
+    EXPECT_TRUE(ordenado);
+    // The newest manifest was confirmed, and its description follows.
+    EXPECT_NE(form_->edtRomaneio->Value(), 0);
+    EXPECT_NE(form_->txtRomaneio->Caption(), "<Todos>");
+    EXPECT_NE(form_->txtRomaneio->Caption(), "");
+  }
+  EXPECT_TRUE(errors_.empty()) << errors_.front();
+}
+
+TEST_F(Janela, TheModuleCreatesThisWindowForItsExport) {
+  std::unique_ptr<korva::TCustomForm> janela(CreateReportWindow(nullptr));
+  EXPECT_NE(dynamic_cast<TF_RMontagemCargas*>(janela.get()), nullptr);
+}
+
+TEST_F(Janela, TheBaseWindowAloneHasItsToolbarAndTranslatesItsCaption) {
+  std::unique_ptr<korva::TF_Print_Form5> base(korva::TCustomForm::Create<korva::TF_Print_Form5>(&korva::Application()));
+  EXPECT_EQ(base->Caption(), "Relatorio");
+  EXPECT_EQ(base->Width(), 481);
+  EXPECT_EQ(base->Height(), 199);
+  struct Botao {
+    korva::TSpeedButton* b;
+    const char* caption;
+    bool visivel;
+  } botoes[] = {{base->B_Visualiza, "&Visualiza", true}, {base->B_Imprime, "&Imprime", true},
+                {base->B_Exportar, "E&xportar", false}, {base->B_Envia, "&Envia", false},
+                {base->B_Sair, "&Sair", true}};
+  for (const Botao& b : botoes) {
+    EXPECT_EQ(b.b->Caption(), b.caption);
+    EXPECT_EQ(b.b->Visible(), b.visivel) << b.caption;
+  }
+  // The hidden buttons take no room on the toolbar.
+  EXPECT_EQ(base->B_Visualiza->Left(), 0);
+  EXPECT_EQ(base->B_Imprime->Left(), 65);
+  EXPECT_EQ(base->B_Sair->Left(), 130);
+  EXPECT_TRUE(base->PrintDialog1->PageNumbers);
+  // Its own actions do nothing, and run under the guard.
+  base->Show();
+  base->B_Visualiza->Click();
+  base->B_Imprime->Click();
+  EXPECT_FALSE(base->Ocupado());
+  const char* titulos[] = {"", "Relatorio", "Reporte", "Report"};
+  for (int idioma : {korva::i18n::Spanish, korva::i18n::English, korva::i18n::Portuguese}) {
+    korva::i18n::Dispatcher().SetActiveLanguage(idioma);
+    EXPECT_EQ(base->Caption(), titulos[idioma]);
+  }
+  base->B_Sair->Click();
+  EXPECT_FALSE(base->Visible());
+}
+
 TEST_F(Janela, DriverChosenInTheSearchFillsCodeAndName) {
   korva::User().Queue([] { korva::User().Click("B_OK"); });
   korva::User().Click("btnMotorista");
