@@ -4,12 +4,16 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <cstdlib>
+#include <fstream>
 #include <set>
+#include <sstream>
 #include <string>
 
 #include "ModuleTestSupport.h"
 #include "dbe/Engine.h"
 #include "module/ven122.h"
+#include "rtl/DateTime.h"
 #include "rtl/Exceptions.h"
 
 using korva::Variant;
@@ -115,9 +119,88 @@ TEST_F(Lifecycle, FailuresGoBackToTheHost) {
     stale = other->Handle();
   }
   EXPECT_NE(Raised([&] { m.DBSync(0, stale, 0); }), "");
-  // The window class is not part of this build: opening it is refused.
-  EXPECT_EQ(Raised([&] { m.Ex_F_RMontagemCargas(0, 1); }), "Class TF_RMontagemCargas not found");
   m.LibExit();
+}
+
+// What the user saw, from the headless backend's transcript.
+class Transcript {
+public:
+  Transcript() : path_(std::string(::testing::TempDir()) + "ven122-transcript.txt") {
+    std::remove(path_.c_str());
+    ::setenv("KORVA_UI_TRANSCRIPT", path_.c_str(), 1);
+    ::setenv("KORVA_UI_BACKEND", "headless", 1);
+    ::unsetenv("KORVA_UI_SCRIPT");
+  }
+  ~Transcript() {
+    ::unsetenv("KORVA_UI_TRANSCRIPT");
+    std::remove(path_.c_str());
+  }
+  std::string Text() const {
+    std::ifstream in(path_);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+  }
+
+private:
+  std::string path_;
+};
+
+constexpr const char* kClockWarning = "Data/hora do servidor é muito diferente do computador local.";
+
+TEST_F(Lifecycle, ModalOpeningChecksTheServerClockAtItsExactBounds) {
+  const korva::TDateTime local = korva::EncodeDate(2026, 12, 15) + korva::EncodeTime(9, 30, 0, 0);
+  ::setenv("KORVA_LOCAL_CLOCK", korva::FormatDateTime("dd/mm/yyyy hh:nn:ss", local).c_str(), 1);
+  const struct {
+    double offsetSeconds;
+    bool opens;
+  } cases[] = {{0, true}, {3 * 3600.0, true}, {-3 * 3600.0, true}, {3 * 3600.0 + 1, false},
+               {-3 * 3600.0 - 1, false}};
+  for (const auto& c : cases) {
+    Transcript t;
+    conn_->Session().fixedDate = local + c.offsetSeconds / 86400.0;
+    Module m;
+    m.DBSync(0, conn_->Handle(), 0);
+    EXPECT_EQ(Raised([&] { m.Ex_F_RMontagemCargas(0, 1); }), "");
+    m.LibExit();
+    const std::string seen = t.Text();
+    EXPECT_EQ(seen.find("show F_RMontagemCargas") != std::string::npos, c.opens) << c.offsetSeconds << "\n" << seen;
+    EXPECT_EQ(seen.find(kClockWarning) != std::string::npos, !c.opens) << c.offsetSeconds << "\n" << seen;
+  }
+  ::unsetenv("KORVA_LOCAL_CLOCK");
+  conn_->Session().fixedDate.reset();
+}
+
+TEST_F(Lifecycle, ModelessOpeningSkipsTheClockCheck) {
+  Transcript t;
+  conn_->Session().fixedDate = korva::Now() + 1;  // a day apart
+  Module m;
+  m.DBSync(0, conn_->Handle(), 0);
+  EXPECT_EQ(Raised([&] { m.Ex_F_RMontagemCargas(0, 0); }), "");
+  m.LibExit();
+  const std::string seen = t.Text();
+  EXPECT_NE(seen.find("show F_RMontagemCargas"), std::string::npos) << seen;
+  EXPECT_EQ(seen.find(kClockWarning), std::string::npos) << seen;
+  conn_->Session().fixedDate.reset();
+}
+
+TEST_F(Lifecycle, TheHandOverLanguageReachesTheDialogs) {
+  const struct {
+    const char* language;  // nullptr: no LANGUAGE row
+    const char* caption;
+  } cases[] = {{"2", "Advertencia"}, {"3", "Warning"}, {nullptr, "Warning"}, {"x", "Warning"}, {"2.5", "Warning"}};
+  for (const auto& c : cases) {
+    Transcript t;
+    conn_->Session().fixedDate = korva::Now() + 1;  // the clock check shows its warning
+    if (c.language) HandOver("LANGUAGE", c.language, 1);
+    Module m;
+    m.DBSync(0, conn_->Handle(), 0);
+    m.Ex_F_RMontagemCargas(0, 1);
+    m.LibExit();
+    EXPECT_NE(t.Text().find(std::string("show MessageDialog \"") + c.caption + "\""), std::string::npos)
+        << (c.language ? c.language : "(none)") << "\n" << t.Text();
+  }
+  conn_->Session().fixedDate.reset();
 }
 
 }  // namespace

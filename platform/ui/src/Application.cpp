@@ -1,5 +1,6 @@
 // The application object, the screen, and the choice of backend.
 #include "ui/Application.h"
+#include "ui/Headless.h"
 #include <cstdio>
 #include <cstdlib>
 #include <algorithm>
@@ -163,6 +164,7 @@ TCustomForm* TApplication::ActiveForm() const {
 void TApplication::Report(const std::string& text) {
   Reports.push_back(text);
   std::fprintf(stderr, "korva-ui: %s\n", text.c_str());
+  if (THeadlessBackend* h = Headless()) h->Transcribe("report " + text);
 }
 
 }  // namespace korva

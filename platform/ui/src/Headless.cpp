@@ -5,9 +5,41 @@
 #include "rtl/Exceptions.h"
 #include "ui/Application.h"
 #include "ui/Dialogs.h"
+#include "ui/Form.h"
 #include "ui/ScriptedUser.h"
 
 namespace korva {
+
+namespace {
+std::string Quoted(const std::string& s) {
+  std::string out = "\"";
+  for (char c : s) {
+    if (c == '\r') continue;
+    if (c == '\n') out += "\\n";
+    else if (c == '"' || c == '\\') { out += '\\'; out += c; }
+    else out += c;
+  }
+  return out + "\"";
+}
+}  // namespace
+
+void THeadlessBackend::Transcribe(const std::string& line) {
+  if (transcript.empty()) return;
+  std::ofstream out(transcript, std::ios::app | std::ios::binary);
+  out << line << '\n';
+}
+
+void THeadlessBackend::ShowForm(TCustomForm* form) {
+  if (transcript.empty()) return;
+  std::string line = "show " + form->Name() + " " + Quoted(form->Caption());
+  if (auto* message = dynamic_cast<TControl*>(form->FindComponent("Message")))
+    line += " " + Quoted(message->Caption());
+  Transcribe(line);
+}
+
+void THeadlessBackend::HideForm(TCustomForm* form) {
+  if (!transcript.empty()) Transcribe("hide " + form->Name());
+}
 
 bool THeadlessBackend::WaitAndDispatch() {
   if (steps.empty()) return false;
@@ -58,6 +90,7 @@ THeadlessBackend* Headless() { return dynamic_cast<THeadlessBackend*>(&Backend()
 
 std::unique_ptr<TBackend> CreateHeadlessBackend() {
   auto b = std::make_unique<THeadlessBackend>();
+  if (const char* t = std::getenv("KORVA_UI_TRANSCRIPT"); t && *t) b->transcript = t;
   if (const char* path = std::getenv("KORVA_UI_SCRIPT"); path && *path) {
     std::ifstream in(path, std::ios::binary);
     if (!in) {

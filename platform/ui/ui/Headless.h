@@ -1,6 +1,9 @@
 // The headless backend: no display, deterministic. Input comes only from
 // the scripted user's queued steps; dialogs take their answers from the
 // queue; beeps, the cursor and the clipboard are kept for inspection.
+// With KORVA_UI_TRANSCRIPT naming a file, every window shown or hidden (a
+// message dialog with its caption and text) and every report is appended to
+// it, one line each, so a program driven from outside can be checked.
 #pragma once
 #include <deque>
 #include <functional>
@@ -21,8 +24,8 @@ public:
   };
 
   const char* Name() const override { return "headless"; }
-  void ShowForm(TCustomForm*) override {}
-  void HideForm(TCustomForm*) override {}
+  void ShowForm(TCustomForm* form) override;
+  void HideForm(TCustomForm* form) override;
   void FormDestroyed(TCustomForm*) override {}
   void Invalidate(TCustomForm*) override { ++paints; }
   bool WaitAndDispatch() override;
@@ -47,6 +50,9 @@ public:
   std::string clipboard;
   std::string hint;
   TPopupMenu* openMenu = nullptr;
+  std::string transcript;  // file the transcript goes to; empty: none
+
+  void Transcribe(const std::string& line);
 };
 
 // The headless backend in use, or nullptr when another one runs.

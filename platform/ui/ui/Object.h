@@ -79,6 +79,11 @@ private:
 };
 
 namespace detail {
+// Runs a registration while the library's objects are initialised.
+struct InitHook {
+  template <class F>
+  explicit InitHook(F f) { f(); }
+};
 template <class T, class F>
 TClassInfo& RegisterClass(const char* name, const char* parent, F&& describe) {
   TClassInfo& info = DeclareClass(name, parent);
@@ -89,6 +94,11 @@ TClassInfo& RegisterClass(const char* name, const char* parent, F&& describe) {
 }  // namespace detail
 
 }  // namespace korva
+
+// Registrations (classes, stored window definitions) run before any other
+// initialisation of the library that holds them, whatever the link order, so
+// that a library's load can already create windows by name.
+#define KORVA_REGISTRATION_PRIORITY __attribute__((init_priority(1000)))
 
 // In a class body: gives the class its run-time class information.
 #define KORVA_CLASS(T)                                                   \
@@ -104,4 +114,5 @@ public:                                                                  \
         ::korva::detail::RegisterClass<T>(#T, #P, __VA_ARGS__);                  \
     return info;                                                                 \
   }                                                                              \
-  [[maybe_unused]] static const bool korva_registered_##T = (T::StaticClassInfo(), true);
+  [[maybe_unused]] static const ::korva::detail::InitHook korva_registered_##T  \
+      KORVA_REGISTRATION_PRIORITY{[] { T::StaticClassInfo(); }};
