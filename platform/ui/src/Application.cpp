@@ -1,6 +1,7 @@
 // The application object, the screen, and the choice of backend.
 #include "ui/Application.h"
 #include "ui/Headless.h"
+#include "korva/loop.h"
 #include <cstdio>
 #include <cstdlib>
 #include <algorithm>
@@ -57,9 +58,25 @@ void TScreen::SetCursor(TCursor c) {
   Backend().SetCursor(c);
 }
 
-TApplication::TApplication() : TComponent(nullptr) {}
+namespace {
+// One turn of the host's loop for this application: nothing to do once no
+// window is shown and no message waits, or when no input can come any more.
+int LoopStep(void* context) {
+  auto* app = static_cast<TApplication*>(context);
+  if (!app->HasWork()) return 0;
+  return app->HandleMessage() ? 1 : 0;
+}
+}  // namespace
+
+TApplication::TApplication() : TComponent(nullptr) { korva_loop_join(this, &LoopStep); }
+
+bool TApplication::HasWork() const {
+  return !posted_.empty() ||
+         std::any_of(forms_.begin(), forms_.end(), [](TCustomForm* f) { return f->Visible(); });
+}
 
 TApplication::~TApplication() {
+  korva_loop_leave(this);
   SetDestroying();
   DestroyComponents();
 }

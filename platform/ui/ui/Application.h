@@ -42,6 +42,9 @@ public:
   bool HandleMessage();
   // Runs until Terminate, or until no form is shown.
   void Run();
+  // A window is shown or a message waits. The application takes part in the
+  // process-wide loop a host runs (korva/loop.h) while this holds.
+  bool HasWork() const;
   void Terminate() { terminated_ = true; }
   bool Terminated() const { return terminated_; }
 
