@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <fstream>
+#include <sstream>
 
 #include "C_PesquisaGlobal5.h"
 #include "Ven122Fixture.h"
@@ -193,6 +195,18 @@ TEST_F(Janela, ManifestSearchListsTheChosenCompanyNewestFirst) {
     EXPECT_NE(form_->txtRomaneio->Caption(), "");
   }
   EXPECT_TRUE(errors_.empty()) << errors_.front();
+}
+
+TEST_F(Janela, TheReportStatementIsTheOneTheHostKeeps) {
+  std::ifstream in(std::string(KORVA_SOURCE_DIR) + "/tests/host/data/ven122_relatorio.sql", std::ios::binary);
+  std::stringstream guardado;
+  guardado << in.rdbuf();
+  const korva::TStringList esperado(guardado.str());
+  const auto& sql = form_->Q_Relatorio->SQL();
+  ASSERT_EQ(sql.Count(), 102);
+  ASSERT_EQ(esperado.Count(), 102);
+  for (int i = 0; i < sql.Count(); ++i) EXPECT_EQ(sql[i], esperado[i]) << "line " << i + 1;
+  EXPECT_EQ(form_->Q_Relatorio->ParamCount(), 6);
 }
 
 TEST_F(Janela, TheModuleCreatesThisWindowForItsExport) {
