@@ -1,32 +1,31 @@
 #!/usr/bin/env bash
 # The main job: installs what is needed, builds, makes a demo database and
-# runs the load assembly report's statement on it (all companies, manifests
-# and drivers, the last six months), writing the rows to demo-out/ven122.csv
-# and printing the totals per manifest.
+# produces the VEN122 load assembly report from it the way a user does -
+# korva-host loads the module, opens the report window, and a scripted user
+# fills the filters, presses Imprime and prints to demo-out/ven122.pdf.
+# With a display, `korva-host run --db demo-out/demo.db` then opens the same
+# window for you.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
+build=${BUILD_DIR:-$root/build}
 bash "$root/scripts/install-deps.sh"
-bash "$root/scripts/build.sh" "${BUILD_DIR:-$root/build}"
+bash "$root/scripts/build.sh" "$build"
 out=${DEMO_OUT:-$root/demo-out}
 mkdir -p "$out"
-host="${BUILD_DIR:-$root/build}/host/korva-host/korva-host"
-sql="${BUILD_DIR:-$root/build}/host/korva-sql/korva-sql"
+out=$(cd "$out" && pwd)
+host="$build/host/korva-host/korva-host"
 db="$out/demo.db"
+pdf="$out/ven122.pdf"
 
 "$host" demo-db --force --seed 1 --scale "${DEMO_SCALE:-2000}" "$db"
 
-"$sql" --db "$db" -c "BEGIN KORVA.SET_NLS_PARAMETERS; END;" \
-  --num empresa=0 --num sequencial_romaneio=0 --num codigo_motorista=0 --param placa= \
-  --date data_inicial=2026-06-16 --date data_final=2026-12-15 \
-  -c "$(cat "$root/tests/host/data/ven122_relatorio.sql")" > "$out/ven122.csv"
-echo "report rows: $(($(wc -l < "$out/ven122.csv") - 1)) in $out/ven122.csv"
+script="$out/ven122.script"
+sed "s|KORVA_DEMO_PDF|$pdf|" "$root/scripts/ven122-demo.script" > "$script"
+rm -f "$pdf" "$out/transcript.txt"
+FONTCONFIG_FILE="$root/fonts/fonts.conf" KORVA_UI_BACKEND=headless KORVA_UI_SCRIPT="$script" \
+  KORVA_UI_TRANSCRIPT="$out/transcript.txt" "$host" run --db "$db"
 
-echo "orders and freight per manifest (first 15):"
-"$sql" --db "$db" --date data_inicial=2026-06-16 --date data_final=2026-12-15 -c "
-  select p.sequencial_romaneio romaneio, count(*) pedidos, sum(nvl(p.valor_frete, 0)) frete
-    from korva_ven.pedido p, korva_mat.nota_saida n
-   where n.sequencial_pedido = p.sequencial_pedido
-     and n.situacao <> 'C'
-     and n.data_emissao between :data_inicial and :data_final
-   group by p.sequencial_romaneio
-   order by p.sequencial_romaneio" | head -16
+[ -s "$pdf" ] || { echo "the report was not printed; see $out/transcript.txt" >&2; exit 1; }
+pages=$(pdfinfo "$pdf" | awk '/^Pages:/ {print $2}')
+echo "VEN122 report: $pdf ($pages pages)"
+pdftotext -layout -l 1 "$pdf" - | head -n 25
