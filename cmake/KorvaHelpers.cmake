@@ -1,10 +1,15 @@
-# korva_test(NAME LABEL <label> SOURCES <files...> LIBS <targets...> [LOCK <resource>])
+# korva_test(NAME LABEL <label> SOURCES <files...> LIBS <targets...> [LOCK <resource>]
+#            [ENV NAME=VALUE...])
 # One GoogleTest executable; its cases are discovered at test time and carry
 # the layer's label so that `ctest -L <label>` runs one layer. Cases that
 # share something only one may use at a time (a private server) name it
 # with LOCK, so a parallel ctest runs them one after the other.
 function(korva_test name)
-  cmake_parse_arguments(T "" "LABEL;LOCK" "SOURCES;LIBS" ${ARGN})
+  cmake_parse_arguments(T "" "LABEL;LOCK" "SOURCES;LIBS;ENV" ${ARGN})
+  set(env "FONTCONFIG_FILE=${CMAKE_SOURCE_DIR}/fonts/fonts.conf;KORVA_UI_BACKEND=headless")
+  foreach(e IN LISTS T_ENV)
+    set(env "${env};${e}")
+  endforeach()
   set(lock)
   if(T_LOCK)
     set(lock RESOURCE_LOCK ${T_LOCK})
@@ -16,5 +21,5 @@ function(korva_test name)
   gtest_discover_tests(${name}
     DISCOVERY_MODE PRE_TEST
     DISCOVERY_TIMEOUT 60
-    PROPERTIES LABELS ${T_LABEL} ${lock} ENVIRONMENT "FONTCONFIG_FILE=${CMAKE_SOURCE_DIR}/fonts/fonts.conf;KORVA_UI_BACKEND=headless")
+    PROPERTIES LABELS ${T_LABEL} ${lock} ENVIRONMENT "${env}")
 endfunction()

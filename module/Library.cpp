@@ -48,7 +48,10 @@ __attribute__((constructor)) void LibraryAttach() {
 
 // Unloading: the units' finalisations in reverse order of initialisation.
 // The application object goes with the library, with the windows it still owns.
-__attribute__((destructor)) void LibraryDetach() { korva::services::FinalizeServiceUnits(); }
+__attribute__((destructor)) void LibraryDetach() {
+  korva::services::FinalizeServiceUnits();
+  korva::DestroyApplication();
+}
 
 }  // namespace
 }  // namespace ven122

@@ -18,6 +18,12 @@
 
 using korva::Variant;
 
+// The library is unloaded between cases, and the leak checker cannot tell
+// what an unloaded library's allocations were: it is off for this program.
+// The module's units run under it in process (module_data_tests and the
+// layers' own tests).
+extern "C" __attribute__((used)) int __lsan_is_turned_off() { return 1; }
+
 namespace {
 
 class Module {

@@ -15,9 +15,23 @@ KORVA_REGISTER_CLASS(TApplication, TComponent, [](auto&) {})
 
 // Both live until the process ends: forms still open at exit must be able
 // to reach them while static objects are being torn down.
+namespace {
+TApplication*& ApplicationSlot() {
+  static TApplication* app = nullptr;
+  return app;
+}
+}  // namespace
+
 TApplication& Application() {
-  static TApplication* app = new TApplication();
+  TApplication*& app = ApplicationSlot();
+  if (!app) app = new TApplication();
   return *app;
+}
+
+void DestroyApplication() {
+  TApplication*& app = ApplicationSlot();
+  delete app;
+  app = nullptr;
 }
 
 namespace {

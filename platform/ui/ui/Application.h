@@ -75,6 +75,9 @@ private:
 };
 
 TApplication& Application();
+// Frees the application object with the windows it still owns (a library
+// that carries the framework calls it when it is unloaded).
+void DestroyApplication();
 
 // Routes exceptions of one handler call to the application.
 template <class F>
