@@ -1,6 +1,7 @@
 // The built library as the host sees it: loaded with dlopen, driven only
 // through its three exports.
 #include <dlfcn.h>
+#include <unistd.h>
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -131,7 +132,8 @@ TEST_F(Lifecycle, FailuresGoBackToTheHost) {
 // What the user saw, from the headless backend's transcript.
 class Transcript {
 public:
-  Transcript() : path_(std::string(::testing::TempDir()) + "ven122-transcript.txt") {
+  Transcript()
+      : path_(std::string(::testing::TempDir()) + "ven122-transcript-" + std::to_string(::getpid()) + ".txt") {
     std::remove(path_.c_str());
     ::setenv("KORVA_UI_TRANSCRIPT", path_.c_str(), 1);
     ::setenv("KORVA_UI_BACKEND", "headless", 1);
