@@ -13,4 +13,10 @@ export CCACHE_BASEDIR="$root"
 export CCACHE_NOHASHDIR=true
 cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=${BUILD_TYPE:-RelWithDebInfo} \
   -DKORVA_WERROR=$werror "$@" >/dev/null
-cmake --build "$build" -j "$(nproc)"
+# BUILD_TARGETS (blank-separated) limits the build to those targets.
+if [ -n "${BUILD_TARGETS:-}" ]; then
+  # shellcheck disable=SC2086
+  cmake --build "$build" -j "$(nproc)" --target $BUILD_TARGETS
+else
+  cmake --build "$build" -j "$(nproc)"
+fi

@@ -5,7 +5,9 @@ set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 secs=${1:-30}
 build="$root/build-fuzz"
-CC=clang CXX=clang++ BUILD_TYPE=RelWithDebInfo bash "$root/scripts/build.sh" "$build" \
+# Only the fuzz targets are built here; warnings are the gcc builds' business.
+targets=$(cd "$root/fuzz" && for d in */; do [ -f "$d/CMakeLists.txt" ] && echo "fuzz_${d%/}"; done | tr '\n' ' ')
+CI= CC=clang CXX=clang++ BUILD_TYPE=RelWithDebInfo BUILD_TARGETS="$targets" bash "$root/scripts/build.sh" "$build" \
   -DKORVA_FUZZ=ON -DKORVA_BENCH=OFF -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++
 shopt -s nullglob
 found=0
