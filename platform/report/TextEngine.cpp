@@ -27,14 +27,14 @@ TTextEngine::TTextEngine() {
 }
 
 TTextEngine::~TTextEngine() {
-  for (auto& [spec, entry] : fonts_)
+  for (auto& [key, entry] : fonts_)
     if (entry.layout) g_object_unref(entry.layout);
   if (context_) g_object_unref(context_);
 }
 
 TTextEngine::FontEntry& TTextEngine::Entry(const FontSpec& font) {
-  for (auto& [spec, entry] : fonts_)
-    if (spec == font) return entry;
+  for (auto& [key, entry] : fonts_)
+    if (key == font) return entry;
   FontEntry e;
   e.layout = pango_layout_new(context_);
   PangoFontDescription* d = pango_font_description_new();

@@ -37,9 +37,9 @@ std::vector<std::string> Lines(const std::string& text) {
   return out;
 }
 
-Variant BindValue(const std::string& spec) {
-  const std::size_t colon = spec.find(':');
-  const std::string type = spec.substr(0, colon), value = spec.substr(colon + 1);
+Variant BindValue(const std::string& bind) {
+  const std::size_t colon = bind.find(':');
+  const std::string type = bind.substr(0, colon), value = bind.substr(colon + 1);
   if (type == "num") return Variant(std::stod(value));
   if (type == "date")
     return Variant::FromDateTime(
