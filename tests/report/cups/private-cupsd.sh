@@ -91,7 +91,19 @@ until lpstat -h "$sock" -r >/dev/null 2>&1; do
   fi
   sleep 0.1
 done
-lpadmin -h "$sock" -p korva-teste -E -v "capture:$dir/out/job" -m raw >/dev/null 2>&1 ||
-  lpadmin -h "$sock" -p korva-teste -E -v "capture:$dir/out/job" >/dev/null
-lpadmin -h "$sock" -d korva-teste
+# A scheduler that answers may still refuse administration for a moment
+# (seen on a loaded machine): try the queue set-up again before giving up.
+add_queue() {
+  lpadmin -h "$sock" -p korva-teste -E -v "capture:$dir/out/job" -m raw >/dev/null 2>&1 ||
+    lpadmin -h "$sock" -p korva-teste -E -v "capture:$dir/out/job" >/dev/null 2>&1 || return 1
+  lpadmin -h "$sock" -d korva-teste >/dev/null 2>&1
+}
+i=0
+until add_queue; do
+  i=$((i + 1))
+  if [ $i -gt 50 ]; then
+    add_queue || { cat "$dir/log/error_log" >&2 2>/dev/null || true; stop; exit 1; }
+  fi
+  sleep 0.2
+done
 echo "$sock"
