@@ -1,25 +1,27 @@
 # korva_test(NAME LABEL <label> SOURCES <files...> LIBS <targets...> [LOCK <resource>]
-#            [ENV NAME=VALUE...])
+#            [ENV NAME=VALUE])
 # One GoogleTest executable; its cases are discovered at test time and carry
 # the layer's label so that `ctest -L <label>` runs one layer. Cases that
 # share something only one may use at a time (a private server) name it
 # with LOCK, so a parallel ctest runs them one after the other.
 function(korva_test name)
   cmake_parse_arguments(T "" "LABEL;LOCK" "SOURCES;LIBS;ENV" ${ARGN})
-  set(env "FONTCONFIG_FILE=${CMAKE_SOURCE_DIR}/fonts/fonts.conf;KORVA_UI_BACKEND=headless")
-  foreach(e IN LISTS T_ENV)
-    set(env "${env};${e}")
-  endforeach()
+  # tests/TestEnvironment.cpp gives every program the project's fonts and the
+  # headless backend; ENV entries are added to the test's environment.
+  set(env)
+  if(T_ENV)
+    set(env ENVIRONMENT ${T_ENV})
+  endif()
   set(lock)
   if(T_LOCK)
     set(lock RESOURCE_LOCK ${T_LOCK})
   endif()
-  add_executable(${name} ${T_SOURCES})
+  add_executable(${name} ${T_SOURCES} ${CMAKE_SOURCE_DIR}/tests/TestEnvironment.cpp)
   target_link_libraries(${name} PRIVATE ${T_LIBS} GTest::gtest GTest::gtest_main GTest::gmock)
   target_compile_definitions(${name} PRIVATE
     KORVA_SOURCE_DIR="${CMAKE_SOURCE_DIR}" KORVA_BINARY_DIR="${CMAKE_BINARY_DIR}")
   gtest_discover_tests(${name}
     DISCOVERY_MODE PRE_TEST
     DISCOVERY_TIMEOUT 60
-    PROPERTIES LABELS ${T_LABEL} ${lock} ENVIRONMENT "${env}")
+    PROPERTIES LABELS ${T_LABEL} ${lock} ${env})
 endfunction()
