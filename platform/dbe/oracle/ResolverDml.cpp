@@ -90,7 +90,7 @@ void Resolver::ResolveDml(Statement& st) {
     std::set<int> seen;
     for (auto& a : st.sets) {
       a.targetColumn = columnIndex(a.column, a.pos);
-      if (!seen.insert(a.targetColumn).second) Fail("ORA-01747", "invalid user.table.column, table.column, or column specification", a.pos);
+      if (!seen.insert(a.targetColumn).second) Fail("ORA-00957", "duplicate column name", a.pos);
       Resolve(a.value, s, Ctx{});
     }
   }
