@@ -28,4 +28,5 @@ FONTCONFIG_FILE="$root/fonts/fonts.conf" KORVA_UI_BACKEND=headless KORVA_UI_SCRI
 [ -s "$pdf" ] || { echo "the report was not printed; see $out/transcript.txt" >&2; exit 1; }
 pages=$(pdfinfo "$pdf" | awk '/^Pages:/ {print $2}')
 echo "VEN122 report: $pdf ($pages pages)"
-pdftotext -layout -l 1 "$pdf" - | head -n 25
+# sed reads to the end, so the pipe never breaks under pipefail (head would)
+pdftotext -layout -l 1 "$pdf" - | sed -n 1,25p

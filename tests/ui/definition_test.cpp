@@ -203,6 +203,23 @@ TEST(Definitions, DerivedDefinitionChangesOnlyWhatItNames) {
   F_Derived->Free();
 }
 
+TEST(Definitions, WindowsOfOneClassUnderOneOwnerTakeNumberedNames) {
+  TComponent owner(nullptr);
+  auto* a = TCustomForm::Create<TF_Derived>(&owner);
+  auto* b = TCustomForm::Create<TF_Derived>(&owner);
+  auto* c = TCustomForm::Create<TF_Derived>(&owner);
+  EXPECT_EQ(a->Name(), "F_Derived");
+  EXPECT_EQ(b->Name(), "F_Derived_1");
+  EXPECT_EQ(c->Name(), "F_Derived_2");
+  EXPECT_EQ(owner.FindComponent("F_Derived_1"), b);
+  b->Free();  // the freed name is the next one given
+  EXPECT_EQ(TCustomForm::Create<TF_Derived>(&owner)->Name(), "F_Derived_1");
+  // Each window is whole: its components and handlers are its own.
+  c->Button1->Click();
+  EXPECT_EQ(c->calls, (std::vector<std::string>{"create", "derived click"}));
+  EXPECT_EQ(a->calls, (std::vector<std::string>{"create"}));
+}
+
 TEST(Definitions, DestroyHandlersRunWhileTheWindowIsWhole) {
   TF_Base::destroyed = 0;
   TCustomForm::Create<TF_Derived>(nullptr)->Free();

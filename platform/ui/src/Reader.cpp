@@ -93,10 +93,30 @@ void TReader::Reference(const DfmValue& v, std::function<void(TComponent*)> assi
   fixups_.push_back({file_, v.line, name, std::move(assign)});
 }
 
+// A second window of the same class under the same owner takes the stored
+// name with a suffix (F_X, F_X_1, F_X_2, ...), so windows can be created any
+// number of times while earlier ones still exist.
+std::string TReader::UniqueRootName(const std::string& name) const {
+  TComponent* owner = root_->Owner();
+  if (!owner) return name;
+  auto taken = [&](const std::string& n) {
+    TComponent* other = owner->FindComponent(n);
+    return other && other != root_;
+  };
+  if (!taken(name)) return name;
+  for (int i = 1;; ++i) {
+    std::string candidate = name + "_" + std::to_string(i);
+    if (!taken(candidate)) return candidate;
+  }
+}
+
 void TReader::Apply(const DfmDocument& doc) {
   file_ = doc.file;
   const DfmObject& o = doc.root;
-  if (!o.name.empty()) root_->SetName(o.name);
+  if (!o.name.empty()) {
+    storedRootNames_.push_back(o.name);
+    root_->SetName(UniqueRootName(o.name));
+  }
   ApplyProperties(o, root_);
   for (auto& child : o.children) ApplyObject(child, nullptr, root_);
 }
@@ -148,7 +168,9 @@ void TReader::Finish() {
   auto fixups = std::move(fixups_);
   fixups_.clear();
   for (auto& f : fixups) {
-    TComponent* c = SameText(f.name, root_->Name()) ? root_ : root_->FindComponent(f.name);
+    bool isRoot = SameText(f.name, root_->Name());
+    for (auto& n : storedRootNames_) isRoot = isRoot || SameText(f.name, n);
+    TComponent* c = isRoot ? root_ : root_->FindComponent(f.name);
     if (!c) throw EDefinitionError(f.file, f.line, "component " + f.name + " does not exist");
     try {
       f.assign(c);

@@ -64,7 +64,9 @@ private:
   void ApplyObject(const DfmObject& o, TComponent* target, TComponent* parent);
   void ApplyProperties(const DfmObject& o, TComponent* target);
   TComponent* CreateChild(const DfmObject& o, TComponent* parent);
+  std::string UniqueRootName(const std::string& name) const;
 
+  std::vector<std::string> storedRootNames_;  // as the definitions name the root
   struct Fixup {
     std::string file;
     int line;
