@@ -2,26 +2,22 @@
 // exports the host calls (DBSync, Ex_F_RMontagemCargas, LibExit).
 #include <dlfcn.h>
 
+#include <algorithm>
 #include <cstdint>
+#include <string>
 
-#include "data/U_Datamodule_Library.h"
-#include "data/U_KORVA.h"
-#include "module/Exibir.h"
+#include "module/Exports.h"
 #include "module/Instances.h"
 #include "module/ven122.h"
+#include "rtl/Exceptions.h"
 #include "rtl/FormatSettings.h"
 #include "rtl/SysUtils.h"
 #include "services/ServiceUnits.h"
 #include "ui/Application.h"
-#include "ui/Form.h"
 
 #define VEN122_EXPORT extern "C" __attribute__((visibility("default"))) VEN122_CALL
 
 namespace ven122 {
-
-// The module-wide reference to the most recently created VEN122 window; not
-// cleared when that window is freed.
-korva::TCustomForm* F_RMontagemCargas = nullptr;
 
 namespace {
 
@@ -53,35 +49,51 @@ __attribute__((destructor)) void LibraryDetach() {
   korva::DestroyApplication();
 }
 
+// The message of the last failed call, handed to the host; it lives until
+// the next call.
+std::string lastFailure;
+
+// A message a C host can read whole: valid UTF-8, no NUL inside, never empty.
+const char* Failed(const std::string& message, const char* kind) noexcept {
+  try {
+    std::string text = korva::Utf32ToUtf8(korva::Utf8ToUtf32(message));
+    text.erase(std::remove(text.begin(), text.end(), '\0'), text.end());
+    if (korva::Trim(text).empty()) text = std::string("falha sem mensagem (") + kind + ")";
+    lastFailure = std::move(text);
+    return lastFailure.c_str();
+  } catch (...) {
+    return "falha sem memória para descrevê-la";
+  }
+}
+
+// Runs an export's work; whatever it raises becomes the message returned to
+// the host (C++ exceptions must not cross into a host that is not C++).
+template <class F>
+const char* AtTheBoundary(F&& work) noexcept {
+  try {
+    lastFailure.clear();
+    work();
+    return nullptr;
+  } catch (const korva::Exception& e) {
+    return Failed(e.Message, e.ClassName());
+  } catch (const std::exception& e) {
+    return Failed(e.what(), "std::exception");
+  } catch (...) {
+    return Failed({}, "exceção desconhecida");
+  }
+}
+
 }  // namespace
 }  // namespace ven122
 
-VEN122_EXPORT void DBSync(uintptr_t, void* databaseHandle, uintptr_t) {
-  using namespace ven122;
-  auto handle = static_cast<korva::dbe::DBHandle>(databaseHandle);
-  korva::Application();  // the application object exists from here on
-  InstallExceptionHandler();
-  korva::db::TDatabase& db = DataModule_Library->Database1;
-  db.CloseDataSets();
-  db.Close();
-  db.SetHandle(handle);
-  const std::string parameters = ParametrosSessao();
-  db.SetHandle(nullptr);
-  db.Params().SetText(parameters);
-  db.SetHandle(handle);
-  int language = 1;
-  if (!korva::TryStrToInt(db.Params().Values("LANGUAGE"), language)) language = 1;
-  DataModule_Library->siLangDispatcher_Main.SetActiveLanguage(language);
+VEN122_EXPORT const char* DBSync(uintptr_t, void* databaseHandle, uintptr_t) {
+  return ven122::AtTheBoundary([&] { ven122::AttachToHost(databaseHandle); });
 }
 
-VEN122_EXPORT void Ex_F_RMontagemCargas(uintptr_t, uintptr_t modal) {
-  using namespace ven122;
-  F_RMontagemCargas = CreateReportWindow(&korva::Application());
-  Exibir(F_RMontagemCargas, (modal & 0xFF) != 0);
+VEN122_EXPORT const char* Ex_F_RMontagemCargas(uintptr_t, uintptr_t modal) {
+  return ven122::AtTheBoundary([&] { ven122::OpenReportWindow((modal & 0xFF) != 0); });
 }
 
-VEN122_EXPORT void LibExit(void) {
-  using namespace ven122;
-  RemoveExceptionHandler();
-  for (const LoadTimeInstance& i : LoadTimeInstances()) i.free();
+VEN122_EXPORT const char* LibExit(void) {
+  return ven122::AtTheBoundary([] { ven122::ReleaseModule(); });
 }

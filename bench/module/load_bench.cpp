@@ -68,7 +68,12 @@ int main(int argc, char** argv) {
     auto t1 = std::chrono::steady_clock::now();
     auto dbSync = reinterpret_cast<DBSyncProc>(::dlsym(h, "DBSync"));
     auto libExit = reinterpret_cast<LibExitProc>(::dlsym(h, "LibExit"));
-    dbSync(0, conn->Handle(), 0);
+    if (const char* failure = dbSync(0, conn->Handle(), 0)) {
+      std::fprintf(stderr, "DBSync: %s\n", failure);
+      libExit();
+      ::dlclose(h);
+      return 1;
+    }
     auto t2 = std::chrono::steady_clock::now();
     rssLoaded = std::max(rssLoaded, StatusKb("VmRSS:"));
     libExit();

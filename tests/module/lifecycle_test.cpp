@@ -6,13 +6,16 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <algorithm>
 #include <fstream>
 #include <set>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "ModuleTestSupport.h"
 #include "dbe/Engine.h"
+#include "korva/loop.h"
 #include "module/ven122.h"
 #include "rtl/DateTime.h"
 #include "rtl/Exceptions.h"
@@ -45,17 +48,9 @@ private:
   void* handle_;
 };
 
-// Runs `f`, returning the message of the library exception it raised ("" when
-// none). The text is copied while the library is still loaded.
-template <class F>
-std::string Raised(F&& f) {
-  try {
-    f();
-  } catch (const korva::Exception& e) {
-    return e.Message.empty() ? "(empty)" : e.Message;
-  }
-  return {};
-}
+// What an export returned: "" for success, else its message (copied, as it
+// lives only until the next call).
+std::string Result(const char* message) { return message ? (*message ? message : "(empty)") : ""; }
 
 class Lifecycle : public ::testing::Test {
 protected:
@@ -87,9 +82,10 @@ TEST(Exports, ExactlyTheThreeEntryPoints) {
 }
 
 TEST_F(Lifecycle, LibExitWithoutDBSyncAndReloading) {
+  // A library loaded anew works again after the previous load's LibExit.
   for (int round = 0; round < 2; ++round) {
     Module m;
-    m.LibExit();
+    EXPECT_EQ(Result(m.LibExit()), "") << round;
   }
 }
 
@@ -97,12 +93,12 @@ TEST_F(Lifecycle, DBSyncConsumesTheHandOverEachTime) {
   Module m;
   HandOver("LANGUAGE", "3", 1);
   HandOver("DEFAULT COMPANY", "5", 2);
-  EXPECT_EQ(Raised([&] { m.DBSync(0, conn_->Handle(), 0); }), "");
+  EXPECT_EQ(Result(m.DBSync(0, conn_->Handle(), 0)), "");
   EXPECT_EQ(HandOverRows(), 0);
   // A second call with no rows left: an empty parameter list, no failure.
-  EXPECT_EQ(Raised([&] { m.DBSync(0, conn_->Handle(), 0); }), "");
+  EXPECT_EQ(Result(m.DBSync(0, conn_->Handle(), 0)), "");
   HandOver("LANGUAGE", "x", 1);
-  EXPECT_EQ(Raised([&] { m.DBSync(0, conn_->Handle(), 0); }), "");
+  EXPECT_EQ(Result(m.DBSync(0, conn_->Handle(), 0)), "");
   EXPECT_EQ(HandOverRows(), 0);
   m.LibExit();
 }
@@ -119,14 +115,14 @@ TEST_F(Lifecycle, DBSyncWorksInTheHostsSession) {
 
 TEST_F(Lifecycle, FailuresGoBackToTheHost) {
   Module m;
-  EXPECT_NE(Raised([&] { m.DBSync(0, nullptr, 0); }), "");
+  EXPECT_NE(Result(m.DBSync(0, nullptr, 0)), "");
   korva::dbe::DBHandle stale = nullptr;
   {
     auto other = korva::dbe::Connection::Open(ven122::fixture::DemoDb::Get().Path(), {.create = false});
     stale = other->Handle();
   }
-  EXPECT_NE(Raised([&] { m.DBSync(0, stale, 0); }), "");
-  m.LibExit();
+  EXPECT_NE(Result(m.DBSync(0, stale, 0)), "");
+  EXPECT_EQ(Result(m.LibExit()), "");
 }
 
 // What the user saw, from the headless backend's transcript.
@@ -169,7 +165,7 @@ TEST_F(Lifecycle, ModalOpeningChecksTheServerClockAtItsExactBounds) {
     conn_->Session().fixedDate = local + c.offsetSeconds / 86400.0;
     Module m;
     m.DBSync(0, conn_->Handle(), 0);
-    EXPECT_EQ(Raised([&] { m.Ex_F_RMontagemCargas(0, 1); }), "");
+    EXPECT_EQ(Result(m.Ex_F_RMontagemCargas(0, 1)), "");
     m.LibExit();
     const std::string seen = t.Text();
     EXPECT_EQ(seen.find("show F_RMontagemCargas") != std::string::npos, c.opens) << c.offsetSeconds << "\n" << seen;
@@ -184,7 +180,7 @@ TEST_F(Lifecycle, ModelessOpeningSkipsTheClockCheck) {
   conn_->Session().fixedDate = korva::Now() + 1;  // a day apart
   Module m;
   m.DBSync(0, conn_->Handle(), 0);
-  EXPECT_EQ(Raised([&] { m.Ex_F_RMontagemCargas(0, 0); }), "");
+  EXPECT_EQ(Result(m.Ex_F_RMontagemCargas(0, 0)), "");
   m.LibExit();
   const std::string seen = t.Text();
   EXPECT_NE(seen.find("show F_RMontagemCargas"), std::string::npos) << seen;
@@ -208,6 +204,53 @@ TEST_F(Lifecycle, TheHandOverLanguageReachesTheDialogs) {
     EXPECT_NE(t.Text().find(std::string("show MessageDialog \"") + c.caption + "\""), std::string::npos)
         << (c.language ? c.language : "(none)") << "\n" << t.Text();
   }
+  conn_->Session().fixedDate.reset();
+}
+
+// Openings one after another in one loaded module, as the host's users make
+// them: every call succeeds and each window is shown under its own name.
+TEST_F(Lifecycle, RepeatedOpeningsModalAndModeless) {
+  const std::string script = std::string(::testing::TempDir()) + "ven122-close-" + std::to_string(::getpid()) + ".txt";
+  std::ofstream(script) << "click B_Sair\n";
+  const struct {
+    const char* name;
+    std::vector<int> calls;  // 1 modal, 0 modeless, -1 the user closes the modeless window
+    std::vector<std::string> seen;
+  } cases[] = {
+      {"modeless, modeless", {0, 0}, {"show F_RMontagemCargas", "show F_RMontagemCargas_1"}},
+      {"modeless, closed, modeless",
+       {0, -1, 0},
+       {"show F_RMontagemCargas", "hide F_RMontagemCargas", "show F_RMontagemCargas_1"}},
+      {"modal, modal, modeless, modal",
+       {1, 1, 0, 1},
+       {"show F_RMontagemCargas", "hide F_RMontagemCargas", "show F_RMontagemCargas", "hide F_RMontagemCargas",
+        "show F_RMontagemCargas", "show F_RMontagemCargas_1", "hide F_RMontagemCargas_1"}},
+  };
+  conn_->Session().fixedDate = korva::Now();
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Transcript t;
+    const bool closes = std::find(c.calls.begin(), c.calls.end(), -1) != c.calls.end();
+    if (closes) ::setenv("KORVA_UI_SCRIPT", script.c_str(), 1);
+    Module m;
+    EXPECT_EQ(Result(m.DBSync(0, conn_->Handle(), 0)), "");
+    for (int call : c.calls) {
+      if (call < 0) {
+        korva_loop_run();
+        continue;
+      }
+      EXPECT_EQ(Result(m.Ex_F_RMontagemCargas(0, static_cast<uintptr_t>(call))), "") << call;
+    }
+    EXPECT_EQ(Result(m.LibExit()), "");
+    ::unsetenv("KORVA_UI_SCRIPT");
+    std::vector<std::string> seen;
+    std::istringstream lines(t.Text());
+    for (std::string l; std::getline(lines, l);)
+      if (l.rfind("show F_RMontagemCargas", 0) == 0 || l.rfind("hide F_RMontagemCargas", 0) == 0)
+        seen.push_back(l.substr(0, l.find(' ', 5)));
+    EXPECT_EQ(seen, c.seen) << t.Text();
+  }
+  std::remove(script.c_str());
   conn_->Session().fixedDate.reset();
 }
 

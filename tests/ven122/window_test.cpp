@@ -10,6 +10,7 @@
 #include "C_PesquisaGlobal5.h"
 #include "Ven122Fixture.h"
 #include "i18n/Language.h"
+#include "module/Exports.h"
 #include "rtl/Exceptions.h"
 
 namespace ven122::testing {
@@ -212,6 +213,26 @@ TEST_F(Janela, TheReportStatementIsTheOneTheHostKeeps) {
 TEST_F(Janela, TheModuleCreatesThisWindowForItsExport) {
   std::unique_ptr<korva::TCustomForm> janela(CreateReportWindow(nullptr));
   EXPECT_NE(dynamic_cast<TF_RMontagemCargas*>(janela.get()), nullptr);
+}
+
+// Modeless openings while another window of the class is open: each opening
+// shows a window of its own and the module-wide reference follows the latest.
+TEST_F(Janela, EachModelessOpeningHasItsWindowAndTheReferenceTheLatest) {
+  OpenReportWindow(false);
+  std::unique_ptr<korva::TCustomForm> primeira(F_RMontagemCargas);
+  OpenReportWindow(false);
+  std::unique_ptr<korva::TCustomForm> segunda(F_RMontagemCargas);
+  ASSERT_NE(primeira, segunda);
+  for (korva::TCustomForm* f : {static_cast<korva::TCustomForm*>(form_), primeira.get(), segunda.get()}) {
+    EXPECT_TRUE(f->Visible()) << f->Name();
+    EXPECT_NE(dynamic_cast<TF_RMontagemCargas*>(f), nullptr) << f->Name();
+  }
+  EXPECT_NE(primeira->Name(), segunda->Name());
+  EXPECT_TRUE(errors_.empty()) << errors_.front();
+  // Closing a modeless window only hides it; the reference keeps pointing at it.
+  segunda->Close();
+  EXPECT_FALSE(segunda->Visible());
+  EXPECT_EQ(F_RMontagemCargas, segunda.get());
 }
 
 TEST_F(Janela, TheBaseWindowAloneHasItsToolbarAndTranslatesItsCaption) {
