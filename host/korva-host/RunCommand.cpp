@@ -161,26 +161,23 @@ int RunCommand(int argc, char** argv) {
                                     {"USER NAME", connection->Session().user}});
 
     LoadedModule module(o.module);
-    // An error raised by the module is taken while the module is loaded (its
-    // exception objects live in its code); LibExit runs before unloading in
-    // every case, as the module requires.
+    // Each export answers with NULL or a message that lives until the next
+    // call; LibExit runs before unloading in every case, as the module
+    // requires.
     std::string failure;
-    try {
-      module.DBSync(0, connection->Handle(), 0);
-      module.Ex_F_RMontagemCargas(0, o.modal ? 1 : 0);
-      if (!o.modal) RunHostLoop();
-    } catch (const Exception& e) {
-      failure = e.Message;
-    } catch (const std::exception& e) {
-      failure = e.what();
+    auto failed = [&failure](const char* message) {
+      if (message && failure.empty()) failure = *message ? message : "the module failed without a message";
+      return message != nullptr;
+    };
+    if (!failed(module.DBSync(0, connection->Handle(), 0)) &&
+        !failed(module.Ex_F_RMontagemCargas(0, o.modal ? 1 : 0)) && !o.modal) {
+      try {
+        RunHostLoop();
+      } catch (const std::exception& e) {
+        failure = e.what();
+      }
     }
-    try {
-      module.LibExit();
-    } catch (const Exception& e) {
-      if (failure.empty()) failure = e.Message;
-    } catch (const std::exception& e) {
-      if (failure.empty()) failure = e.what();
-    }
+    failed(module.LibExit());
     if (failure.empty()) return 0;
     std::fprintf(stderr, "korva-host run: %s\n", failure.c_str());
     return 1;
