@@ -5,6 +5,7 @@
 #include "C_PesquisaGlobal5.h"
 #include "data/U_KORVA.h"
 #include "module/Instances.h"
+#include "rtl/DateTime.h"
 #include "rtl/SysUtils.h"
 #include "ui/Application.h"
 #include "ui/Dialogs.h"
@@ -164,7 +165,9 @@ void TF_RMontagemCargas::PrepararRelatorio() {
   Q_Relatorio->ParamByName("CODIGO_MOTORISTA").SetAsFloat(edtMotorista->Value());
   Q_Relatorio->ParamByName("EMPRESA").SetAsFloat(cmbEmpresa->KeyValue().ToFloat());
   Q_Relatorio->ParamByName("DATA_INICIAL").SetAsDateTime(edtDataInicial->Date());
-  Q_Relatorio->ParamByName("DATA_FINAL").SetAsDateTime(edtDataFinal->Date());
+  // Invoices carry their time of day: the final date takes in its whole day.
+  Q_Relatorio->ParamByName("DATA_FINAL").SetAsDateTime(std::floor(edtDataFinal->Date()) +
+                                                       korva::EncodeTime(23, 59, 59, 0));
   Q_Relatorio->Open();
 
   const bool endereco = chkEnderecoEntrega->Checked();

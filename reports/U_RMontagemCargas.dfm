@@ -325,7 +325,7 @@ inherited F_RMontagemCargas: TF_RMontagemCargas
       '             and ro.sequencial_romaneio         = p.sequencial_romaneio'
       '             and p.codigo_empresa               = decode(:empresa, 0, p.codigo_empresa, :empresa)'
       '             and ro.sequencial_romaneio         = decode(:sequencial_romaneio, 0, ro.sequencial_romaneio, :sequencial_romaneio)'
-      '             and ro.codigo_motorista            = decode( :codigo_motorista ,0 , ro.codigo_motorista , :codigo_motorista ) '
+      '             and nvl(ro.codigo_motorista, 0 )   = decode( :codigo_motorista ,0 , nvl(ro.codigo_motorista, 0 ) , :codigo_motorista ) '
       '             and n.data_emissao                 between :data_inicial and :data_final'
       '             and n.id_nota_fiscal               = nfe.id_nota_fiscal'
       '             and nvl(ro.placa_veiculo, ''X'' )              = decode(:placa , '''' , nvl(ro.placa_veiculo, ''X'' ) ,:placa  )'

@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <sstream>
 
 #include "Ven122Fixture.h"
 #include "db/Query.h"
@@ -41,6 +42,7 @@ protected:
     dir_ = fs::temp_directory_path() / ("ven122-report-" + std::to_string(::getpid()));
     fs::create_directories(dir_);
     const auto& facts = fixture::DemoDb::Get().Facts();
+    hoje_ = form_->edtDataFinal->Date();  // the window opens on today to today
     form_->cmbEmpresa->SetKeyValue(Variant(0));
     form_->edtDataInicial->SetDate(facts.periodStart);
     form_->edtDataFinal->SetDate(facts.periodEnd + 1);
@@ -98,6 +100,7 @@ protected:
   }
 
   fs::path dir_;
+  double hoje_ = 0;
 };
 
 TEST_F(Relatorio, EveryManifestHasItsGroupAndTotalsToTheCent) {
@@ -189,6 +192,108 @@ TEST_F(Relatorio, NoRowsStillPrintsAndTheWindowAndAPageCanBeSeen) {
   const std::string vazio = Imprimir("vazio.pdf", true);
   EXPECT_TRUE(LinhasCom(vazio, "TOTAL").empty());
   EXPECT_TRUE(PorRomaneio().empty());
+}
+
+// Lines whose words include `palavra` as a whole word.
+int LinhasComPalavra(const std::string& texto, const std::string& palavra) {
+  int n = 0;
+  std::istringstream linhas(texto);
+  for (std::string l; std::getline(linhas, l);) {
+    std::istringstream palavras(l);
+    for (std::string w; palavras >> w;)
+      if (w == palavra) {
+        ++n;
+        break;
+      }
+  }
+  return n;
+}
+
+// Invoices carry their time of day; the final date takes in its whole day,
+// so the window's default (today to today) lists today's invoices. The rows
+// are moved to "today" inside a transaction the test rolls back.
+TEST_F(Relatorio, TheFinalDateTakesInItsWholeDay) {
+  const double hoje = hoje_;
+  // Invoices of single-invoice orders on manifests with a driver, of the
+  // session's company, none cancelled.
+  korva::db::TQuery q;
+  q.SetDatabaseName("Data_Base");
+  q.SQL().SetText(
+      "select n.id_nota_saida, p.numero_pedido from korva_mat.nota_saida n, korva_ven.pedido p, korva_ven.romaneio ro"
+      " where p.sequencial_pedido = n.sequencial_pedido and ro.sequencial_romaneio = p.sequencial_romaneio"
+      "   and n.situacao <> 'C' and ro.codigo_motorista is not null and p.codigo_empresa = :empresa"
+      "   and (select count(*) from korva_mat.nota_saida n2 where n2.sequencial_pedido = n.sequencial_pedido) = 1"
+      " order by n.id_nota_saida");
+  q.ParamByName("empresa").SetAsFloat(company_);
+  q.Open();
+  struct Caso {
+    double emissao;
+    bool listada;
+  } casos[] = {{hoje - 1 + korva::EncodeTime(23, 59, 59, 0), false},
+               {hoje, true},
+               {hoje + korva::EncodeTime(12, 34, 56, 0), true},
+               {hoje + korva::EncodeTime(23, 59, 59, 0), true},
+               {hoje + 1, false}};
+  std::vector<std::pair<Variant, std::string>> notas;  // the invoice, its order's number
+  for (; !q.Eof() && notas.size() < std::size(casos); q.Next())
+    notas.emplace_back(q.FieldByName("ID_NOTA_SAIDA").AsVariant(), q.FieldByName("NUMERO_PEDIDO").AsString());
+  q.Close();
+  ASSERT_EQ(notas.size(), std::size(casos));
+  const std::string naqueleDia = "select count(*) from korva_mat.nota_saida where data_emissao >= :de and data_emissao < :ate";
+  const korva::dbe::ParamValues dias{{"de", Variant(korva::TDateTime(hoje - 1))}, {"ate", Variant(korva::TDateTime(hoje + 2))}};
+  const Variant antes = conn_->QueryValue(naqueleDia, dias);
+  conn_->StartTransaction();
+  // Nothing else is issued on these days.
+  conn_->Execute("update korva_mat.nota_saida set data_emissao = data_emissao - 400"
+                 " where data_emissao >= :de and data_emissao < :ate",
+                 dias);
+  for (size_t i = 0; i < notas.size(); ++i)
+    conn_->Execute("update korva_mat.nota_saida set data_emissao = :d where id_nota_saida = :id",
+                   {{"d", Variant(korva::TDateTime(casos[i].emissao))}, {"id", notas[i].first}});
+
+  // The defaults the window opened with: its company, today to today.
+  form_->cmbEmpresa->SetKeyValue(Variant(company_));
+  form_->edtDataInicial->SetDate(hoje);
+  form_->edtDataFinal->SetDate(hoje);
+  const std::string texto = Imprimir();
+  conn_->Rollback();
+  ASSERT_EQ(conn_->QueryValue(naqueleDia, dias), antes);  // the other tests see the demo as it was
+
+  for (size_t i = 0; i < notas.size(); ++i)
+    EXPECT_EQ(LinhasComPalavra(texto, notas[i].second), casos[i].listada ? 1 : 0)
+        << "order " << notas[i].second << " issued " << korva::FormatDateTime("dd/mm/yyyy hh:nn:ss", casos[i].emissao);
+  // The printed period is the two dates as the user chose them.
+  const std::string dia = form_->Q_Relatorio->FieldByName("P_PERIODO").AsString();
+  const std::string metade = dia.substr(0, dia.find(" à "));
+  EXPECT_EQ(dia, metade + " à " + metade);
+  EXPECT_NE(texto.find("Período: " + dia), std::string::npos) << dia;
+}
+
+// Driver 0 means every driver, manifests without one included (with a blank
+// driver in their group header); a driver code leaves them out.
+TEST_F(Relatorio, DriverZeroListsManifestsWithoutADriver) {
+  const auto& facts = fixture::DemoDb::Get().Facts();
+  ASSERT_TRUE(conn_->QueryValue("select codigo_motorista from korva_ven.romaneio where sequencial_romaneio = :r",
+                                {{"r", Variant(facts.manifestWithoutDriver)}})
+                  .IsNull());
+  form_->edtRomaneio->SetValue(static_cast<double>(facts.manifestWithoutDriver));
+  struct Caso {
+    double motorista;
+    size_t grupos;
+  } casos[] = {{0, 1}, {static_cast<double>(facts.driverEntity), 0}};
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.motorista);
+    form_->edtMotorista->SetValue(c.motorista);
+    const std::string texto = Imprimir();
+    EXPECT_EQ(LinhasCom(texto, "TOTAL").size(), c.grupos);
+    if (c.grupos) {
+      EXPECT_NE(texto.find("Motorista: <Todos>"), std::string::npos);
+      // The group header's driver line carries no name.
+      int vazias = 0;
+      for (const std::string& l : LinhasCom(texto, "Motorista:")) vazias += korva::Trim(l) == "Motorista:";
+      EXPECT_EQ(vazias, 1) << texto;
+    }
+  }
 }
 
 TEST_F(Relatorio, PdfExportAsksBeforeReplacingAFile) {

@@ -206,7 +206,19 @@ TEST_F(Janela, TheReportStatementIsTheOneTheHostKeeps) {
   const auto& sql = form_->Q_Relatorio->SQL();
   ASSERT_EQ(sql.Count(), 102);
   ASSERT_EQ(esperado.Count(), 102);
-  for (int i = 0; i < sql.Count(); ++i) EXPECT_EQ(sql[i], esperado[i]) << "line " << i + 1;
+  // One known difference: the driver filter guards against a manifest
+  // without a driver, as the plate filter does, so that driver 0 lists it.
+  constexpr int kFiltroMotorista = 97;
+  EXPECT_EQ(esperado[kFiltroMotorista - 1],
+            "             and ro.codigo_motorista            = decode( :codigo_motorista ,0 , ro.codigo_motorista , "
+            ":codigo_motorista ) ");
+  EXPECT_EQ(sql[kFiltroMotorista - 1],
+            "             and nvl(ro.codigo_motorista, 0 )   = decode( :codigo_motorista ,0 , "
+            "nvl(ro.codigo_motorista, 0 ) , :codigo_motorista ) ");
+  for (int i = 0; i < sql.Count(); ++i) {
+    if (i == kFiltroMotorista - 1) continue;
+    EXPECT_EQ(sql[i], esperado[i]) << "line " << i + 1;
+  }
   EXPECT_EQ(form_->Q_Relatorio->ParamCount(), 6);
 }
 
