@@ -1,7 +1,13 @@
 // Unit NumEdit: the numeric edit control.
 #include "NumEdit.h"
 #include <algorithm>
+#include <charconv>
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include "rtl/Exceptions.h"
+#include "rtl/FloatDigits.h"
 #include "rtl/SysUtils.h"
 #include "ui/Backend.h"
 #include "ui/Form.h"
@@ -20,18 +26,55 @@ TNumEdit::TNumEdit(TComponent* owner) : TCustomEdit(owner) {
 
 TNumEdit::~TNumEdit() = default;
 
-std::string TNumEdit::EditText(double v) const {
-  std::string pattern = FDecimals ? "0." + std::string(FDecimals, '0') : "0";
-  return FormatFloat(pattern, v);
+namespace {
+
+// The decimal digits of an extended value taken to 18 significant digits,
+// the most it holds faithfully.
+FloatDigits DigitsOf(long double v) {
+  FloatDigits fd;
+  if (v == 0) {
+    fd.digits = "0";
+    return fd;
+  }
+  fd.negative = v < 0;
+  char buf[64];
+  std::snprintf(buf, sizeof buf, "%.17Le", std::fabs(v));
+  const char* e = std::strchr(buf, 'e');
+  fd.exponent = std::atoi(e + 1);
+  for (const char* p = buf; p < e; ++p)
+    if (*p >= '0' && *p <= '9') fd.digits += *p;  // whatever point the C locale writes
+  return fd;
 }
 
-std::string TNumEdit::DisplayText(double v) const {
-  if (!FShowSeparator) return EditText(v);
-  std::string pattern = FDecimals ? "#,##0." + std::string(FDecimals, '0') : "#,##0";
-  return FormatFloat(pattern, v);
+}  // namespace
+
+std::string TNumEdit::Format(long double v, bool grouped) const {
+  if (std::isnan(v)) return "NAN";
+  if (std::isinf(v)) return v > 0 ? "INF" : "-INF";
+  const TFormatSettings& fs = FormatSettings();
+  const FloatDigits fd = DigitsOf(v);
+  std::string intPart, fracPart;
+  fd.RoundToDecimals(FDecimals, intPart, fracPart);
+  if (intPart.empty()) intPart = "0";
+  std::string out;
+  // A value that rounds to zero carries no minus sign.
+  if (fd.negative && (intPart != "0" || fracPart.find_first_not_of('0') != std::string::npos)) out = "-";
+  for (std::size_t i = 0; i < intPart.size(); ++i) {
+    if (grouped && i > 0 && (intPart.size() - i) % 3 == 0) out += fs.ThousandSeparator;
+    out += intPart[i];
+  }
+  if (FDecimals) {
+    out += fs.DecimalSeparator;
+    out += fracPart;
+  }
+  return out;
 }
 
-double TNumEdit::Value() const {
+std::string TNumEdit::EditText(long double v) const { return Format(v, false); }
+
+std::string TNumEdit::DisplayText(long double v) const { return Format(v, FShowSeparator); }
+
+long double TNumEdit::Value() const {
   const std::string& text = Text();
   if (text == Name()) return 0;
   char sep = FormatSettings().DecimalSeparator;
@@ -39,9 +82,12 @@ double TNumEdit::Value() const {
   bool haveSep = false;
   for (char c : text) {
     if (c >= '0' && c <= '9') digits += c;
-    else if (c == sep && !haveSep) { digits += c; haveSep = true; }
+    else if (c == sep && !haveSep) { digits += '.'; haveSep = true; }
   }
-  double v = StrToFloat(digits);
+  // Read independently of the C locale; only a text too long for any value fails.
+  long double v = 0;
+  if (std::from_chars(digits.data(), digits.data() + digits.size(), v).ec != std::errc())
+    throw EConvertError("'" + text + "' is not a valid floating point value");
   if (digits != "0" && !text.empty() && text[0] == '-') v = -v;
   return v;
 }
@@ -59,7 +105,7 @@ void TNumEdit::SetAlignment(TAlignment a) {
 }
 
 void TNumEdit::SetDecimals(std::uint8_t d) {
-  double v = Value();
+  long double v = Value();
   FDecimals = d;
   SetText(EditText(v));
   SelectAllIfFocused();
@@ -72,7 +118,7 @@ void TNumEdit::SetShowSeparator(bool v) {
   Invalidate();
 }
 
-void TNumEdit::SetValue(double v) {
+void TNumEdit::SetValue(long double v) {
   SetText(EditText(v));
   SelectAllIfFocused();
   Invalidate();
@@ -95,8 +141,12 @@ void TNumEdit::Filter(char32_t& key) {
   // 2. Accept test.
   bool accepted = (key >= U'0' && key <= U'9') || key == U'-' || key == U',' || key == U'.' ||
                   key == 8 || key == 3 || key == 22 || key == 24;
-  if (accepted && key != U'-' && Value() < 0 && SelStart() == 0 && SelLength() == 0) accepted = false;
+  const bool clipboardOut = key == 3 || key == 24;  // copy and cut put nothing in
+  if (accepted && key != U'-' && !clipboardOut && Value() < 0 && SelStart() == 0 && SelLength() == 0)
+    accepted = false;
   if (accepted && key == static_cast<unsigned char>(sep) && FDecimals == 0) accepted = false;
+  // Read-only takes no change from the user; copying changes nothing.
+  if (ReadOnly && key != 3) accepted = false;
   if (!accepted) {
     Backend().Beep();
     key = 0;
@@ -108,7 +158,7 @@ void TNumEdit::Filter(char32_t& key) {
     if (WholeSelected()) return;
     int pos = SelStart();
     int before = TextLength();
-    double v = Value();
+    long double v = Value();
     std::string text = Text();
     if (v > 0) SetText("-" + text);
     else if (v < 0) SetText(text.substr(1));
@@ -133,8 +183,9 @@ void TNumEdit::Filter(char32_t& key) {
     }
   }
 
-  // 5. A full decimal part takes no more digits at its end.
-  if (key != 8) {
+  // 5. A full decimal part takes no more digits at its end; backspace, copy
+  // and cut leave its digits alone.
+  if (key != 8 && !clipboardOut) {
     std::u32string u = Utf8ToUtf32(Text());
     auto at = u.find(static_cast<char32_t>(static_cast<unsigned char>(sep)));
     if (at != std::u32string::npos) {
@@ -162,7 +213,7 @@ void TNumEdit::DoEnter() {
 
 bool TNumEdit::RangeOk() const {
   if (MinValue == 0 && MaxValue == 0) return true;
-  double v = Value();
+  long double v = Value();
   return MinValue <= v && v <= MaxValue;
 }
 

@@ -268,7 +268,7 @@ void TBindingCatalogue::Impl::ParseLine(const std::vector<std::string_view>& t, 
     }
   } else if (k == "in" || k == "inout" || k == "out") {
     if (t.size() != 3 && !(t.size() == 4 && t[3] == "nillable")) Fail(kw + " <name> <type> [nillable]");
-    if (!op || !op->Described) Fail("parameter outside a described operation");
+    if (!op) Fail("parameter outside an operation");
     for (const auto& p : op->Params)
       if (p.Name == t[1]) Fail("parameter " + str(t[1]) + " declared twice");
     TParamInfo& p = op->Params.emplace_back();

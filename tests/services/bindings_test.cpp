@@ -116,7 +116,7 @@ TEST_F(Bindings, MethodAndParameterEntriesPerInterface) {
       // ICargas has 187 parameter entries and ICTe 110; the parameter lists
       // of most of their operations are not known here, so only the entries
       // of the known ones and of every result element are registered.
-      {"ICargas", 101, 123}, {"ICTe", 42, 64},
+      {"ICargas", 101, 124}, {"ICTe", 42, 64},
       {"SiviraFullWebServiceSoap", 0, 0}, {"ISDM", 0, 0}, {"ATMWebSvrPortType", 0, 0},
   };
   for (const Case& c : cases) {
@@ -170,6 +170,8 @@ TEST_F(Bindings, ParameterEntriesFollowTheParameterTypes) {
        Dc("Dominio.ObjetosDeValor.WebService.Carregamento.EncaixeRetira"), ""},
       {"ICargas", "BuscarCargasPorTransportadorV2", "naoRetornarCargasComplementares", 4, "", ""},
       {"ICargas", "IniciarViagem", "chaveCTe", 4, "", ""},
+      // Known parameter of an operation whose full signature is not.
+      {"ICargas", "BuscarDocumentacao", "protocolo", 4, Dc("Dominio.ObjetosDeValor.Embarcador.Documentos"), ""},
       {"INFe", "EnviarImagemCanhoto", "dataEntregaNotaCliente", 4, "", ""},
       {"INFe", "IntegrarNotasFiscaisComAverbacaoeValePedagio", "ValePedagio", 4, Dc("Dominio.ObjetosDeValor.MDFe"), ""},
       {"INFe", "IntegrarNotasFiscaisComAverbacaoeValePedagio", "Averbacao", 4,

@@ -34,7 +34,7 @@ TEST(Catalogue, MalformedTextIsRefusedWithTheLineAndTheProblem) {
       {"unit U\nclass A urn:x\ninterface I urn:x", "U line 3: interfaces come before the types"},
       {"unit U\ninterface I urn:x\n  op o -> Nope", "U line 2: unknown type Nope"},
       {"unit U\ninterface I urn:x\n  op o -> text\n  op o -> text", "U line 4: Interface I declares o twice"},
-      {"unit U\ninterface I urn:x\n  op o ?\n    in a text", "U line 4: parameter outside a described operation"},
+      {"unit U\ninterface I urn:x\n    in a text", "U line 3: parameter outside an operation"},
       {"unit U\ninterface I urn:x\n  op o -> text\n    in a decimal nillable\n    in b text nillable",
        "U line 2: only booleans, decimals and dates are marked nillable (o.b)"},
       {"unit U\ninterface I urn:x\n  op o -> text\n  method o 5 \"x\"",
@@ -75,6 +75,8 @@ interface IFixture @dotnet
     in valor decimal nillable
   op NoResult -> none
   op Unknown ?
+  op Partial ?
+    in chave Item2
 
 pair Retorno2 Retorno @dc:VUV.WebService
 pair Item2 Item @dc:Fixture.Itens
@@ -108,6 +110,9 @@ TEST(Catalogue, TheWcfRuleDerivesOneEntryPerParameterKind) {
       {"Everything", "valor", 4, ""},
       {"Everything", "EverythingResult", 4, "[Namespace=\"" + dc + "VUV.WebService\"]"},
       {"Unknown", "UnknownResult", 4, "[Namespace=\"" + dc + "VUV.WebService\"]"},
+      // The known parameters of an operation whose result is not known.
+      {"Partial", "chave", 4, "[Namespace=\"" + dc + "Fixture.Itens\"]"},
+      {"Partial", "PartialResult", 4, "[Namespace=\"" + dc + "VUV.WebService\"]"},
   };
   ASSERT_EQ(e->Params.size(), expected.size());
   for (std::size_t i = 0; i < expected.size(); ++i) {
@@ -116,7 +121,7 @@ TEST(Catalogue, TheWcfRuleDerivesOneEntryPerParameterKind) {
     EXPECT_EQ(e->Params[i].Flags, expected[i].flags) << i;
     EXPECT_EQ(e->Params[i].Info, expected[i].info) << i;
   }
-  ASSERT_EQ(e->Methods.size(), 3u);
+  ASSERT_EQ(e->Methods.size(), 4u);
   EXPECT_EQ(e->Methods[1].ReturnInfo, "[ReturnName=\"NoResultResult\"]");
   EXPECT_EQ(e->Methods[1].Flags, 5u);
   EXPECT_EQ(e->Params[1].Namespace(), dc + "Fixture.Itens");

@@ -202,3 +202,122 @@ TEST_F(NumEditTest, AlignmentWriterKeepsTheValueAndSelection) {
   EXPECT_EQ(num->Text(), "5,00");
   EXPECT_EQ(num->SelLength(), 4);
 }
+
+// Copying never changes the value, and a cut takes only what is selected,
+// also inside a full decimal part where a typed digit would push one out.
+TEST_F(NumEditTest, ClipboardKeysInAFullDecimalPart) {
+  struct Case {
+    const char* name;
+    const char* text;
+    int selStart, selLength;
+    const char* keys;
+    const char* expectText;
+    const char* expectClipboard;
+  };
+  const Case cases[] = {
+      {"copy inside, nothing selected", "12,50", 3, 0, "Ctrl+C", "12,50", "kept"},
+      {"copy at the end, nothing selected", "12,50", 5, 0, "Ctrl+C", "12,50", "kept"},
+      {"cut inside, nothing selected", "12,50", 3, 0, "Ctrl+X", "12,50", "kept"},
+      {"cut at the end, nothing selected", "12,50", 5, 0, "Ctrl+X", "12,50", "kept"},
+      {"copy of the decimals", "12,50", 3, 2, "Ctrl+C", "12,50", "50"},
+      {"cut of the decimals", "12,50", 3, 2, "Ctrl+X", "12,", "50"},
+      {"copy by Ctrl+Insert", "12,50", 4, 0, "Ctrl+Insert", "12,50", "kept"},
+      {"copy in front of the minus", "-12,50", 0, 0, "Ctrl+C", "-12,50", "kept"},
+      {"cut in front of the minus", "-12,50", 0, 0, "Ctrl+X", "-12,50", "kept"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Prepare(c.text, c.selStart, c.selLength);
+    Backend().SetClipboardText("kept");
+    Headless()->beeps = 0;
+    User().PressKeys("num", c.keys);
+    EXPECT_EQ(num->Text(), c.expectText);
+    EXPECT_EQ(Backend().ClipboardText(), c.expectClipboard);
+    EXPECT_EQ(Headless()->beeps, 0);
+  }
+}
+
+// A read-only edit takes no change from the user, whatever the key; the
+// program may still set its value, and copying still works.
+TEST_F(NumEditTest, ReadOnlyRefusesEveryChange) {
+  struct Case {
+    const char* name;
+    const char* text;
+    int selStart, selLength;
+    const char* keys;  // a key combination, or typed text when it starts with '='
+  };
+  const Case cases[] = {
+      {"digit inside a full decimal part", "12,50", 3, 0, "=7"},
+      {"digit at the end of the integer part", "12,50", 2, 0, "=7"},
+      {"digit over a selection", "12,50", 0, 5, "=9"},
+      {"minus toggles nothing", "12,50", 1, 0, "=-"},
+      {"minus over the whole text", "12,50", 0, 5, "=-"},
+      {"separator cuts nothing", "12345", 1, 0, "=,"},
+      {"paste", "12,50", 3, 0, "Ctrl+V"},
+      {"paste by Shift+Insert", "12,50", 1, 0, "Shift+Insert"},
+      {"cut", "12,50", 0, 2, "Ctrl+X"},
+      {"cut by Shift+Delete", "12,50", 0, 2, "Shift+Delete"},
+      {"delete", "12,50", 0, 0, "Delete"},
+      {"delete a selection", "12,50", 0, 5, "Delete"},
+      {"backspace", "12,50", 5, 0, "Backspace"},
+  };
+  num->ReadOnly = true;
+  int changes = 0;
+  num->OnChange = [&](TObject*) { ++changes; };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Prepare(c.text, c.selStart, c.selLength);
+    Backend().SetClipboardText("9");
+    changes = 0;
+    if (c.keys[0] == '=') User().Type("num", c.keys + 1);
+    else User().PressKeys("num", c.keys);
+    EXPECT_EQ(num->Text(), c.text);
+    EXPECT_EQ(changes, 0);
+  }
+  Prepare("12,50", 0, 2);
+  User().PressKeys("num", "Ctrl+C");
+  EXPECT_EQ(Backend().ClipboardText(), "12");
+  num->SetValue(7);
+  EXPECT_EQ(num->Text(), "7,00");
+}
+
+// Up to 18 significant digits survive the round trip through the text:
+// typed, left, entered again, and set by program.
+TEST_F(NumEditTest, EighteenSignificantDigitsSurvive) {
+  num->SetBounds(10, 10, 280, 21);
+  struct Case {
+    int decimals;
+    const char* typed;
+    const char* editForm;
+    const char* displayForm;
+  };
+  const Case cases[] = {
+      {2, "99999999999999,99", "99999999999999,99", "99.999.999.999.999,99"},
+      {2, "9999999999999999,99-", "-9999999999999999,99", "-9.999.999.999.999.999,99"},
+      {0, "123456789012345678", "123456789012345678", "123.456.789.012.345.678"},
+      {4, "12345678901234,5678", "12345678901234,5678", "12.345.678.901.234,5678"},
+      {2, "0,01", "0,01", "0,01"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.typed);
+    num->SetDecimals(static_cast<std::uint8_t>(c.decimals));
+    Prepare("", 0, 0);
+    User().Type("num", c.typed);
+    other->SetFocus();
+    EXPECT_EQ(num->DisplayText(num->Value()), c.displayForm);
+    num->SetFocus();
+    EXPECT_EQ(num->Text(), c.editForm);
+    const long double v = num->Value();
+    num->SetValue(0);
+    num->SetValue(v);
+    EXPECT_EQ(num->Text(), c.editForm);
+  }
+  // Beyond 18 significant digits the value is rounded there, half away from zero.
+  num->SetDecimals(2);
+  num->SetValue(12345678901234567.891L);
+  EXPECT_EQ(num->Text(), "12345678901234567,90");
+  num->SetValue(0.125L);
+  EXPECT_EQ(num->Text(), "0,13");
+  num->SetValue(-0.125L);
+  EXPECT_EQ(num->Text(), "-0,13");
+}

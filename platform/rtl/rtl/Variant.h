@@ -22,6 +22,8 @@ public:
   Variant(int v) : type_(VarType::Integer), i_(v) {}
   Variant(std::int64_t v) : type_(VarType::Integer), i_(v) {}
   Variant(double v) : type_(VarType::Float), d_(v) {}
+  // Variants hold doubles: an extended value is narrowed to the nearest one.
+  Variant(long double v) : type_(VarType::Float), d_(static_cast<double>(v)) {}
   Variant(bool v) : type_(VarType::Boolean), i_(v ? 1 : 0) {}
   Variant(const char* s) : type_(VarType::String), s_(s) {}
   Variant(std::string s) : type_(VarType::String), s_(std::move(s)) {}

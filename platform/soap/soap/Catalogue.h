@@ -16,6 +16,8 @@
 //     entries wcf|literal|none    resultns <ns>
 //     op <Name> -> <result>|none  (parameters follow)  or  op <Name> ?
 //       in|inout|out <name> <type> [nillable]
+//   ("op <Name> ?": the result is not known; the parameters that follow, if
+//   any, are the ones known, and get their entries as usual)
 //     method <op> <flags> <info>  paramentry <op> <param> <flags> <info>
 //   pair <TypeClass> <ElementClass> <ns> [xml=<name>] [base=<class>]
 //   class <Class> <ns> [xml=<name>] [base=<class>]

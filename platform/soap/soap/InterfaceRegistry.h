@@ -34,7 +34,7 @@ struct TParamInfo {
 
 struct TOperationInfo {
   std::string Name;
-  bool Described = true;          // false: only the name is known
+  bool Described = true;          // false: the result is not known, nor every parameter
   std::vector<TParamInfo> Params;
   bool HasResult = false;
   TParamInfo Result;              // Name empty; kind and type of the result
