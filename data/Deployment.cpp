@@ -8,19 +8,20 @@
 #include "rtl/SysUtils.h"
 
 namespace ven122 {
-namespace {
 
-std::string SettingsPath() {
+std::string DeploymentSettingsPath() {
   if (const char* p = std::getenv("KORVA_SETTINGS"); p && *p) return p;
   if (const char* home = std::getenv("HOME"); home && *home)
     return std::string(home) + "/.config/korva/ven122.conf";
   return {};
 }
 
+namespace {
+
 DeploymentSettings Read() {
   DeploymentSettings s;
   korva::TStringList lines;
-  const std::string path = SettingsPath();
+  const std::string path = DeploymentSettingsPath();
   if (!path.empty()) {
     std::ifstream in(path, std::ios::binary);
     if (in) {

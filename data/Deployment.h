@@ -19,6 +19,9 @@ struct DeploymentSettings {
 
 // Read once, on first use.
 const DeploymentSettings& Deployment();
+// The settings file read (empty when there is none to name: no KORVA_SETTINGS
+// and no home folder).
+std::string DeploymentSettingsPath();
 // Reads the settings again (after the environment or the file changed).
 void ReloadDeployment();
 

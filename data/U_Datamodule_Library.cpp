@@ -59,8 +59,17 @@ std::string ExecutableFolder() {
 }
 
 // A role password goes into the statement as a quoted identifier; one that
-// could end the identifier early is refused instead of being sent.
+// could end the identifier early is refused instead of being sent, and a
+// missing one is named as the setting to fill in (the server would only
+// report an empty identifier).
 std::string RoleStatement(const std::string& password) {
+  if (password.empty()) {
+    const std::string file = DeploymentSettingsPath();
+    throw korva::EDatabaseError(
+        "No password is configured for the KORVA_USER role of this installation: set the environment variable "
+        "KORVA_ROLE_PASSWORD, or the line \"ROLE PASSWORD=...\" in the settings file " +
+        (file.empty() ? std::string("named by KORVA_SETTINGS") : file));
+  }
   for (unsigned char c : password) {
     if (c == '"' || c < 0x20)
       throw korva::EDatabaseError("The KORVA_USER role password of this installation has characters a role password cannot have");

@@ -5,12 +5,11 @@
 #include <map>
 #include <memory>
 
-#include <unistd.h>
-
 #include "dbe/Engine.h"
 #include "dbe/Routines.h"
 #include "routines/HostRoutines.h"
 #include "rtl/Exceptions.h"
+#include "rtl/FileReplacement.h"
 #include "schema/Schema.h"
 
 namespace korva::host {
@@ -68,10 +67,10 @@ private:
   std::map<DemoTable, Insert> inserts_;
 };
 
-void RemoveQuietly(const fs::path& p) {
+// The engine's files beside a database while it is open.
+void RemoveCompanions(const std::string& p) {
   std::error_code ec;
-  fs::remove(p, ec);
-  for (const char* suffix : {"-journal", "-wal", "-shm"}) fs::remove(p.string() + suffix, ec);
+  for (const char* suffix : {"-journal", "-wal", "-shm"}) fs::remove(p + suffix, ec);
 }
 
 DemoFacts Build(const std::string& path, const DemoDatabaseOptions& o) {
@@ -90,29 +89,28 @@ DemoFacts Build(const std::string& path, const DemoDatabaseOptions& o) {
 
 }  // namespace
 
-std::string TemporaryBuildPath(const std::string& path) {
-  return path + ".building-" + std::to_string(::getpid());
-}
-
 DemoFacts BuildDemoDatabase(const std::string& path, const DemoDatabaseOptions& o) {
   if (path.empty()) throw EInOutError("No database file given");
-  const fs::path target(path);
+  const fs::path target(FileWriteTarget(path));
   std::error_code ec;
-  if (fs::exists(target, ec) && !o.replace) throw EInOutError("File already exists: " + path);
   if (fs::is_directory(target, ec)) throw EInOutError("Is a directory: " + path);
+  if (fs::exists(target, ec) && !o.replace) throw EInOutError("File already exists: " + path);
   InstallHostRoutines();
 
-  const fs::path temp(TemporaryBuildPath(path));
-  RemoveQuietly(temp);
+  // The engine builds the file under the temporary name; it takes the
+  // target's place (mode, link and all) only when the build succeeded.
+  TFileReplacement file(path, "building");
+  if (o.onTemporaryFile) o.onTemporaryFile(file.TempPath());
   try {
-    DemoFacts facts = Build(temp.string(), o);
-    fs::rename(temp, target);
+    DemoFacts facts = Build(file.TempPath(), o);
+    RemoveCompanions(file.TempPath());
+    file.Commit();
     return facts;
-  } catch (const fs::filesystem_error& e) {
-    RemoveQuietly(temp);
-    throw EInOutError("Cannot write " + path + ": " + e.code().message());
+  } catch (const EDatabaseError& e) {
+    RemoveCompanions(file.TempPath());
+    throw EDatabaseError("Cannot build " + path + ": " + e.Message);
   } catch (...) {
-    RemoveQuietly(temp);
+    RemoveCompanions(file.TempPath());
     throw;
   }
 }

@@ -1,6 +1,7 @@
 // Builds a demo database file through the engine: schema, message table,
 // role, generated rows (in large transactions) and then the indexes.
 #pragma once
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -15,17 +16,18 @@ struct DemoDatabaseOptions {
   std::optional<std::string> rolePassword;
   bool replace = false;          // replace an existing file
   std::int64_t rowsPerCommit = 50000;
+  // Told the temporary file's name (the engine adds "-journal", "-wal" and
+  // "-shm" beside it while open) before anything is written to it.
+  std::function<void(const std::string& temporaryFile)> onTemporaryFile;
 };
 
-// Builds the whole database in a temporary file beside `path` and moves it
-// into place only when everything succeeded, so a failure never leaves a
-// half-written database. Raises korva::EInOutError when `path` exists (and
-// replace is off) or cannot be written, EDatabaseError for engine failures.
+// Builds the whole database in a temporary file beside `path` (beside the
+// file it leads to, for a link) and moves it into place only when everything
+// succeeded, so a failure never leaves a half-written database; a new file
+// follows the umask, a replaced one keeps its mode. Raises korva::EInOutError
+// when `path` exists (and replace is off) or cannot be written,
+// EDatabaseError naming `path` for engine failures.
 DemoFacts BuildDemoDatabase(const std::string& path, const DemoDatabaseOptions& options);
-
-// The temporary file a build of `path` writes before moving it into place
-// (with the engine's -wal/-shm/-journal companions beside it while open).
-std::string TemporaryBuildPath(const std::string& path);
 
 // The role the module enables on a connection of its own.
 inline constexpr const char* kUserRole = "KORVA_USER";

@@ -57,9 +57,10 @@ std::string ReadPassword(const std::string& file) {
   return line;
 }
 
-// An interrupted build must not leave its temporary files behind. The names
-// are made before the handler is installed; the handler only unlinks them
-// (async-signal-safe) and then dies of the same signal.
+// An interrupted build must not leave its temporary files behind. The
+// signals wait (blocked) until the temporary file's name is known and kept;
+// the handler only unlinks the files (async-signal-safe) and then dies of the
+// same signal.
 char gTemp[4][4096];
 
 void RemoveTemporaryAndDie(int sig) {
@@ -69,14 +70,33 @@ void RemoveTemporaryAndDie(int sig) {
   ::raise(sig);
 }
 
-void CleanUpOnSignals(const std::string& file) {
-  const std::string base = TemporaryBuildPath(file);
-  const std::string names[4] = {base, base + "-journal", base + "-wal", base + "-shm"};
-  for (int i = 0; i < 4; ++i) {
-    if (names[i].size() >= sizeof gTemp[i]) return;   // too long to keep: leave the default handling
-    std::memcpy(gTemp[i], names[i].c_str(), names[i].size() + 1);
+sigset_t InterruptSignals() {
+  sigset_t set;
+  sigemptyset(&set);
+  for (int sig : {SIGINT, SIGTERM, SIGHUP}) sigaddset(&set, sig);
+  return set;
+}
+
+void HoldInterrupts() {
+  const sigset_t set = InterruptSignals();
+  ::sigprocmask(SIG_BLOCK, &set, nullptr);
+}
+
+void ReleaseInterrupts() {
+  const sigset_t set = InterruptSignals();
+  ::sigprocmask(SIG_UNBLOCK, &set, nullptr);
+}
+
+void CleanUpOnSignals(const std::string& temp) {
+  const std::string names[4] = {temp, temp + "-journal", temp + "-wal", temp + "-shm"};
+  bool kept = true;
+  for (int i = 0; i < 4 && kept; ++i) {
+    kept = names[i].size() < sizeof gTemp[i];   // too long to keep: leave the default handling
+    if (kept) std::memcpy(gTemp[i], names[i].c_str(), names[i].size() + 1);
   }
-  for (int sig : {SIGINT, SIGTERM, SIGHUP}) ::signal(sig, RemoveTemporaryAndDie);
+  if (kept)
+    for (int sig : {SIGINT, SIGTERM, SIGHUP}) ::signal(sig, RemoveTemporaryAndDie);
+  ReleaseInterrupts();
 }
 
 }  // namespace
@@ -132,9 +152,17 @@ int DemoDbCommand(int argc, char** argv) {
   }
 
   try {
-    CleanUpOnSignals(file);
+    o.onTemporaryFile = CleanUpOnSignals;
+    HoldInterrupts();
     const auto t0 = std::chrono::steady_clock::now();
-    const DemoFacts f = BuildDemoDatabase(file, o);
+    DemoFacts f;
+    try {
+      f = BuildDemoDatabase(file, o);
+    } catch (...) {
+      ReleaseInterrupts();
+      throw;
+    }
+    ReleaseInterrupts();
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
     std::error_code ec;
     const auto bytes = std::filesystem::file_size(file, ec);

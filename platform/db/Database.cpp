@@ -58,6 +58,8 @@ void TDatabase::Open() {
                          ": no SERVER NAME in its parameters");
   dbe::ConnectOptions options;
   options.session = sessionName_;
+  // A login opens an existing database; it never makes one.
+  options.create = false;
   std::string user = Trim(params_.Values("USER NAME"));
   if (!user.empty()) options.user = user;
   own_ = dbe::Connection::Open(path, options);

@@ -2,22 +2,21 @@
 // destinations for the outline, and a file that appears only when complete.
 #include <cairo-pdf.h>
 #include <cairo.h>
-#include <cerrno>
 #include <charconv>
-#include <cstdlib>
-#include <cstring>
-#include <unistd.h>
 
 #include "report/Devices.h"
 #include "report/Generator.h"
 #include "rtl/Exceptions.h"
+#include "rtl/FileReplacement.h"
 
 namespace korva::report {
 
 namespace {
+// A failed write is kept by the file and reported from there: cairo 1.16
+// crashes when it finishes a PDF surface that met a write error.
 cairo_status_t WriteToFile(void* closure, const unsigned char* data, unsigned int length) {
-  auto* f = static_cast<std::FILE*>(closure);
-  return std::fwrite(data, 1, length, f) == length ? CAIRO_STATUS_SUCCESS : CAIRO_STATUS_WRITE_ERROR;
+  static_cast<TFileReplacement*>(closure)->Write(data, length);
+  return CAIRO_STATUS_SUCCESS;
 }
 
 // Locale-independent decimal text for cairo's attribute strings.
@@ -43,42 +42,16 @@ std::string Quoted(const std::string& s) {
 
 TPdfWriter::TPdfWriter(std::string path, const std::string& title) : path_(std::move(path)) {
   if (path_.empty()) throw EInvalidOperation("Arquivo PDF não informado");
-  std::string pattern = path_ + ".part-XXXXXX";
-  std::vector<char> buf(pattern.begin(), pattern.end());
-  buf.push_back('\0');
-  int fd = ::mkstemp(buf.data());
-  if (fd < 0)
-    throw EInOutError("Não foi possível criar o arquivo " + path_ + ": " + std::strerror(errno));
-  temp_ = buf.data();
-  file_ = ::fdopen(fd, "wb");
-  if (!file_) {
-    ::close(fd);
-    ::unlink(temp_.c_str());
-    throw EInOutError("Não foi possível criar o arquivo " + path_);
-  }
+  file_ = std::make_unique<TFileReplacement>(path_);
   // The first page sets its own size; A4 until then.
-  surface_ = cairo_pdf_surface_create_for_stream(WriteToFile, file_, MmToPt(210), MmToPt(297));
+  surface_ = cairo_pdf_surface_create_for_stream(WriteToFile, file_.get(), MmToPt(210), MmToPt(297));
   cairo_pdf_surface_set_metadata(surface_, CAIRO_PDF_METADATA_TITLE, title.c_str());
   cairo_pdf_surface_set_metadata(surface_, CAIRO_PDF_METADATA_CREATOR, "Korva");
 }
 
-void TPdfWriter::Close() {
-  if (surface_) {
-    cairo_surface_finish(surface_);
-    cairo_surface_destroy(surface_);
-    surface_ = nullptr;
-  }
-  if (file_) {
-    std::fclose(file_);
-    file_ = nullptr;
-  }
-}
-
 TPdfWriter::~TPdfWriter() {
-  if (!committed_) {
-    Close();
-    ::unlink(temp_.c_str());
-  }
+  if (surface_) cairo_surface_destroy(surface_);
+  // An uncommitted file goes with its temporary file; the old one stays.
 }
 
 void TPdfWriter::AddPage(const TPage& page, const TFontTable& fonts, const std::vector<OutlineNode>& nodes) {
@@ -107,6 +80,7 @@ void TPdfWriter::AddPage(const TPage& page, const TFontTable& fonts, const std::
   cairo_status_t st = cairo_status(cr);
   cairo_destroy(cr);
   ++pages_;
+  file_->CheckWrites();
   if (st != CAIRO_STATUS_SUCCESS) throw EInOutError("Falha ao gravar " + path_ + ": " + cairo_status_to_string(st));
 }
 
@@ -117,17 +91,11 @@ void TPdfWriter::Commit() {
   cairo_status_t st = cairo_surface_status(surface_);
   cairo_surface_destroy(surface_);
   surface_ = nullptr;
-  bool ok = st == CAIRO_STATUS_SUCCESS;
-  if (std::fflush(file_) != 0 || ::fsync(::fileno(file_)) != 0) ok = false;
-  if (std::fclose(file_) != 0) ok = false;
-  file_ = nullptr;
-  if (!ok || std::rename(temp_.c_str(), path_.c_str()) != 0) {
-    std::string why = st != CAIRO_STATUS_SUCCESS ? cairo_status_to_string(st) : std::strerror(errno);
-    ::unlink(temp_.c_str());
-    committed_ = true;
-    throw EInOutError("Não foi possível gravar " + path_ + ": " + why);
+  if (st != CAIRO_STATUS_SUCCESS) {
+    file_->Discard();
+    throw EInOutError("Não foi possível gravar " + path_ + ": " + cairo_status_to_string(st));
   }
-  committed_ = true;
+  file_->Commit();
 }
 
 }  // namespace korva::report

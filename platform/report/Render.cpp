@@ -1,16 +1,20 @@
 // Drawing of display lists with cairo, and the PNG device.
 #include <cairo.h>
 #include <cmath>
-#include <cstdio>
-#include <unistd.h>
 
 #include "report/Devices.h"
 #include "report/TextEngine.h"
 #include "rtl/Exceptions.h"
+#include "rtl/FileReplacement.h"
 
 namespace korva::report {
 
 namespace {
+cairo_status_t WriteToFile(void* closure, const unsigned char* data, unsigned int length) {
+  return static_cast<TFileReplacement*>(closure)->Write(data, length) ? CAIRO_STATUS_SUCCESS
+                                                                      : CAIRO_STATUS_WRITE_ERROR;
+}
+
 void SetColor(cairo_t* cr, Color c) {
   cairo_set_source_rgb(cr, ((c >> 16) & 0xFF) / 255.0, ((c >> 8) & 0xFF) / 255.0, (c & 0xFF) / 255.0);
 }
@@ -68,14 +72,15 @@ cairo_surface_t* RenderPageImage(const TPage& page, const TFontTable& fonts, dou
 
 void WritePagePng(const TPage& page, const TFontTable& fonts, const std::string& path, double dpi) {
   if (!(dpi > 0 && dpi <= 1200)) throw EInvalidOperation("Resolução inválida");
+  if (path.empty()) throw EInvalidOperation("Arquivo de imagem não informado");
+  TFileReplacement file(path);
   cairo_surface_t* s = RenderPageImage(page, fonts, dpi / kPtPerInch);
-  const std::string temp = path + ".part";
-  cairo_status_t st = cairo_surface_write_to_png(s, temp.c_str());
+  cairo_status_t st = cairo_surface_write_to_png_stream(s, WriteToFile, &file);
   cairo_surface_destroy(s);
-  if (st != CAIRO_STATUS_SUCCESS || std::rename(temp.c_str(), path.c_str()) != 0) {
-    ::unlink(temp.c_str());
+  // A write error is the file's to report (it knows the cause).
+  if (st != CAIRO_STATUS_SUCCESS && st != CAIRO_STATUS_WRITE_ERROR)
     throw EInOutError("Não foi possível gravar " + path + ": " + cairo_status_to_string(st));
-  }
+  file.Commit();
 }
 
 }  // namespace korva::report

@@ -2,6 +2,9 @@
 // handle, own login and its after-connect event; data sources.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+
 #include "db/DataSet.h"
 #include "db_fixture.h"
 #include "dbe/Routines.h"
@@ -132,6 +135,26 @@ TEST_F(HostDb, OwnLoginWithoutAFileNameFails) {
   database->Params().SetText("USER NAME=x");
   EXPECT_NE(ErrorOf([&] { database->Open(); }).find("SERVER NAME"), std::string::npos);
   EXPECT_FALSE(database->Connected());
+}
+
+TEST_F(HostDb, OwnLoginNeverMakesOrChangesAFileThatIsNotItsDatabase) {
+  database->Close();
+  const std::string missing = path + ".falta", empty = path + ".vazio";
+  std::ofstream{empty};
+  struct Case {
+    std::string file;
+    const char* shown;
+  } const cases[] = {{missing, "does not exist"}, {empty, "is not a Korva database"}};
+  for (const auto& c : cases) {
+    database->Params().SetText("SERVER NAME=" + c.file);
+    const std::string message = ErrorOf([&] { database->Open(); });
+    EXPECT_NE(message.find(c.file), std::string::npos) << message;
+    EXPECT_NE(message.find(c.shown), std::string::npos) << message;
+    EXPECT_FALSE(database->Connected());
+  }
+  EXPECT_FALSE(std::filesystem::exists(missing));
+  EXPECT_EQ(std::filesystem::file_size(empty), 0u);
+  korva::db::testing::RemoveDb(empty);
 }
 
 TEST_F(HostDb, ConfiguredAliasesOpenTheirOwnDatabase) {

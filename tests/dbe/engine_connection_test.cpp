@@ -2,6 +2,11 @@
 // transactions and error texts of the engine.
 #include <gtest/gtest.h>
 
+#include <sqlite3.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 
@@ -73,6 +78,90 @@ TEST_F(Engine, MissingFileIsCreatedUnlessForbidden) {
   std::ofstream(junk) << "this is not a database file, only some text that is long enough to fill a header";
   EXPECT_EQ(ErrorOf([&] { Connection::Open(junk); }).substr(0, 9), "ORA-01157");
   std::remove(junk.c_str());
+}
+
+namespace {
+
+struct FileState {
+  std::string bytes;
+  timespec mtime{};
+  bool operator==(const FileState& o) const {
+    return bytes == o.bytes && mtime.tv_sec == o.mtime.tv_sec && mtime.tv_nsec == o.mtime.tv_nsec;
+  }
+};
+
+FileState StateOf(const std::string& path) {
+  FileState f;
+  std::ifstream in(path, std::ios::binary);
+  f.bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  struct stat st;
+  if (::stat(path.c_str(), &st) == 0) f.mtime = st.st_mtim;
+  return f;
+}
+
+// Another program's SQLite file.
+void MakeForeignDatabase(const std::string& path, bool wal) {
+  sqlite3* db = nullptr;
+  ASSERT_EQ(sqlite3_open(path.c_str(), &db), SQLITE_OK);
+  const std::string sql = std::string(wal ? "PRAGMA journal_mode=WAL;" : "") +
+                          "CREATE TABLE agenda(nome TEXT, fone TEXT); INSERT INTO agenda VALUES('Ana', '123');";
+  EXPECT_EQ(sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr), SQLITE_OK);
+  sqlite3_close(db);
+}
+
+std::vector<std::string> Listing(const std::string& dir) {
+  std::vector<std::string> out;
+  for (const auto& e : std::filesystem::directory_iterator(dir)) out.push_back(e.path().filename().string());
+  std::sort(out.begin(), out.end());
+  return out;
+}
+
+}  // namespace
+
+TEST(EngineFiles, AFileThatIsNotAKorvaDatabaseIsRefusedAndLeftAsItWas) {
+  std::string dir = (std::filesystem::temp_directory_path() / "korva-dbe-files-XXXXXX").string();
+  ASSERT_NE(::mkdtemp(dir.data()), nullptr);
+  struct Case {
+    const char* name;
+    std::function<void(const std::string&)> make;
+    bool refusedOnCreate;  // also when the caller would create a missing file
+  } const cases[] = {
+      {"vazio.db", [](const std::string& p) { std::ofstream{p}; }, false},
+      {"texto.db", [](const std::string& p) { std::ofstream(p) << "agenda de telefones, linha por linha, nada de banco"; }, true},
+      {"agenda.db", [](const std::string& p) { MakeForeignDatabase(p, false); }, true},
+      {"agenda-wal.db", [](const std::string& p) { MakeForeignDatabase(p, true); }, true},
+      {"sem-tabelas.db", [](const std::string& p) {
+         sqlite3* db = nullptr;
+         sqlite3_open(p.c_str(), &db);
+         sqlite3_exec(db, "PRAGMA user_version = 7", nullptr, nullptr, nullptr);
+         sqlite3_close(db);
+       }, true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string p = dir + "/" + c.name;
+    c.make(p);
+    ::utimensat(AT_FDCWD, p.c_str(), nullptr, 0);
+    const FileState before = StateOf(p);
+    const std::vector<std::string> files = Listing(dir);
+    for (bool create : {false, true}) {
+      if (create && !c.refusedOnCreate) continue;
+      const std::string message = ErrorOf([&] { Connection::Open(p, ConnectOptions{"Default", "KORVA", create}); });
+      EXPECT_NE(message.find(p + " is not a Korva database"), std::string::npos) << message;
+      EXPECT_TRUE(StateOf(p) == before) << "the file changed";
+      EXPECT_EQ(Listing(dir), files);
+    }
+  }
+  // An empty file is where a new database may be made; a Korva database
+  // opens either way, and a missing file is named when it may not be made.
+  const std::string fresh = dir + "/vazio.db";
+  { auto c = Connection::Open(fresh); }
+  EXPECT_NO_THROW({ auto c = Connection::Open(fresh, ConnectOptions{"Default", "KORVA", false}); });
+  EXPECT_NE(ErrorOf([&] { Connection::Open(dir + "/falta.db", ConnectOptions{"Default", "KORVA", false}); })
+                .find(dir + "/falta.db"),
+            std::string::npos);
+  EXPECT_FALSE(std::filesystem::exists(dir + "/falta.db"));
+  std::filesystem::remove_all(dir);
 }
 
 TEST(ParamScan, ListsDistinctNamesOutsideStringsAndComments) {

@@ -5,6 +5,8 @@
 #include <fstream>
 
 #include <signal.h>
+#include <sqlite3.h>
+#include <sys/stat.h>
 
 #include "DbTestSupport.h"
 #include "dbe/Engine.h"
@@ -140,6 +142,39 @@ TEST(DemoDbCommand, InterruptedBuildLeavesNothingBehind) {
   EXPECT_TRUE(started);
   EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGINT);
   EXPECT_EQ(Entries(d), std::vector<std::string>{});
+}
+
+TEST(RunCommand, RefusesAFileThatIsNotAKorvaDatabaseAndLeavesItAsItWas) {
+  ScratchDir d;
+  std::ofstream{d.File("vazio.db")};
+  std::ofstream(d.File("texto.db")) << "lista de compras: arroz, feijão";
+  sqlite3* db = nullptr;
+  ASSERT_EQ(sqlite3_open(d.File("agenda.db").c_str(), &db), SQLITE_OK);
+  sqlite3_exec(db, "CREATE TABLE agenda(nome TEXT); INSERT INTO agenda VALUES('Ana')", nullptr, nullptr, nullptr);
+  sqlite3_close(db);
+  auto state = [](const std::string& p) {
+    struct stat st {};
+    ::stat(p.c_str(), &st);
+    return testing::ReadAll(p) + "@" + std::to_string(st.st_mtim.tv_sec) + "." + std::to_string(st.st_mtim.tv_nsec);
+  };
+  const std::vector<std::string> files = Entries(d);
+  for (const char* name : {"vazio.db", "texto.db", "agenda.db"}) {
+    const std::string file = d.File(name), before = state(file);
+    const auto run = RunProgram({Tool("korva-host"), "run", "--db", file});
+    EXPECT_EQ(run.status, 1) << name;
+    EXPECT_NE(run.err.find(file + " is not a Korva database"), std::string::npos) << run.err;
+    EXPECT_TRUE(state(file) == before) << name << " changed";
+    EXPECT_EQ(Entries(d), files) << name;
+  }
+  // korva-sql makes a new database, but not in another program's file.
+  const auto sql = RunProgram({Tool("korva-sql"), "--db", d.File("agenda.db"), "-c", "select 1 from dual"});
+  EXPECT_EQ(sql.status, 1);
+  EXPECT_NE(sql.err.find("is not a Korva database"), std::string::npos) << sql.err;
+  // A missing file is named, not made.
+  const auto missing = RunProgram({Tool("korva-host"), "run", "--db", d.File("falta.db")});
+  EXPECT_EQ(missing.status, 1);
+  EXPECT_NE(missing.err.find(d.File("falta.db")), std::string::npos) << missing.err;
+  EXPECT_EQ(Entries(d), files);
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <set>
 
+#include "../FileWriteChecks.h"
 #include "DbTestSupport.h"
 #include "dbe/Engine.h"
 #include "dbe/Routines.h"
@@ -286,6 +287,15 @@ TEST(DemoDbBuild, NoPasswordNoRoleAndFailuresLeaveNoFile) {
   std::vector<std::string> left;
   for (const auto& e : std::filesystem::directory_iterator(dir.Path())) left.push_back(e.path().filename().string());
   EXPECT_EQ(left, std::vector<std::string>{"plain.db"});
+}
+
+TEST(DemoDbBuild, TheFileFollowsTheUmaskKeepsItsModeAndIsBuiltThroughALink) {
+  ScratchDir dir;
+  DemoDatabaseOptions o;
+  o.data.invoices = 5;
+  o.replace = true;
+  korva::testing::ExpectWrittenLikeAnyFile(
+      dir.Path().string(), [&](const std::string& p) { BuildDemoDatabase(p, o); }, "SQLite format 3");
 }
 
 }  // namespace

@@ -2,7 +2,9 @@
 // host's session as the module runs them.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstdlib>
+#include <fstream>
 
 #include "ModuleTestSupport.h"
 #include "data/Deployment.h"
@@ -162,6 +164,29 @@ TEST_F(OwnConnection, WrongRolePasswordFailsTheLoginStepAndStopsTheSetUp) {
   if (module_->Database1.Connected()) {
     EXPECT_EQ(EmpresaAtual().ToInt(), 0);  // the later steps did not run
   }
+}
+
+TEST_F(OwnConnection, AMissingRolePasswordIsNamedWithoutShowingAnySecret) {
+  const std::string settings = ::testing::TempDir() + "ven122-sem-senha-de-papel.conf";
+  ::unsetenv("KORVA_ROLE_PASSWORD");
+  for (const char* content : {"PASSWORD=segredo-do-usuario\n", "PASSWORD=segredo-do-usuario\nROLE PASSWORD=  \n"}) {
+    std::ofstream(settings) << content;
+    ::setenv("KORVA_SETTINGS", settings.c_str(), 1);
+    ReloadDeployment();
+    std::string message;
+    try {
+      Login("");
+    } catch (const korva::Exception& e) {
+      message = e.Message;
+    }
+    EXPECT_NE(message.find("KORVA_ROLE_PASSWORD"), std::string::npos) << message;
+    EXPECT_NE(message.find("ROLE PASSWORD"), std::string::npos) << message;
+    EXPECT_NE(message.find(settings), std::string::npos) << message;
+    EXPECT_EQ(message.find("ORA-01741"), std::string::npos) << message;
+    EXPECT_EQ(message.find("segredo"), std::string::npos) << message;
+    module_->Database1.Close();
+  }
+  std::remove(settings.c_str());
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include <fstream>
 #include <regex>
 
+#include "../FileWriteChecks.h"
 #include "Fixture.h"
 #include "report/Devices.h"
 #include "rtl/Exceptions.h"
@@ -197,6 +198,38 @@ TEST(ReportPdf, FailuresLeaveNoHalfWrittenFile) {
     EXPECT_THROW(f.report.Print(), korva::Exception) << c.why;
   }
   EXPECT_TRUE(NoPartFiles(dir));
+}
+
+TEST(ReportFiles, PdfPngAndPrintToFileFollowTheUmaskKeepModesAndWriteThroughLinks) {
+  fixture::OrdersReport f(fixture::SampleOrders());
+  auto fonts = std::make_shared<TFontTable>();
+  auto pages = fixture::GenerateAll(f.report, fonts);
+  struct Case {
+    const char* what;
+    korva::testing::FileWriter write;
+    std::string_view magic;
+  } const cases[] = {
+      {"report to PDF", [&](const std::string& p) {
+         f.report.DeviceType = "PDFFile";
+         f.report.TextFileName = p;
+         f.report.Print();
+       }, "%PDF"},
+      {"printed to a file", [&](const std::string& p) {
+         PrintSettings s;
+         s.PrintToFile = true;
+         s.FileName = p;
+         f.report.AllowPrintToFile = true;
+         PrintReportToPrinter(f.report, s);
+       }, "%PDF"},
+      {"page as PNG", [&](const std::string& p) { WritePagePng(*pages[0], *fonts, p, 48); }, "\x89PNG"},
+  };
+  int n = 0;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::string dir = fixture::TempDir() + "/modos-" + std::to_string(++n);
+    std::filesystem::create_directory(dir);
+    korva::testing::ExpectWrittenLikeAnyFile(dir, c.write, c.magic);
+  }
 }
 
 TEST(ReportPdf, UnknownDeviceIsRefused) {

@@ -2,6 +2,8 @@
 // (shortcuts, key preview, Alt mnemonics), modal runs, closing, release,
 // posted messages, exception routing, the cursor.
 #include <gtest/gtest.h>
+#include <filesystem>
+#include "../FileWriteChecks.h"
 #include "i18n/Language.h"
 #include "ui/Application.h"
 #include "ui/Button.h"
@@ -333,4 +335,13 @@ TEST_F(FormTest, ScriptFilesDriveWindowsByName) {
   } catch (const EConvertError& e) {
     EXPECT_NE(e.Message.find("bad.script:2"), std::string::npos);
   }
+}
+
+TEST_F(FormTest, WindowPicturesAreWrittenLikeAnyUserFile) {
+  Window w;
+  w.form->SetBounds(0, 0, 120, 80);
+  std::string dir = (std::filesystem::temp_directory_path() / "korva-ui-png-XXXXXX").string();
+  ASSERT_NE(::mkdtemp(dir.data()), nullptr);
+  korva::testing::ExpectWrittenLikeAnyFile(dir, [&](const std::string& p) { w.form->SaveToPng(p); }, "\x89PNG");
+  std::filesystem::remove_all(dir);
 }

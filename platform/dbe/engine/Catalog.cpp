@@ -50,6 +50,23 @@ void BindText(sqlite3_stmt* s, int i, const std::string& v) {
 
 }  // namespace
 
+FileCatalog::Contents FileCatalog::Identify(sqlite3* db) {
+  sqlite3_stmt* s = nullptr;
+  int rc = sqlite3_prepare_v2(db,
+                              "SELECT (SELECT page_count FROM pragma_page_count()), count(CASE WHEN type = 'table'"
+                              " AND name IN ('korva$tables', 'korva$columns') THEN 1 END) FROM sqlite_schema",
+                              -1, &s, nullptr);
+  if (rc == SQLITE_OK) rc = sqlite3_step(s);
+  const int pages = rc == SQLITE_ROW ? sqlite3_column_int(s, 0) : 0;
+  const int metadata = rc == SQLITE_ROW ? sqlite3_column_int(s, 1) : 0;
+  const std::string msg = sqlite3_errmsg(db);
+  sqlite3_finalize(s);
+  if ((rc & 0xFF) == SQLITE_NOTADB) return Contents::Other;
+  if (rc != SQLITE_ROW) throw EDatabaseError(OracleTextFor(sqlite3_extended_errcode(db), msg, oracle::StatementKind::Select));
+  if (pages == 0) return Contents::Empty;
+  return metadata == 2 ? Contents::Korva : Contents::Other;
+}
+
 void FileCatalog::Install(sqlite3* db) {
   const char* ddl =
       "CREATE TABLE IF NOT EXISTS \"korva$tables\"("

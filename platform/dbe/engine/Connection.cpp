@@ -1,5 +1,8 @@
 // Connections: opening the database file, the registry of live handles that
 // adoption checks against, transactions, and the one-shot helpers.
+#include <unistd.h>
+
+#include <cerrno>
 #include <mutex>
 #include <unordered_set>
 
@@ -85,6 +88,10 @@ Connection::Connection(std::shared_ptr<Impl> impl) : impl_(std::move(impl)) {}
 
 std::unique_ptr<Connection> Connection::Open(const std::string& path, const ConnectOptions& options) {
   if (path.empty()) throw EDatabaseError("ORA-12154: no database file given");
+  const std::string cannot = "ORA-01157: cannot identify/lock data file ";
+  const bool plainFile = path != ":memory:" && path.rfind("file:", 0) != 0;
+  if (!options.create && plainFile && ::access(path.c_str(), F_OK) != 0 && errno == ENOENT)
+    throw EDatabaseError(cannot + path + " - the file does not exist");
   auto impl = std::make_shared<Impl>();
   impl->path = path;
   impl->sessionName = options.session;
@@ -97,7 +104,7 @@ std::unique_ptr<Connection> Connection::Open(const std::string& path, const Conn
     std::string why = impl->db ? sqlite3_errmsg(impl->db) : sqlite3_errstr(rc);
     sqlite3_close_v2(impl->db);
     impl->db = nullptr;
-    throw EDatabaseError("ORA-01157: cannot identify/lock data file " + path + " - " + why);
+    throw EDatabaseError(cannot + path + " - " + why);
   }
   sqlite3_extended_result_codes(impl->db, 1);
   sqlite3_busy_timeout(impl->db, 5000);
@@ -105,7 +112,15 @@ std::unique_ptr<Connection> Connection::Open(const std::string& path, const Conn
   std::unique_ptr<Connection> conn(new Connection(impl));
   impl->owner = conn.get();
   try {
-    // A file that is not a database fails here, on its first read.
+    // Nothing is written before the file is known to be ours: another
+    // program's file (or an empty one the caller did not ask to create a
+    // database in) is refused as it is.
+    const FileCatalog::Contents contents = FileCatalog::Identify(impl->db);
+    if (contents == FileCatalog::Contents::Other || (contents == FileCatalog::Contents::Empty && !options.create)) {
+      impl->Close();
+      throw EDatabaseError(cannot + "- " + path + " is not a Korva database" +
+                           (contents == FileCatalog::Contents::Empty ? " (the file is empty)" : ""));
+    }
     ExecSqlite(*impl, "PRAGMA foreign_keys = ON");
     // WAL lets the host's connection and others read while one writes; a
     // file system without shared memory keeps the default journal.
@@ -119,8 +134,9 @@ std::unique_ptr<Connection> Connection::Open(const std::string& path, const Conn
     RegisterEngineFunctions(*impl);
     RegisterColumnCheckFunctions(*impl);
   } catch (const EDatabaseError& e) {
+    if (!impl->db) throw;
     impl->Close();
-    throw EDatabaseError("ORA-01157: cannot identify/lock data file " + path + " - " + e.Message);
+    throw EDatabaseError(cannot + path + " - " + e.Message);
   }
   std::lock_guard<std::mutex> lock(HandleMutex());
   LiveHandles().insert(conn.get());

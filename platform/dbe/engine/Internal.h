@@ -27,6 +27,12 @@ public:
                                             std::string_view name) const override;
   std::string DefaultSchema() const override;
 
+  // What an opened file holds, found by reading only: nothing yet (a new or
+  // zero-length file), a Korva database (it has the metadata tables), or anything
+  // else (another program's database, not a database at all). Raises
+  // EDatabaseError when the file cannot be read.
+  enum class Contents { Empty, Korva, Other };
+  static Contents Identify(sqlite3* db);
   // Creates the metadata tables when missing.
   static void Install(sqlite3* db);
   // Reloads the tables when the file's schema changed since the last load.

@@ -13,14 +13,19 @@
 typedef struct _cairo cairo_t;
 typedef struct _cairo_surface cairo_surface_t;
 
+namespace korva {
+class TFileReplacement;
+}
+
 namespace korva::report {
 
 // Draws a page; `cr` is in points with the page's top left at the origin.
 void RenderPage(cairo_t* cr, const TPage& page, const TFontTable& fonts);
 
 // A PDF being written: pages and outline nodes go in as they come; the file
-// appears under its name only when Commit succeeds (it is written beside it
-// first), so a failure never leaves a half-written file behind.
+// appears under its name only when Commit succeeds (rtl/FileReplacement.h:
+// written beside it first, with the mode a new or replaced file should have),
+// so a failure never leaves a half-written file behind.
 class TPdfWriter {
 public:
   TPdfWriter(std::string path, const std::string& title);
@@ -36,14 +41,12 @@ public:
   int PageCount() const { return pages_; }
 
 private:
-  void Close();
-  std::string path_, temp_;
-  std::FILE* file_ = nullptr;
+  std::string path_;
+  std::unique_ptr<TFileReplacement> file_;
   cairo_surface_t* surface_ = nullptr;
   int pages_ = 0;
   std::size_t outlineDone_ = 0, destDone_ = 0;
   std::vector<int> outlineIds_;
-  bool committed_ = false;
 };
 
 // Generates the whole report into a PDF file.

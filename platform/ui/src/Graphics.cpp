@@ -6,6 +6,7 @@
 #include <cstring>
 #include <map>
 #include "rtl/Exceptions.h"
+#include "rtl/FileReplacement.h"
 #include "rtl/SysUtils.h"
 
 // fontconfig keeps its parsed configuration and font patterns for the life
@@ -549,16 +550,16 @@ void TCanvas::Clip(const TRect& r) {
 
 void WriteSurfacePng(cairo_surface_t* surface, const std::string& path) {
   cairo_surface_flush(surface);
-  // Write beside and rename, so a failed write never leaves half a file.
-  std::string tmp = path + ".tmp";
-  if (cairo_surface_write_to_png(surface, tmp.c_str()) != CAIRO_STATUS_SUCCESS) {
-    std::remove(tmp.c_str());
-    throw EInOutError("Cannot write image " + path);
-  }
-  if (std::rename(tmp.c_str(), path.c_str()) != 0) {
-    std::remove(tmp.c_str());
-    throw EInOutError("Cannot write image " + path);
-  }
+  TFileReplacement file(path);
+  auto write = [](void* closure, const unsigned char* data, unsigned int length) {
+    return static_cast<TFileReplacement*>(closure)->Write(data, length) ? CAIRO_STATUS_SUCCESS
+                                                                        : CAIRO_STATUS_WRITE_ERROR;
+  };
+  const cairo_status_t st = cairo_surface_write_to_png_stream(surface, write, &file);
+  // A write error is the file's to report (it knows the cause).
+  if (st != CAIRO_STATUS_SUCCESS && st != CAIRO_STATUS_WRITE_ERROR)
+    throw EInOutError("Cannot write image " + path + ": " + cairo_status_to_string(st));
+  file.Commit();
 }
 
 }  // namespace korva
