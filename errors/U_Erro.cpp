@@ -4,6 +4,7 @@
 
 #include "U_ProcessarContabilizacaoInconsistencia.h"
 #include "rtl/StringList.h"
+#include "rtl/SysUtils.h"
 #include "ui/Application.h"
 #include "ui/Backend.h"
 #include "ui/Reader.h"
@@ -51,23 +52,50 @@ void Executar(std::initializer_list<const char*> pieces) {
 
 }  // namespace
 
+std::string TF_Erro::Traduzir(const std::string& texto) {
+  std::string traducao;
+  {
+    // Owned by the window, and gone at the end of this step on every path.
+    std::unique_ptr<korva::TQuery> q(new korva::TQuery(this));
+    q->SetDatabaseName("Data_Base");
+    q->SQL().Add("select korva.pkg_erro.mensagem_erro(:1) mensagem from dual");
+    q->ParamByName("1").SetAsString(texto);
+    q->Open();
+    traducao = q->FieldByName("mensagem").AsString();
+  }
+  // A window with nothing to read helps nobody: the raw text says more.
+  if (korva::Trim(traducao).empty()) return korva::Trim(texto);
+  return traducao;
+}
+
+void TF_Erro::Exibir(const Mensagem& m) {
+  Memo1->SetText(m.exibida);
+  ShowModal();
+}
+
 void TF_Erro::Translate(TObject*, korva::Exception& E) {
   const std::string texto = E.Message;
-  if (texto.find("CTB_ONLINE") == std::string::npos) {
-    sMensagemTecnica = texto;
-    {
-      // Owned by the window, and gone at the end of this step on every path.
-      std::unique_ptr<korva::TQuery> q(new korva::TQuery(this));
-      q->SetDatabaseName("Data_Base");
-      q->SQL().Add("select korva.pkg_erro.mensagem_erro(:1) mensagem from dual");
-      q->ParamByName("1").SetAsString(texto);
-      q->Open();
-      Memo1->SetText(q->FieldByName("mensagem").AsString());
-    }
-    ShowModal();
+  if (texto.find("CTB_ONLINE") != std::string::npos) {
+    MostrarInconsistencias();
     return;
   }
+  if (Modal()) {
+    // The user is reading (or copying) the error shown: it keeps its texts
+    // and this one follows it.
+    seguintes_.push_back({Traduzir(texto), texto});
+    return;
+  }
+  sMensagemTecnica = texto;
+  Exibir({Traduzir(texto), texto});
+  while (!seguintes_.empty()) {
+    const Mensagem m = std::move(seguintes_.front());
+    seguintes_.pop_front();
+    sMensagemTecnica = m.tecnica;
+    Exibir(m);
+  }
+}
 
+void TF_Erro::MostrarInconsistencias() {
   Executar({"BEGIN", "  KORVA_FIS.PKG_INCONSISTENCIA_CONTABIL.grava_inconsistencia;", "END;"});
   // The reference is cleared first so that only a listing created by this
   // error is released below, even when its creation fails.

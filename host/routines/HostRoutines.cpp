@@ -48,15 +48,14 @@ Variant PermissaoEmpresa(CallContext& c) {
 
 Variant MensagemErro(CallContext& c) {
   const Variant& arg = c.Arg(0);
-  if (arg.IsNullOrEmpty()) return Variant::Null();
-  const std::string worded = WordError(arg.ToString(), [&](int code) -> std::optional<std::string> {
+  // '' arrives as NULL; it is worded too, so the user never reads nothing.
+  const std::string text = arg.IsNullOrEmpty() ? std::string() : arg.ToString();
+  return Variant(WordError(text, [&](int code) -> std::optional<std::string> {
     const Variant m = c.connection.QueryValue(
         "SELECT mensagem FROM korva.mensagem_erro WHERE codigo_erro = :codigo", {{"codigo", Variant(code)}});
     if (m.IsNull()) return std::nullopt;
     return m.ToString();
-  });
-  // A text the server turns into '' is NULL, as Oracle has it.
-  return worded.empty() ? Variant::Null() : Variant(worded);
+  }));
 }
 
 Variant GravaInconsistencia(CallContext& c) {

@@ -160,7 +160,7 @@ TEST_F(DemoDb, ErrorFunctionWordsServerErrors) {
   EXPECT_EQ(word("ORA-01476: divisor is equal to zero").ToString(), "Divisão por zero.");
   EXPECT_EQ(word("ORA-20001: Pedido bloqueado.\nORA-06512: at line 3").ToString(), "Pedido bloqueado.");
   EXPECT_EQ(word("Arquivo não encontrado\nlinha 2").ToString(), "Arquivo não encontrado");
-  EXPECT_TRUE(word("").IsNull());
+  EXPECT_EQ(word("").ToString(), "Ocorreu um erro sem descrição.");  // '' arrives as NULL
   // A real failure of this engine is worded the same way.
   std::string text;
   try {
