@@ -1,5 +1,6 @@
 #include "U_Erro.h"
 
+#include <algorithm>
 #include <memory>
 
 #include "U_ProcessarContabilizacaoInconsistencia.h"
@@ -97,23 +98,29 @@ void TF_Erro::Translate(TObject*, korva::Exception& E) {
 
 void TF_Erro::MostrarInconsistencias() {
   Executar({"BEGIN", "  KORVA_FIS.PKG_INCONSISTENCIA_CONTABIL.grava_inconsistencia;", "END;"});
-  // The reference is cleared first so that only a listing created by this
-  // error is released below, even when its creation fails.
-  F_ProcessarContabilizacaoInconsistencia = nullptr;
-  auto encerrar = [] {
-    if (F_ProcessarContabilizacaoInconsistencia) {
-      F_ProcessarContabilizacaoInconsistencia->Release();
-      F_ProcessarContabilizacaoInconsistencia = nullptr;
-    }
+  // Every refusal has a listing of its own, released through its own
+  // reference: a refusal while another listing is shown, or before the loop
+  // has freed the previous one, leaves that one alone.
+  TF_ProcessarContabilizacaoInconsistencia* const anterior = F_ProcessarContabilizacaoInconsistencia;
+  TF_ProcessarContabilizacaoInconsistencia* listagem = nullptr;
+  ++listagens_;
+  auto encerrar = [&] {
+    if (listagem) listagem->Release();
+    const auto& forms = korva::Application().Forms();
+    const bool existe = std::find(forms.begin(), forms.end(), anterior) != forms.end();
+    F_ProcessarContabilizacaoInconsistencia = existe ? anterior : nullptr;
+    // The rows stay while a listing under this one still shows them.
+    if (--listagens_ > 0) return;
     Executar({"BEGIN", "  KORVA_FIS.PKG_INCONSISTENCIA_CONTABIL.zera_inconsistencia;",
-              "  DELETE KORVA_FIS.INCONSISTENCIA_CONTABILIZACAO;", "END;"});
+              "  DELETE KORVA_FIS.INCONSISTENCIA_CONTABILIZACAO WHERE USUARIO = USER;", "END;"});
   };
   try {
-    korva::Application().CreateForm(F_ProcessarContabilizacaoInconsistencia);
-    korva::db::TQuery& q = *F_ProcessarContabilizacaoInconsistencia->Q_Inconsistencia;
+    korva::Application().CreateForm(listagem);
+    F_ProcessarContabilizacaoInconsistencia = listagem;
+    korva::db::TQuery& q = *listagem->Q_Inconsistencia;
     q.Close();
     q.Open();
-    if (!q.IsEmpty()) F_ProcessarContabilizacaoInconsistencia->ShowModal();
+    if (!q.IsEmpty()) listagem->ShowModal();
   } catch (...) {
     encerrar();
     throw;

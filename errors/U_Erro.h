@@ -51,6 +51,7 @@ private:
   void MostrarInconsistencias();
 
   std::deque<Mensagem> seguintes_;  // came while the window was shown
+  int listagens_ = 0;               // listings of refusals being shown
 };
 
 // The module-wide reference (null outside load..LibExit).
