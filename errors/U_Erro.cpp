@@ -1,9 +1,11 @@
 #include "U_Erro.h"
 
+#include <algorithm>
 #include <memory>
 
 #include "U_ProcessarContabilizacaoInconsistencia.h"
 #include "rtl/StringList.h"
+#include "rtl/SysUtils.h"
 #include "ui/Application.h"
 #include "ui/Backend.h"
 #include "ui/Reader.h"
@@ -51,41 +53,74 @@ void Executar(std::initializer_list<const char*> pieces) {
 
 }  // namespace
 
+std::string TF_Erro::Traduzir(const std::string& texto) {
+  std::string traducao;
+  {
+    // Owned by the window, and gone at the end of this step on every path.
+    std::unique_ptr<korva::TQuery> q(new korva::TQuery(this));
+    q->SetDatabaseName("Data_Base");
+    q->SQL().Add("select korva.pkg_erro.mensagem_erro(:1) mensagem from dual");
+    q->ParamByName("1").SetAsString(texto);
+    q->Open();
+    traducao = q->FieldByName("mensagem").AsString();
+  }
+  // A window with nothing to read helps nobody: the raw text says more.
+  if (korva::Trim(traducao).empty()) return korva::Trim(texto);
+  return traducao;
+}
+
+void TF_Erro::Exibir(const Mensagem& m) {
+  Memo1->SetText(m.exibida);
+  ShowModal();
+}
+
 void TF_Erro::Translate(TObject*, korva::Exception& E) {
   const std::string texto = E.Message;
-  if (texto.find("CTB_ONLINE") == std::string::npos) {
-    sMensagemTecnica = texto;
-    {
-      // Owned by the window, and gone at the end of this step on every path.
-      std::unique_ptr<korva::TQuery> q(new korva::TQuery(this));
-      q->SetDatabaseName("Data_Base");
-      q->SQL().Add("select korva.pkg_erro.mensagem_erro(:1) mensagem from dual");
-      q->ParamByName("1").SetAsString(texto);
-      q->Open();
-      Memo1->SetText(q->FieldByName("mensagem").AsString());
-    }
-    ShowModal();
+  if (texto.find("CTB_ONLINE") != std::string::npos) {
+    MostrarInconsistencias();
     return;
   }
+  if (Modal()) {
+    // The user is reading (or copying) the error shown: it keeps its texts
+    // and this one follows it.
+    seguintes_.push_back({Traduzir(texto), texto});
+    return;
+  }
+  sMensagemTecnica = texto;
+  Exibir({Traduzir(texto), texto});
+  while (!seguintes_.empty()) {
+    const Mensagem m = std::move(seguintes_.front());
+    seguintes_.pop_front();
+    sMensagemTecnica = m.tecnica;
+    Exibir(m);
+  }
+}
 
+void TF_Erro::MostrarInconsistencias() {
   Executar({"BEGIN", "  KORVA_FIS.PKG_INCONSISTENCIA_CONTABIL.grava_inconsistencia;", "END;"});
-  // The reference is cleared first so that only a listing created by this
-  // error is released below, even when its creation fails.
-  F_ProcessarContabilizacaoInconsistencia = nullptr;
-  auto encerrar = [] {
-    if (F_ProcessarContabilizacaoInconsistencia) {
-      F_ProcessarContabilizacaoInconsistencia->Release();
-      F_ProcessarContabilizacaoInconsistencia = nullptr;
-    }
+  // Every refusal has a listing of its own, released through its own
+  // reference: a refusal while another listing is shown, or before the loop
+  // has freed the previous one, leaves that one alone.
+  TF_ProcessarContabilizacaoInconsistencia* const anterior = F_ProcessarContabilizacaoInconsistencia;
+  TF_ProcessarContabilizacaoInconsistencia* listagem = nullptr;
+  ++listagens_;
+  auto encerrar = [&] {
+    if (listagem) listagem->Release();
+    const auto& forms = korva::Application().Forms();
+    const bool existe = std::find(forms.begin(), forms.end(), anterior) != forms.end();
+    F_ProcessarContabilizacaoInconsistencia = existe ? anterior : nullptr;
+    // The rows stay while a listing under this one still shows them.
+    if (--listagens_ > 0) return;
     Executar({"BEGIN", "  KORVA_FIS.PKG_INCONSISTENCIA_CONTABIL.zera_inconsistencia;",
-              "  DELETE KORVA_FIS.INCONSISTENCIA_CONTABILIZACAO;", "END;"});
+              "  DELETE KORVA_FIS.INCONSISTENCIA_CONTABILIZACAO WHERE USUARIO = USER;", "END;"});
   };
   try {
-    korva::Application().CreateForm(F_ProcessarContabilizacaoInconsistencia);
-    korva::db::TQuery& q = *F_ProcessarContabilizacaoInconsistencia->Q_Inconsistencia;
+    korva::Application().CreateForm(listagem);
+    F_ProcessarContabilizacaoInconsistencia = listagem;
+    korva::db::TQuery& q = *listagem->Q_Inconsistencia;
     q.Close();
     q.Open();
-    if (!q.IsEmpty()) F_ProcessarContabilizacaoInconsistencia->ShowModal();
+    if (!q.IsEmpty()) listagem->ShowModal();
   } catch (...) {
     encerrar();
     throw;

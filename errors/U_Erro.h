@@ -4,6 +4,7 @@
 // for a support request. An accounting refusal (the text carries
 // "CTB_ONLINE") shows the listing of the recorded inconsistencies instead.
 #pragma once
+#include <deque>
 #include <string>
 
 #include "rtl/Exceptions.h"
@@ -33,12 +34,24 @@ public:
   std::string sMensagemTecnica;
 
   // The application's exception handler; returns once the window shown
-  // (this one or the listing) has been closed.
+  // (this one or the listing) has been closed. An error that comes while
+  // this window is shown is worded at once and shown after it.
   void Translate(korva::TObject* Sender, korva::Exception& E);
 
   // Published handlers.
   void SpeedButton1Click(korva::TObject* Sender);
   void Copiarinformaestcnicas1Click(korva::TObject* Sender);
+
+private:
+  struct Mensagem {
+    std::string exibida, tecnica;
+  };
+  std::string Traduzir(const std::string& texto);
+  void Exibir(const Mensagem& m);
+  void MostrarInconsistencias();
+
+  std::deque<Mensagem> seguintes_;  // came while the window was shown
+  int listagens_ = 0;               // listings of refusals being shown
 };
 
 // The module-wide reference (null outside load..LibExit).

@@ -119,6 +119,7 @@ inherited F_ProcessarContabilizacaoInconsistencia: TF_ProcessarContabilizacaoInc
       'select i.*,'
       '       substr(i.descricao_erro, 1, 250) descricao'
       '  from korva_fis.inconsistencia_contabilizacao i'
+      ' where i.usuario = user'
       'order by i.data,'
       '         i.especie'
       ' ')

@@ -1,8 +1,9 @@
 // Unit U_ProcessarContabilizacaoInconsistencia: the listing of the
 // accounting inconsistencies the server recorded in its work table when it
-// refused a posting - a grid with a count in its footer, and a printed
-// report headed by the current company and the day. Only the error window
-// opens it, modally, and releases it afterwards.
+// refused a posting (the rows of the session's user) - a grid with a count
+// in its footer, and a printed report headed by the current company and the
+// day. Only the error window opens it, modally, one for each refusal, and
+// releases it afterwards.
 #pragma once
 #include <string>
 
@@ -49,7 +50,8 @@ public:
   void RelatorioBeforePrint(korva::TObject* Sender);
 };
 
-// The module-wide reference: the listing being shown, null otherwise.
+// The module-wide reference: the listing being shown (the innermost one),
+// null otherwise.
 extern TF_ProcessarContabilizacaoInconsistencia* F_ProcessarContabilizacaoInconsistencia;
 
 }  // namespace ven122

@@ -2,6 +2,7 @@
 #include "routines/ErrorMessages.h"
 
 #include <array>
+#include <set>
 
 namespace korva::host {
 
@@ -68,22 +69,31 @@ struct Code {
   std::size_t start, end;   // of "ORA-nnnnn"
 };
 
-// The next "ORA-" followed by five digits (and no sixth) at or after pos.
+// "ORA-" followed by five digits (and no sixth) right at `at`.
+std::optional<Code> CodeAt(std::string_view t, std::size_t at) {
+  if (t.compare(at, 4, "ORA-") != 0) return std::nullopt;
+  std::size_t j = at + 4;
+  int value = 0, digits = 0;
+  while (j < t.size() && IsDigit(t[j]) && digits < 6) value = value * 10 + (t[j++] - '0'), ++digits;
+  if (digits != 5) return std::nullopt;
+  return Code{value, at, j};
+}
+
+// The next code at or after pos.
 std::optional<Code> NextCode(std::string_view t, std::size_t pos) {
   for (;;) {
     const auto at = t.find("ORA-", pos);
     if (at == std::string_view::npos) return std::nullopt;
-    std::size_t j = at + 4;
-    int value = 0, digits = 0;
-    while (j < t.size() && IsDigit(t[j]) && digits < 6) value = value * 10 + (t[j++] - '0'), ++digits;
-    if (digits == 5) return Code{value, at, j};
+    if (auto c = CodeAt(t, at)) return c;
     pos = at + 4;
   }
 }
 
+bool Blank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
+
 std::string TrimRightCopy(std::string_view s) {
   std::size_t e = s.size();
-  while (e > 0 && (s[e - 1] == ' ' || s[e - 1] == '\t' || s[e - 1] == '\r' || s[e - 1] == '\n')) --e;
+  while (e > 0 && Blank(s[e - 1])) --e;
   return std::string(s.substr(0, e));
 }
 
@@ -94,12 +104,27 @@ std::string ApplicationText(std::string_view t, const Code& c) {
   if (b < t.size() && t[b] == ':') ++b;
   while (b < t.size() && (t[b] == ' ' || t[b] == '\t')) ++b;
   std::size_t e = t.size();
+  // Each line is looked at once, at its start, so a long text costs its length.
   for (std::size_t nl = t.find('\n', b); nl != std::string_view::npos; nl = t.find('\n', nl + 1)) {
     std::size_t k = nl + 1;
     while (k < t.size() && (t[k] == ' ' || t[k] == '\t')) ++k;
-    if (auto next = NextCode(t, k); next && next->start == k) { e = nl; break; }
+    if (CodeAt(t, k)) { e = nl; break; }
   }
   return TrimRightCopy(t.substr(b, e - b));
+}
+
+// The first line with something else than blanks.
+std::string_view FirstLineWithWords(std::string_view t) {
+  std::size_t start = 0;
+  while (start < t.size()) {
+    std::size_t eol = t.find_first_of("\r\n", start);
+    if (eol == std::string_view::npos) eol = t.size();
+    const std::string_view line = t.substr(start, eol - start);
+    for (char c : line)
+      if (!Blank(c)) return line;
+    start = eol + 1;
+  }
+  return {};
 }
 
 }  // namespace
@@ -107,17 +132,19 @@ std::string ApplicationText(std::string_view t, const Code& c) {
 std::span<const ErrorMessage> StandardErrorMessages() { return kMessages; }
 
 std::string WordError(std::string_view text, const ErrorMessageLookup& lookup) {
+  // An error stack repeats its codes; the table is asked once for each.
+  std::set<int> passedOver;
   for (auto c = NextCode(text, 0); c; c = NextCode(text, c->end)) {
     if (c->value >= 20000 && c->value <= 20999) {
       std::string own = ApplicationText(text, *c);
       if (!own.empty()) return own;
       continue;
     }
-    if (lookup)
+    if (lookup && passedOver.insert(c->value).second)
       if (auto m = lookup(c->value)) return *m;
   }
-  const auto eol = text.find_first_of("\r\n");
-  return std::string(text.substr(0, eol));
+  const std::string_view line = FirstLineWithWords(text);
+  return line.empty() ? std::string(kNoDescription) : std::string(line);
 }
 
 }  // namespace korva::host

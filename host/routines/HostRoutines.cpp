@@ -2,9 +2,11 @@
 #include "routines/HostRoutines.h"
 
 #include <string>
+#include <vector>
 
 #include "dbe/Engine.h"
 #include "dbe/Routines.h"
+#include "routines/DisplayText.h"
 #include "routines/ErrorMessages.h"
 #include "rtl/Exceptions.h"
 
@@ -48,24 +50,61 @@ Variant PermissaoEmpresa(CallContext& c) {
 
 Variant MensagemErro(CallContext& c) {
   const Variant& arg = c.Arg(0);
-  if (arg.IsNullOrEmpty()) return Variant::Null();
-  const std::string worded = WordError(arg.ToString(), [&](int code) -> std::optional<std::string> {
+  // '' arrives as NULL; it is worded too, so the user never reads nothing.
+  const std::string text = arg.IsNullOrEmpty() ? std::string() : arg.ToString();
+  return Variant(WordError(text, [&](int code) -> std::optional<std::string> {
     const Variant m = c.connection.QueryValue(
         "SELECT mensagem FROM korva.mensagem_erro WHERE codigo_erro = :codigo", {{"codigo", Variant(code)}});
     if (m.IsNull()) return std::nullopt;
     return m.ToString();
-  });
-  // A text the server turns into '' is NULL, as Oracle has it.
-  return worded.empty() ? Variant::Null() : Variant(worded);
+  }));
 }
 
+Variant Displayable(const Variant& v) {
+  if (v.IsNull()) return v;
+  return Variant(DisplayableText(v.ToString()));
+}
+
+// The user's rows of the work table follow the user's pending
+// inconsistencies: the ones no longer pending go, the new ones come, and the
+// rows a listing already shows stay as they are (a refusal while a listing
+// is shown adds to it instead of listing its rows twice). Texts are stored
+// as the listing can show and print them.
 Variant GravaInconsistencia(CallContext& c) {
+  const Variant usuario(c.session.user);
   c.connection.Execute(
+      "DELETE FROM korva_fis.inconsistencia_contabilizacao w WHERE w.usuario = :usuario AND NOT EXISTS "
+      "(SELECT 1 FROM korva_fis.inconsistencia_pendente p "
+      "WHERE p.usuario = :usuario AND p.id_inconsistencia = w.id_inconsistencia)",
+      {{"usuario", usuario}});
+  auto novas = c.connection.Prepare(
+      "SELECT p.id_inconsistencia, p.codigo_empresa, p.data, p.chave, p.especie, p.documento, p.descricao_erro "
+      "FROM korva_fis.inconsistencia_pendente p WHERE p.usuario = :usuario AND NOT EXISTS "
+      "(SELECT 1 FROM korva_fis.inconsistencia_contabilizacao w "
+      "WHERE w.usuario = :usuario AND w.id_inconsistencia = p.id_inconsistencia) "
+      "ORDER BY p.id_inconsistencia");
+  novas->Bind("usuario", usuario);
+  // Read whole before writing, so the inserts never meet the open cursor.
+  std::vector<std::vector<Variant>> rows;
+  for (auto row = novas->Open(); row->Next();) {
+    rows.emplace_back();
+    for (int i = 0; i < 7; ++i) rows.back().push_back(row->Value(i));
+  }
+  auto insert = c.connection.Prepare(
       "INSERT INTO korva_fis.inconsistencia_contabilizacao "
-      "(codigo_empresa, data, chave, especie, documento, descricao_erro) "
-      "SELECT codigo_empresa, data, chave, especie, documento, descricao_erro "
-      "FROM korva_fis.inconsistencia_pendente WHERE usuario = :usuario",
-      {{"usuario", Variant(c.session.user)}});
+      "(usuario, id_inconsistencia, codigo_empresa, data, chave, especie, documento, descricao_erro) "
+      "VALUES (:usuario, :id, :empresa, :data, :chave, :especie, :documento, :descricao)");
+  for (const auto& r : rows) {
+    insert->Bind("usuario", usuario);
+    insert->Bind("id", r[0]);
+    insert->Bind("empresa", r[1]);
+    insert->Bind("data", r[2]);
+    insert->Bind("chave", r[3]);
+    insert->Bind("especie", Displayable(r[4]));
+    insert->Bind("documento", Displayable(r[5]));
+    insert->Bind("descricao", Displayable(r[6]));
+    insert->Execute();
+  }
   return Variant::Null();
 }
 

@@ -4,15 +4,17 @@
 //   KORVA.PERMISSAO_EMPRESA(code)                       1 when the user may see it
 //   KORVA.PKG_ERRO.MENSAGEM_ERRO(text)                  the text a user reads
 //   KORVA_FIS.PKG_INCONSISTENCIA_CONTABIL
-//     .GRAVA_INCONSISTENCIA       pending inconsistencies -> work table
-//     .ZERA_INCONSISTENCIA        clears the pending ones
+//     .GRAVA_INCONSISTENCIA       the session user's pending inconsistencies
+//                                 -> the user's rows of the work table
+//     .ZERA_INCONSISTENCIA        clears the user's pending ones
 //     .REGISTRA_INCONSISTENCIA(empresa, data, chave, especie, documento, descricao)
 //                                 leaves one pending for the session's user
 //     .VALIDA_CONTABILIZACAO      the accounting refusal: raises an ORA-20100
 //                                 error carrying "CTB_ONLINE" when the user has
 //                                 pending inconsistencies
-// Pending inconsistencies belong to the database user, so the ones the demo
-// database ships are found by whoever connects as that user.
+// Pending inconsistencies and the work table's rows belong to the database
+// user, so the ones the demo database ships are found by whoever connects
+// as that user, and one user's listing never shows or clears another's.
 #pragma once
 #include <string_view>
 

@@ -33,16 +33,21 @@ CREATE TABLE korva_fis.inconsistencia_pendente (
 );
 CREATE INDEX korva_fis.ix_inconsist_pend_usuario ON korva_fis.inconsistencia_pendente (usuario);
 
--- Work table the inconsistency listing reads.
+-- Work table the inconsistency listing reads: for each user, the
+-- inconsistencies pending at the user's last refusal (grava_inconsistencia),
+-- until the listing is closed. Rows belong to the user, like the pending
+-- ones, so users sharing the database never see or clear each other's.
 CREATE TABLE korva_fis.inconsistencia_contabilizacao (
-  codigo_empresa  NUMBER(4),
-  data            DATE,
-  chave           NUMBER(12),
-  especie         VARCHAR2(30),
-  documento       VARCHAR2(30),
-  descricao_erro  VARCHAR2(4000)
+  codigo_empresa     NUMBER(4),
+  data               DATE,
+  chave              NUMBER(12),
+  especie            VARCHAR2(30),
+  documento          VARCHAR2(30),
+  descricao_erro     VARCHAR2(4000),
+  usuario            VARCHAR2(30)   NOT NULL,
+  id_inconsistencia  NUMBER(10)
 );
-CREATE INDEX korva_fis.ix_inconsist_contab_data ON korva_fis.inconsistencia_contabilizacao (data, especie);
+CREATE INDEX korva_fis.ix_inconsist_contab_data ON korva_fis.inconsistencia_contabilizacao (usuario, data, especie);
 
 -- The companies the session's user may see.
 CREATE VIEW korva.empresas_permitidas AS

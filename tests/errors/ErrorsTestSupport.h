@@ -6,9 +6,11 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "ModuleTestSupport.h"
 #include "U_Erro.h"
@@ -17,6 +19,7 @@
 #include "dbe/Engine.h"
 #include "ui/Application.h"
 #include "ui/Dialogs.h"
+#include "ui/Graphics.h"
 #include "ui/Headless.h"
 #include "ui/ScriptedUser.h"
 
@@ -30,6 +33,16 @@ void Raise(E e) {
 
 // While the next modal window runs: look at it, then act.
 inline void WhileShown(std::function<void()> step) { korva::User().Queue(std::move(step)); }
+
+// A window as the screen shows it, through a PNG file kept for a look.
+inline korva::TBitmap Picture(korva::TCustomForm& form, const std::string& png) {
+  form.SaveToPng(png);
+  std::ifstream in(png, std::ios::binary);
+  std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)), {});
+  korva::TBitmap picture;
+  EXPECT_TRUE(picture.LoadFromBytes(bytes)) << png;
+  return picture;
+}
 
 class ErrorHandling : public ::testing::Test {
 protected:

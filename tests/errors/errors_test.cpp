@@ -63,8 +63,10 @@ TEST_F(ErrorWindow, TheServerWordsTheMessageAndTheRawTextIsKept) {
       {"ORA-20100: ctb_online - recusada", "ctb_online - recusada"},
       // No code at all: the server keeps the first line.
       {"Valor inválido para o campo Romaneio\r\nsegunda linha", "Valor inválido para o campo Romaneio"},
-      // An empty text reaches the server as null and comes back null.
-      {"", ""},
+      // A text that starts with line breaks: its first line with words.
+      {"\r\n\nValor inválido para o campo Romaneio\nsegunda linha", "Valor inválido para o campo Romaneio"},
+      // An empty text reaches the server as null; it still says something.
+      {"", "Ocorreu um erro sem descrição."},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.raised);
@@ -95,11 +97,10 @@ TEST_F(ErrorWindow, CopyPutsTheShownAndTheTechnicalMessageOnTheClipboard) {
        "\r\n"
        "****** Mensagem Técnica ******\r\n"
        "ORA-00060: deadlock detected\nORA-06512: at line 4\r\n"},
-      // A null translation: the shown message is empty between its heading
-      // and the blank line.
+      // An empty text: the server's words for it, and an empty technical line.
       {"",
        "****** Mensagem Exibida ******\r\n"
-       "\r\n"
+       "Ocorreu um erro sem descrição.\r\n"
        "\r\n"
        "****** Mensagem Técnica ******\r\n"
        "\r\n"},
@@ -149,6 +150,73 @@ TEST_F(ErrorWindow, TheNextErrorReplacesTheTextsOfThePreviousOne) {
   EXPECT_EQ(s.tecnica, "ORA-01476: divisor is equal to zero");
 }
 
+TEST_F(ErrorWindow, AnErrorWhileTheWindowIsShownComesAfterItAndLeavesItsTextsAlone) {
+  std::vector<Shown> seen;
+  auto look = [&] {
+    seen.push_back({F_Erro->Modal(), F_Erro->Memo1->Text(), F_Erro->sMensagemTecnica, F_Erro->ActiveControl()});
+  };
+  std::string copied;
+  WhileShown([&] {
+    Raise(EDatabaseError("ORA-01476: divisor is equal to zero"));
+    look();
+    korva::User().Menu("Copiarinformaestcnicas1");
+    copied = headless().clipboard;
+    korva::User().Click("SpeedButton1");
+  });
+  WhileShown([&] {
+    look();
+    korva::User().Click("SpeedButton1");
+  });
+  Raise(EDatabaseError("ORA-01722: invalid number"));
+  EXPECT_TRUE(korva::ShownMessages().empty());
+  EXPECT_TRUE(korva::Application().Reports.empty());
+  ASSERT_EQ(seen.size(), 2u);
+  // The first error keeps its texts while it is shown...
+  EXPECT_EQ(seen[0].memo, "Número inválido.");
+  EXPECT_EQ(seen[0].tecnica, "ORA-01722: invalid number");
+  EXPECT_NE(copied.find("Número inválido.\r\n"), std::string::npos) << copied;
+  EXPECT_NE(copied.find("ORA-01722: invalid number\r\n"), std::string::npos) << copied;
+  // ...and the second one is shown once it is closed.
+  EXPECT_TRUE(seen[1].modal);
+  EXPECT_EQ(seen[1].memo, "Divisão por zero.");
+  EXPECT_EQ(seen[1].tecnica, "ORA-01476: divisor is equal to zero");
+  EXPECT_EQ(seen[1].focus, F_Erro->Memo1);
+  EXPECT_FALSE(F_Erro->Visible());
+}
+
+TEST_F(ErrorWindow, AVeryLongMessageLaysOutOnlyWhatTheWindowShows) {
+  // An application error of 7,000 lines (about 100 KB): the server hands
+  // back its own text whole.
+  std::string message = "ORA-20001: Lote recusado:";
+  for (int i = 0; i < 7000; ++i) message += "\nItem " + std::to_string(100000 + i) + ": ok";
+  message += "\nORA-06512: at line 1";
+  const std::string png = KORVA_BINARY_DIR "/errors_long_message.png";
+  korva::TBitmap whole, head;
+  std::uint64_t laidOut = 0;
+  int memoLines = 0;
+  WhileShown([&] {
+    const std::uint64_t before = korva::TextLinesLaidOut();
+    whole = fixture::Picture(*F_Erro, png);
+    laidOut = korva::TextLinesLaidOut() - before;
+    memoLines = F_Erro->Memo1->Lines().Count();
+    // The window with only the message's first lines looks the same.
+    std::size_t end = 0;
+    for (int n = 0; n < 20; ++n) end = message.find('\n', end) + 1;
+    F_Erro->Memo1->SetText(message.substr(11, end - 1 - 11));  // after "ORA-20001: "
+    head = fixture::Picture(*F_Erro, png);
+    korva::User().Click("SpeedButton1");
+  });
+  Raise(EDatabaseError(message));
+  EXPECT_EQ(memoLines, 7001);
+  // The memo shows seven lines; the button one.
+  EXPECT_LT(laidOut, 40u);
+  ASSERT_EQ(whole.Width(), head.Width());
+  int differ = 0;
+  for (int y = 0; y < whole.Height(); ++y)
+    for (int x = 0; x < whole.Width(); ++x) differ += whole.Pixel(x, y) != head.Pixel(x, y);
+  EXPECT_EQ(differ, 0);
+}
+
 TEST_F(ErrorWindow, TheSilentAbortShowsNothingAndReachesNoServerFunction) {
   RaiseAndLook(EDatabaseError("ORA-01722: invalid number"));
   // Without a connection any server call would fail and be shown.
@@ -195,6 +263,31 @@ TEST_F(ErrorWindow, AFreedWindowIsNoLongerTheHandler) {
   Raise(EDatabaseError("ORA-01722: invalid number"));
   ASSERT_EQ(korva::ShownMessages().size(), 1u);
   EXPECT_TRUE(korva::ShownMessages()[0].Text.starts_with("ORA-01722: invalid number"));
+}
+
+// Tests that change the server's message table work on their own copy.
+class ErrorWindowOwnDb : public ErrorWindow {
+protected:
+  bool OwnCopy() const override { return true; }
+};
+
+TEST_F(ErrorWindowOwnDb, ABlankTranslationShowsTheRawText) {
+  conn_->Execute("update korva.mensagem_erro set mensagem = :m where codigo_erro = 1722",
+                 {{"m", korva::Variant("\r\n  \n")}});
+  struct Case {
+    const char* raised;
+    const char* shown;
+  } cases[] = {
+      {"ORA-01722: invalid number", "ORA-01722: invalid number"},
+      // Without the blank lines around it.
+      {"\n\nORA-01722: invalid number\nORA-06512: at line 1\n", "ORA-01722: invalid number\r\nORA-06512: at line 1"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.raised);
+    const Shown s = RaiseAndLook(EDatabaseError(c.raised));
+    EXPECT_EQ(s.memo, c.shown);
+    EXPECT_EQ(s.tecnica, c.raised);
+  }
 }
 
 TEST_F(ErrorWindow, SnapshotOfTheWindow) {

@@ -47,6 +47,22 @@ void Contabilizar() {
   q.ExecSQL();
 }
 
+// The listing the user is looking at.
+TF_ProcessarContabilizacaoInconsistencia* ShownListing() {
+  return dynamic_cast<TF_ProcessarContabilizacaoInconsistencia*>(korva::Application().ActiveForm());
+}
+
+// What one column of a listing's grid shows, row by row.
+std::vector<std::string> GridColumn(TF_ProcessarContabilizacaoInconsistencia* l, const char* field) {
+  std::vector<std::string> out;
+  if (!l) return out;
+  korva::TDataView& v = *l->cxGrid1DBTableView1->DataView();
+  for (int r = 0; v.HasRow(r); ++r) out.push_back(v.DisplayText(r, v.FieldIndex(field)));
+  return out;
+}
+
+using Documents = std::vector<std::string>;
+
 class Listing : public fixture::ErrorHandling {
 protected:
   // Leaves a known message-path state behind, to see it is not touched.
@@ -176,8 +192,8 @@ TEST_F(Listing, TheWindowOnItsOwnHeaderOfTheCurrentCompanyAndTheCountWithThousan
   conn_->StartTransaction();
   for (int i = 0; i < 1000; ++i)
     conn_->Execute("insert into korva_fis.inconsistencia_contabilizacao "
-                   "(codigo_empresa, data, chave, especie, documento, descricao_erro) "
-                   "values (:e, to_date('01/02/2024', 'dd/mm/yyyy') + :d, :c, 'NF', 'D', 'x')",
+                   "(usuario, codigo_empresa, data, chave, especie, documento, descricao_erro) "
+                   "values (user, :e, to_date('01/02/2024', 'dd/mm/yyyy') + :d, :c, 'NF', 'D', 'x')",
                    {{"e", korva::Variant(i % 2 ? code : 1)}, {"d", korva::Variant(i % 7)}, {"c", korva::Variant(i)}});
   conn_->Commit();
   struct Case {
@@ -241,6 +257,153 @@ TEST_F(Listing, GridColumnsAndPrintedLayout) {
   ASSERT_NE(memo, nullptr);
   EXPECT_EQ(memo->DataField, "DESCRICAO_ERRO");  // the whole text on paper
   EXPECT_TRUE(memo->Stretch);
+}
+
+TEST_F(Listing, EveryRefusalHasItsOwnListingAndEveryListingIsReleased) {
+  // A refusal while a listing is shown: the second listing shows everything
+  // pending (each row once), the first keeps its rows until it closes and
+  // both windows go.
+  Pendente(1, "04/03/2024", 800, "NF", "DOC-1", "Primeira recusa.");
+  TF_ProcessarContabilizacaoInconsistencia *outer = nullptr, *inner = nullptr, *referenceAfter = nullptr;
+  Documents outerDocs, innerDocs;
+  long keptWhileOuterShown = -1;
+  WhileShown([&] {
+    outer = ShownListing();
+    outerDocs = GridColumn(outer, "DOCUMENTO");
+    Pendente(1, "05/03/2024", 900, "NF", "DOC-2", "Segunda recusa.");
+    WhileShown([&] {
+      inner = ShownListing();
+      innerDocs = GridColumn(inner, "DOCUMENTO");
+      korva::User().PressKeys("", "Esc");
+    });
+    korva::GuardedCall(nullptr, Contabilizar);
+    referenceAfter = F_ProcessarContabilizacaoInconsistencia;
+    keptWhileOuterShown = Count("korva_fis.inconsistencia_contabilizacao");
+    korva::User().PressKeys("", "Esc");
+  });
+  korva::GuardedCall(nullptr, Contabilizar);
+  EXPECT_TRUE(korva::ShownMessages().empty());
+  EXPECT_TRUE(korva::Application().Reports.empty());
+  ASSERT_NE(outer, nullptr);
+  ASSERT_NE(inner, nullptr);
+  EXPECT_NE(inner, outer);
+  EXPECT_EQ(outerDocs, Documents{"DOC-1"});
+  EXPECT_EQ(innerDocs, (Documents{"DOC-1", "DOC-2"}));
+  EXPECT_EQ(referenceAfter, outer);
+  EXPECT_EQ(keptWhileOuterShown, 2);
+  EXPECT_EQ(Count("korva_fis.inconsistencia_contabilizacao"), 0);
+  EXPECT_EQ(Count("korva_fis.inconsistencia_pendente"), 0);
+  EXPECT_EQ(F_ProcessarContabilizacaoInconsistencia, nullptr);
+
+  // Two refusals in a row, before the loop has run the deferred releases:
+  // each shows its own rows.
+  for (const char* doc : {"DOC-3", "DOC-4"}) {
+    SCOPED_TRACE(doc);
+    Pendente(1, "06/03/2024", 1000, "NF", doc, "Recusa seguinte.");
+    Documents docs;
+    WhileShown([&] {
+      docs = GridColumn(ShownListing(), "DOCUMENTO");
+      korva::User().PressKeys("", "Esc");
+    });
+    korva::GuardedCall(nullptr, Contabilizar);
+    EXPECT_EQ(docs, Documents{doc});
+    EXPECT_EQ(Count("korva_fis.inconsistencia_pendente"), 0);
+  }
+  EXPECT_TRUE(korva::ShownMessages().empty());
+  korva::Application().ProcessMessages();
+  EXPECT_FALSE(ListingAlive());
+}
+
+TEST_F(Listing, EachUserSeesAndClearsOnlyItsOwnRows) {
+  // Another user on the same file has a listing open.
+  auto outro = korva::dbe::Connection::Open(fixture::DemoDb::Get().Path(), {.user = "OUTRO", .create = false});
+  outro->Execute("BEGIN KORVA_FIS.PKG_INCONSISTENCIA_CONTABIL.REGISTRA_INCONSISTENCIA("
+                 "1, to_date('03/03/2024', 'dd/mm/yyyy'), 5, 'NF', 'DOC-OUTRO', 'Do outro usuário.'); END;");
+  outro->Execute("BEGIN KORVA_FIS.PKG_INCONSISTENCIA_CONTABIL.GRAVA_INCONSISTENCIA; END;");
+  Pendente(1, "05/03/2024", 900, "NF", "DOC-MEU", "Minha.");
+  Documents docs;
+  WhileShown([&] {
+    docs = GridColumn(ShownListing(), "DOCUMENTO");
+    korva::User().PressKeys("", "Esc");
+  });
+  korva::GuardedCall(nullptr, Contabilizar);
+  EXPECT_EQ(docs, Documents{"DOC-MEU"});
+  // The other user's rows are still there, in the work table and pending.
+  const auto theirs = [&](const char* table) {
+    return outro->QueryValue(std::string("select count(*) from ") + table + " where usuario = user").ToInt64();
+  };
+  EXPECT_EQ(theirs("korva_fis.inconsistencia_contabilizacao"), 1);
+  EXPECT_EQ(theirs("korva_fis.inconsistencia_pendente"), 1);
+  EXPECT_EQ(Count("korva_fis.inconsistencia_contabilizacao"), 1);
+}
+
+TEST_F(Listing, BytesThatAreNoTextShowAsReplacementCharactersOnScreenAndOnPaper) {
+  const std::string fffd = "\xEF\xBF\xBD";
+  const std::string bad = std::string("Conta \xFF inv\xE1lida") + '\0' + "depois do nulo";
+  Pendente(1, "04/03/2024", 800, "NF", "DOC-\xC3", bad);
+  Pendente(1, "05/03/2024", 900, "NF", "DOC-OK", "Descrição correta.");
+  const std::string pdf = KORVA_BINARY_DIR "/errors_listing_bytes.pdf";
+  std::filesystem::remove(pdf);
+  Documents docs, descriptions;
+  WhileShown([&] {
+    docs = GridColumn(ShownListing(), "DOCUMENTO");
+    descriptions = GridColumn(ShownListing(), "DESCRICAO");
+    korva::User().Click("B_Imprime");
+  });
+  korva::User().QueuePrint("", pdf);
+  WhileShown([] { korva::User().PressKeys("", "Esc"); });
+  korva::GuardedCall(nullptr, Contabilizar);
+  EXPECT_TRUE(korva::ShownMessages().empty());
+  EXPECT_TRUE(korva::Application().Reports.empty());
+  EXPECT_EQ(docs, (Documents{"DOC-" + fffd, "DOC-OK"}));
+  ASSERT_EQ(descriptions.size(), 2u);
+  EXPECT_EQ(descriptions[0], "Conta " + fffd + " inv" + fffd + "lida" + fffd + "depois do nulo");
+  ASSERT_TRUE(std::filesystem::exists(pdf));
+  const std::string text = PdfText(pdf);
+  EXPECT_NE(text.find("inv" + fffd + "lida" + fffd + "depois do nulo"), std::string::npos) << text;
+  EXPECT_NE(text.find("DOC-" + fffd), std::string::npos) << text;
+  EXPECT_NE(text.find("Descrição correta."), std::string::npos) << text;
+  EXPECT_EQ(Count("korva_fis.inconsistencia_contabilizacao"), 0);
+}
+
+TEST_F(Listing, ADescriptionWithLineBreaksShowsItsFirstLineFromTheTopOfTheCell) {
+  // Row 0 stays the current one; rows 1 and 2 start with the same line.
+  Pendente(1, "01/03/2024", 1, "NF", "DOC-0", "Linha única.");
+  Pendente(1, "02/03/2024", 2, "NF", "DOC-1", "Conta sem contrapartida\nverifique o plano\r\nterceira linha");
+  Pendente(1, "03/03/2024", 3, "NF", "DOC-2", "Conta sem contrapartida");
+  const std::string png = KORVA_BINARY_DIR "/errors_listing_lines.png";
+  korva::TBitmap picture;
+  korva::TRect cells[2];
+  WhileShown([&] {
+    TF_ProcessarContabilizacaoInconsistencia* l = ShownListing();
+    ASSERT_NE(l, nullptr);
+    korva::TDBTableView& grid = *l->cxGrid1DBTableView1;
+    picture = fixture::Picture(*l, png);
+    const korva::TPoint o = grid.FormOrigin();
+    const int column = l->cxGrid1DBTableView1DESCRICAO->Index();
+    const int left = o.X + grid.ColumnLeft(column);
+    const int width = l->cxGrid1DBTableView1DESCRICAO->Width;
+    const int rh = grid.DefaultRowHeight();
+    for (int k = 0; k < 2; ++k) {
+      const int top = o.Y + grid.DataRect().Top + (k + 1) * rh;
+      cells[k] = korva::Rect(left + 1, top, left + width - 1, top + rh - 1);
+    }
+    korva::User().PressKeys("", "Esc");
+  });
+  korva::GuardedCall(nullptr, Contabilizar);
+  ASSERT_FALSE(picture.Empty());
+  // Both cells show the same first line, at the same place: pixel for
+  // pixel alike, and with ink.
+  int ink = 0, differ = 0;
+  for (int y = 0; y < cells[0].Height(); ++y)
+    for (int x = 0; x < cells[0].Width(); ++x) {
+      const std::uint32_t a = picture.Pixel(cells[0].Left + x, cells[0].Top + y) & 0xFFFFFF;
+      const std::uint32_t b = picture.Pixel(cells[1].Left + x, cells[1].Top + y) & 0xFFFFFF;
+      differ += a != b;
+      ink += (b & 0xFF) < 0x80;
+    }
+  EXPECT_GT(ink, 20);
+  EXPECT_EQ(differ, 0) << "see " << png;
 }
 
 // A test that damages its database works on its own copy.

@@ -161,7 +161,7 @@ TEST_F(DemoDb, ErrorFunctionWordsServerErrors) {
   EXPECT_EQ(word("ORA-01476: divisor is equal to zero").ToString(), "Divisão por zero.");
   EXPECT_EQ(word("ORA-20001: Pedido bloqueado.\nORA-06512: at line 3").ToString(), "Pedido bloqueado.");
   EXPECT_EQ(word("Arquivo não encontrado\nlinha 2").ToString(), "Arquivo não encontrado");
-  EXPECT_TRUE(word("").IsNull());
+  EXPECT_EQ(word("").ToString(), "Ocorreu um erro sem descrição.");  // '' arrives as NULL
   // A real failure of this engine is worded the same way.
   std::string text;
   try {
@@ -194,19 +194,20 @@ TEST_F(DemoDb, AccountingRefusalRoundTrip) {
   c->Execute("BEGIN  KORVA_FIS.PKG_INCONSISTENCIA_CONTABIL.grava_inconsistencia;END;");
   EXPECT_EQ(count("SELECT COUNT(*) FROM korva_fis.inconsistencia_contabilizacao"), facts_->pendingInconsistencies);
   auto listing = c->Prepare("select i.*,\n       substr(i.descricao_erro, 1, 250) descricao\n"
-                            "  from korva_fis.inconsistencia_contabilizacao i\norder by i.data,\n         i.especie\n ");
+                            "  from korva_fis.inconsistencia_contabilizacao i\n where i.usuario = user\n"
+                            "order by i.data,\n         i.especie\n ");
   auto cur = listing->Open();
   int rows = 0, cut = 0;
   while (cur->Next()) {
     ++rows;
-    const std::string full = cur->Value(5).ToString(), shown = cur->Value(6).ToString();
+    const std::string full = cur->Value(5).ToString(), shown = cur->Value(8).ToString();
     EXPECT_EQ(full.rfind(shown, 0), 0u);
     cut += full.size() > shown.size();
   }
   EXPECT_EQ(rows, facts_->pendingInconsistencies);
   EXPECT_GT(cut, 0);   // some descriptions are longer than the grid shows
   c->Execute("BEGIN  KORVA_FIS.PKG_INCONSISTENCIA_CONTABIL.zera_inconsistencia;"
-             "  DELETE KORVA_FIS.INCONSISTENCIA_CONTABILIZACAO;END;");
+             "  DELETE KORVA_FIS.INCONSISTENCIA_CONTABILIZACAO WHERE USUARIO = USER;END;");
   EXPECT_EQ(count("SELECT COUNT(*) FROM korva_fis.inconsistencia_contabilizacao"), 0);
   EXPECT_EQ(count("SELECT COUNT(*) FROM korva_fis.inconsistencia_pendente WHERE usuario = 'KORVA'"), 0);
   EXPECT_EQ(count("SELECT COUNT(*) FROM korva_fis.inconsistencia_pendente WHERE usuario = 'CONTABIL'"), 2);

@@ -40,9 +40,32 @@ TEST(ErrorWording, Cases) {
       {"ORA-009420: six digits are no code", "ORA-009420: six digits are no code"},
       {"ORA-0094: four digits are no code", "ORA-0094: four digits are no code"},
       {"ORA-20001:   \nORA-06512: at line 1", "ORA-20001:   "},   // empty own text: first line
-      {"", ""},
+      // Blank lines first: the first line that says something.
+      {"\nValor inválido para o campo", "Valor inválido para o campo"},
+      {"\r\n \t\r\n\rsegunda linha\nterceira", "segunda linha"},
+      // Nothing to say at all: never an empty message.
+      {"", "Ocorreu um erro sem descrição."},
+      {" \r\n\n\t", "Ocorreu um erro sem descrição."},
   };
   for (const auto& c : cases) EXPECT_EQ(WordError(c.text, Table), c.expected) << c.text;
+}
+
+TEST(ErrorWording, LongTextsAreWordedWhole) {
+  // An application error of many lines keeps them all, up to the stack;
+  // the table is asked once per code however often it occurs.
+  std::string own = "Lote recusado:";
+  for (int i = 0; i < 20000; ++i) own += "\nItem " + std::to_string(i) + ": ok";
+  std::string stack;
+  for (int i = 0; i < 500; ++i) stack += "\nORA-06512: at line " + std::to_string(i);
+  std::map<int, int> asked;
+  const auto counting = [&](int code) {
+    ++asked[code];
+    return Table(code);
+  };
+  EXPECT_EQ(WordError("ORA-20001: " + own + stack, counting), own);
+  EXPECT_TRUE(asked.empty());
+  EXPECT_EQ(WordError("ORA-06550: x" + stack + "\nORA-01476: divisor is equal to zero", counting), "Divisão por zero.");
+  EXPECT_EQ(asked, (std::map<int, int>{{6512, 1}, {6550, 1}, {1476, 1}}));
 }
 
 TEST(ErrorWording, MessageTableCoversTheCommonCodesOnce) {

@@ -356,6 +356,20 @@ bool TCustomDBGrid::UserClickTitle(const std::string& column) {
 }
 
 namespace {
+// The first lines of a text of several lines, as many as fit the height;
+// drawn centred like a single line, a cell shows whole lines from its first.
+std::string LinesThatFit(const std::string& text, const TFont& font, int height) {
+  if (text.find_first_of("\r\n") == std::string::npos) return text;
+  const int lines = std::max(1, height / std::max(1, TextHeightOf(font)));
+  std::size_t end = 0;
+  for (int n = 0; n < lines; ++n) {
+    end = text.find_first_of("\r\n", end);
+    if (end == std::string::npos) return text;
+    if (n + 1 < lines) end += text.compare(end, 2, "\r\n") == 0 ? 2 : 1;
+  }
+  return text.substr(0, end);
+}
+
 void DrawCheck(TCanvas& cv, const TRect& cell, bool ticked) {
   int x = cell.Left + (cell.Width() - 13) / 2, y = cell.Top + (cell.Height() - 13) / 2;
   TRect box = Rect(x, y, x + 13, y + 13);
@@ -449,7 +463,8 @@ void TCustomDBGrid::Paint(TCanvas& cv) {
         else {
           TAlignment a = c->Alignment;
           unsigned al = a == TAlignment::taCenter ? TCanvas::tfCenter : a == TAlignment::taRightJustify ? TCanvas::tfRight : TCanvas::tfLeft;
-          cv.DrawText(Rect(cell.Left + 2, cell.Top, cell.Right - 2, cell.Bottom), text, al | TCanvas::tfVCenter);
+          cv.DrawText(Rect(cell.Left + 2, cell.Top, cell.Right - 2, cell.Bottom),
+                      LinesThatFit(text, cv.Font, cell.Height()), al | TCanvas::tfVCenter);
         }
       }
       if (lines) cv.Line(cell.Right, y, cell.Right, y + rh, clSilver);

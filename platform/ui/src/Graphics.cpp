@@ -125,6 +125,20 @@ struct Layout {
   int Height() const { PangoRectangle r; pango_layout_get_pixel_extents(l, nullptr, &r); return r.height; }
 };
 
+std::uint64_t linesLaidOut = 0;
+
+int CountedLines(PangoLayout* l) {
+  const int n = pango_layout_get_line_count(l);
+  linesLaidOut += static_cast<std::uint64_t>(n);
+  return n;
+}
+
+// Draws a layout at the current point and counts its lines.
+void ShowLayout(cairo_t* cr, PangoLayout* l) {
+  pango_cairo_show_layout(cr, l);
+  CountedLines(l);
+}
+
 void SetSource(cairo_t* cr, TColor c) {
   RGBColor rgb = ColorToRGB(c);
   cairo_set_source_rgb(cr, rgb.r, rgb.g, rgb.b);
@@ -189,6 +203,8 @@ std::size_t EditIndexAt(const TFont& font, std::string_view text, bool wrap, int
   }
   return std::min(i, text.size());
 }
+
+std::uint64_t TextLinesLaidOut() { return linesLaidOut; }
 
 int TextWidthOf(const TFont& font, std::string_view text) { return Layout(font, text).Width(); }
 int TextHeightOf(const TFont& font) { return Layout(font, "Xg").Height(); }
@@ -414,7 +430,7 @@ void TCanvas::TextOut(int x, int y, std::string_view text) {
   pango_cairo_update_context(cr_, SharedContext());
   SetSource(cr_, Font.Color);
   cairo_move_to(cr_, x, y);
-  pango_cairo_show_layout(cr_, lay.l);
+  ShowLayout(cr_, lay.l);
 }
 
 void TCanvas::DrawText(const TRect& r, std::string_view text, unsigned flags) {
@@ -443,12 +459,40 @@ void TCanvas::DrawText(const TRect& r, std::string_view text, unsigned flags) {
   pango_cairo_update_context(cr_, SharedContext());
   SetSource(cr_, Font.Color);
   cairo_move_to(cr_, x, y);
-  pango_cairo_show_layout(cr_, lay.l);
+  ShowLayout(cr_, lay.l);
   cairo_restore(cr_);
 }
 
+namespace {
+// How much of a wrapped text, from its start, fills `height` pixels with
+// lines to spare: drawing only that looks the same as drawing it all, and a
+// long text costs what the box shows, not its length.
+std::size_t VisibleEnd(const TFont& font, std::string_view text, int width, int height) {
+  const int need = std::max(0, height) / std::max(1, TextHeightOf(font)) + 3;
+  // Each hard line takes one line at least.
+  std::size_t end = 0;
+  for (int n = 0; n < need && end < text.size(); ++n) {
+    const std::size_t nl = text.find('\n', end);
+    end = nl == std::string_view::npos ? text.size() : nl + 1;
+  }
+  // A long paragraph: as much of it as makes `need` lines. Lines before the
+  // last one of a cut text break where they do in the whole text.
+  for (std::size_t n = static_cast<std::size_t>(need) * 64;; n *= 2) {
+    if (n >= end) return end;
+    std::size_t cut = n;
+    while (cut > 0 && (static_cast<unsigned char>(text[cut]) & 0xC0) == 0x80) --cut;
+    Layout probe(font, text.substr(0, cut));
+    ConfigureEdit(probe.l, true, width, 0);
+    if (CountedLines(probe.l) > need) return cut;
+  }
+}
+}  // namespace
+
 void TCanvas::DrawEditText(const TRect& r, const EditText& e) {
-  Layout lay(Font, e.text);
+  const std::string_view shown =
+      e.wrap ? std::string_view(e.text).substr(0, VisibleEnd(Font, e.text, r.Width(), r.Height()))
+             : std::string_view(e.text);
+  Layout lay(Font, shown);
   ConfigureEdit(lay.l, e.wrap, r.Width(), e.align);
   if (e.selTo > e.selFrom) {
     PangoAttrList* attrs = pango_layout_get_attributes(lay.l);
@@ -474,10 +518,11 @@ void TCanvas::DrawEditText(const TRect& r, const EditText& e) {
   pango_cairo_update_context(cr_, SharedContext());
   SetSource(cr_, Font.Color);
   cairo_move_to(cr_, x, r.Top);
-  pango_cairo_show_layout(cr_, lay.l);
-  if (e.caret >= 0) {
+  ShowLayout(cr_, lay.l);
+  // A caret past what is drawn is below the box.
+  if (e.caret >= 0 && static_cast<size_t>(e.caret) <= shown.size()) {
     PangoRectangle pos;
-    pango_layout_index_to_pos(lay.l, static_cast<int>(std::min<size_t>(static_cast<size_t>(e.caret), e.text.size())), &pos);
+    pango_layout_index_to_pos(lay.l, static_cast<int>(e.caret), &pos);
     int cx = x + PANGO_PIXELS(pos.x), cy = r.Top + PANGO_PIXELS(pos.y);
     int ch = std::max(PANGO_PIXELS(pos.height), lay.Height() > 0 && e.text.empty() ? lay.Height() : TextHeightOf(Font));
     SetSource(cr_, clWindowText);

@@ -107,6 +107,10 @@ private:
   cairo_t* cr_;
 };
 
+// Lines of text laid out for drawing so far, by every canvas of the
+// process: what a paint costs, for tests and benchmarks to read.
+std::uint64_t TextLinesLaidOut();
+
 // Measures text without a surface, with the same layout as drawing.
 int TextWidthOf(const TFont& font, std::string_view text);
 int TextHeightOf(const TFont& font);
