@@ -121,6 +121,34 @@ TEST_F(PesquisaGlobal2, WordsModesAndCaseChoiceFindWhatTheUserMeans) {
   EXPECT_TRUE(Application().Reports.empty());
 }
 
+// A number column compared with the word the user typed, as the database
+// converts it: codes found by "=", ranges by ">=" and "<".
+TEST_F(PesquisaGlobal2, CodesAreComparedAsNumbers) {
+  const struct { const char* mode; const char* word; std::vector<std::string> names; } cases[] = {
+      {"=", "900004", {"TESTE D'AVILA"}},
+      {">=", " 900005", {"TESTE ÁGUA", "TESTE ÚNICO"}},
+      {"<", "900002", {"TESTE ABC"}},
+      {"Iniciado", "90000", {"TESTE ABC", "TESTE Abc", "TESTE abc", "TESTE D'AVILA", "TESTE ÁGUA", "TESTE ÚNICO"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.mode) + " " + c.word);
+    std::vector<std::string> listed = {"not searched"};
+    Then([&] {
+      User().Pick("ComboBox1", "Código");
+      User().Pick("ComboBox2", c.mode);
+      User().Click("RadioIdentico");
+      User().Type("Word_Search", c.word);
+      User().PressKeys("Word_Search", "F3");
+      listed = Shown(1);
+    });
+    Then([&] { User().PressKeys("DBGrid1", "Esc"); });
+    f->Open(kNomesTeste, 1, 2, 1, pgWordSearch);
+    EXPECT_EQ(listed, c.names);
+    Headless()->ClearSteps();
+  }
+  EXPECT_TRUE(ShownMessages().empty());
+}
+
 TEST_F(PesquisaGlobal2, RowidIsShownListedAndCounted) {
   const std::string sql =
       "SELECT id_entidade \"ROWID\", nome \"Nome\" FROM korva.entidade WHERE nome LIKE 'TESTE%' ORDER BY 1";
