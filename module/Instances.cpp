@@ -1,5 +1,7 @@
 #include "module/Instances.h"
 
+#include "C_PesquisaGlobal.h"
+#include "C_PesquisaGlobal2.h"
 #include "C_PesquisaGlobal5.h"
 #include "C_PesquisaGlobal5Report.h"
 #include "data/U_Datamodule_Library.h"
@@ -36,11 +38,10 @@ static LoadTimeInstance FormEntry(const char* className, T*& reference) {
 }
 
 const std::vector<LoadTimeInstance>& LoadTimeInstances() {
-  // Creation order: TF_PesquisaGlobal, TF_PesquisaGlobal2, TF_PesquisaGlobal5,
-  // TF_PesquisaGlobal5Report, TF_Erro, TDataModule_Library. The search
-  // dialogs and the error window take their places here as their units join
-  // the module.
+  // Creation order, which LibExit keeps when freeing.
   static const std::vector<LoadTimeInstance> list = {
+      FormEntry<korva::TF_PesquisaGlobal>("TF_PesquisaGlobal", korva::F_PesquisaGlobal),
+      FormEntry<korva::TF_PesquisaGlobal2>("TF_PesquisaGlobal2", korva::F_PesquisaGlobal2),
       FormEntry<korva::TF_PesquisaGlobal5>("TF_PesquisaGlobal5", korva::F_PesquisaGlobal5),
       FormEntry<korva::TF_PesquisaGlobal5Report>("TF_PesquisaGlobal5Report", korva::F_PesquisaGlobal5Report),
       LoadTimeInstance{"TF_Erro",

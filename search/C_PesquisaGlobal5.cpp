@@ -23,23 +23,38 @@ std::string Predicado(const std::string& operador, const std::string& valor) {
 
 std::string LinhaFiltro(const std::string& coluna, TCaixa caixa, const std::string& operador,
                         const std::string& palavra) {
-  const std::string nome = "\"" + coluna + "\"";
-  std::string expressao, valor;
+  return "WHERE " + ExpressaoColuna("\"" + coluna + "\"", caixa) + " " +
+         Predicado(operador, ConverterCaixa(palavra, caixa));
+}
+
+TFiltro FiltroComParametro(const std::string& coluna, TCaixa caixa, const std::string& operador,
+                           const std::string& palavra, const std::string& parametro) {
+  const std::string p = Trim(ConverterCaixa(palavra, caixa));
+  const std::string inicio = "WHERE " + ExpressaoColuna(clause::QuoteIdentifier(coluna), caixa) + " ";
+  if (operador == "Contendo") return {inicio + "LIKE :" + parametro + " ", "%" + p + "%"};
+  if (operador == "Iniciado") return {inicio + "LIKE :" + parametro + " ", p + "%"};
+  if (operador == "Finalizado") return {inicio + "LIKE :" + parametro + " ", "%" + p};
+  return {inicio + operador + " :" + parametro + " ", p};
+}
+
+// Every letter, accented ones too: the engine's Upper and Lower convert them
+// all, and Portuguese names carry them ("conceição" must find "CONCEIÇÃO").
+std::string ConverterCaixa(const std::string& palavra, TCaixa caixa) {
   switch (caixa) {
-    case TCaixa::Maiusculas:
-      valor = UpperCase(palavra);
-      expressao = "Upper(" + nome + ")";
-      break;
-    case TCaixa::Minusculas:
-      valor = LowerCase(palavra);
-      expressao = "Lower(" + nome + ")";
-      break;
-    case TCaixa::Identico:
-      valor = palavra;
-      expressao = nome;
-      break;
+    case TCaixa::Maiusculas: return AnsiUpperCase(palavra);
+    case TCaixa::Minusculas: return AnsiLowerCase(palavra);
+    case TCaixa::Identico: break;
   }
-  return "WHERE " + expressao + " " + Predicado(operador, valor);
+  return palavra;
+}
+
+std::string ExpressaoColuna(const std::string& nome, TCaixa caixa) {
+  switch (caixa) {
+    case TCaixa::Maiusculas: return "Upper(" + nome + ")";
+    case TCaixa::Minusculas: return "Lower(" + nome + ")";
+    case TCaixa::Identico: break;
+  }
+  return nome;
 }
 
 TCaixa CaixaEscolhida(const TRadioButton* maiuscula, const TRadioButton* minuscula) {

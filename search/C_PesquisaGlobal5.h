@@ -39,6 +39,25 @@ std::string Predicado(const std::string& operador, const std::string& valor);
 std::string LinhaFiltro(const std::string& coluna, TCaixa caixa, const std::string& operador,
                         const std::string& palavra);
 
+// The word in the case the choice asks for: every letter changes, accented
+// ones too, as the engine's Upper and Lower change the column.
+std::string ConverterCaixa(const std::string& palavra, TCaixa caixa);
+
+// The column as a filter compares it: Upper("X"), Lower("X") or "X", for the
+// column name already quoted.
+std::string ExpressaoColuna(const std::string& colunaCitada, TCaixa caixa);
+
+// A filter line that carries the word as the parameter `parametro` instead
+// of in its text, and the value to bind: the trimmed word in the chosen case,
+// with the percent signs of the LIKE modes ("Contendo", "Iniciado",
+// "Finalizado"); the other modes compare with the word itself.
+struct TFiltro {
+  std::string linha;  // "WHERE Upper("Nome") LIKE :parametro "
+  std::string valor;
+};
+TFiltro FiltroComParametro(const std::string& coluna, TCaixa caixa, const std::string& operador,
+                           const std::string& palavra, const std::string& parametro);
+
 // The case choice the radio buttons show.
 TCaixa CaixaEscolhida(const TRadioButton* maiuscula, const TRadioButton* minuscula);
 

@@ -100,9 +100,10 @@ TEST_F(PesquisaGlobal5, CaseChoiceAndModesFilterAsTheUserExpects) {
       {"RadioIdentico", "=", "  TESTE ABC  ", {"TESTE ABC"}},   // trimmed
       {"RadioIdentico", "<>", "TESTE ABC", {"TESTE Abc", "TESTE abc", "TESTE D'AVILA", "TESTE ÁGUA", "TESTE ÚNICO"}},
       {"RadioIdentico", ">=", "TESTE a", {"TESTE abc", "TESTE ÁGUA", "TESTE ÚNICO"}},  // byte order
-      // Only a to z change case: the accented letter typed in lower case stays.
-      {"RadioMaiuscula", "Contendo", "água", {}},
+      // Accented letters change case too, as the engine's Upper and Lower do.
+      {"RadioMaiuscula", "Contendo", "água", {"TESTE ÁGUA"}},
       {"RadioMaiuscula", "Contendo", "ÁGUA", {"TESTE ÁGUA"}},
+      {"RadioMinuscula", "Iniciado", "TESTE Úni", {"TESTE ÚNICO"}},
       // Blanks inside the word belong to it.
       {"RadioMaiuscula", "Iniciado", "teste a", {"TESTE ABC", "TESTE Abc", "TESTE abc"}},
       // An empty word: the LIKE modes match every value, a comparison none.
@@ -128,6 +129,22 @@ TEST_F(PesquisaGlobal5, CaseChoiceAndModesFilterAsTheUserExpects) {
     Headless()->ClearSteps();
   }
   EXPECT_TRUE(ShownMessages().empty());
+}
+
+// A Portuguese name typed in lower case finds it stored in capitals.
+TEST_F(PesquisaGlobal5, MaiusculasFindsAccentedNamesTypedInLowerCase) {
+  const std::string sql =
+      "SELECT 'MARIA DA CONCEIÇÃO' \"Nome\" FROM dual UNION ALL SELECT 'JOAO DA CONCEICAO' FROM dual";
+  std::string word;
+  Then([&] { User().Type("Word_Search", "conceição"); });
+  Then([&] {
+    word = f->Word_Search->Text();
+    User().PressKeys("Word_Search", "Enter");
+  });
+  Then([&] { User().PressKeys("DBGrid1", "Esc"); });
+  Variant v = f->Open(sql, 1, 1, 3, pgWordSearch, "");
+  EXPECT_EQ(v.ToString(), "MARIA DA CONCEIÇÃO");
+  EXPECT_EQ(word, "conceição");  // the field keeps what was typed
 }
 
 TEST_F(PesquisaGlobal5, NoRowFoundMovesToTheGridAndConfirmingGivesNull) {
