@@ -14,20 +14,20 @@ std::uint16_t TFontTable::IndexOf(const FontSpec& f) {
 }
 
 void TPage::AddText(double x, double y, double w, double h, std::uint16_t font, TextAlign align,
-                    std::string_view text) {
+                    std::string_view text, double shift) {
   if (text.empty()) return;
   PageItem it{ItemKind::Text, align, font, float(x), float(y), float(w), float(h),
-              static_cast<std::uint32_t>(text_.size()), static_cast<std::uint32_t>(text.size())};
+              static_cast<std::uint32_t>(text_.size()), static_cast<std::uint32_t>(text.size()), float(shift)};
   text_.append(text);
   items_.push_back(it);
 }
 
 void TPage::AddLine(double x, double y, double w, double thickness, Color color) {
-  items_.push_back({ItemKind::Line, TextAlign::Left, 0, float(x), float(y), float(w), float(thickness), color, 0});
+  items_.push_back({ItemKind::Line, TextAlign::Left, 0, float(x), float(y), float(w), float(thickness), color, 0, 0});
 }
 
 void TPage::AddRect(double x, double y, double w, double h, Color color) {
-  items_.push_back({ItemKind::Rect, TextAlign::Left, 0, float(x), float(y), float(w), float(h), color, 0});
+  items_.push_back({ItemKind::Rect, TextAlign::Left, 0, float(x), float(y), float(w), float(h), color, 0, 0});
 }
 
 void TPage::AddImage(double x, double y, double w, double h, std::shared_ptr<TPicture> picture) {
@@ -40,7 +40,7 @@ void TPage::AddImage(double x, double y, double w, double h, std::shared_ptr<TPi
   } else {
     index = static_cast<std::uint32_t>(found - pictures_.begin());
   }
-  items_.push_back({ItemKind::Image, TextAlign::Left, 0, float(x), float(y), float(w), float(h), index, 0});
+  items_.push_back({ItemKind::Image, TextAlign::Left, 0, float(x), float(y), float(w), float(h), index, 0, 0});
 }
 
 void TPage::Seal() {

@@ -1,14 +1,24 @@
 // Pango-based text measurement and drawing shared by every report device.
 #include "report/TextEngine.h"
 
+#include <algorithm>
 #include <cairo.h>
 #include <pango/pangocairo.h>
+#include <vector>
 
 namespace korva::report {
 
 namespace {
 constexpr double kUnitToMm = kMmPerInch / kPtPerInch / PANGO_SCALE;
+// A text no wider than its box by this much (points) fits it.
+constexpr double kFitPt = 0.01;
+
+double Offset(TextAlign align, double box, double text) {
+  if (align == TextAlign::Right) return box - text;
+  if (align == TextAlign::Center) return (box - text) / 2;
+  return 0;
 }
+}  // namespace
 
 TTextEngine& TTextEngine::Instance() {
   static TTextEngine engine;
@@ -127,8 +137,63 @@ std::vector<std::string> TTextEngine::WrapWords(const FontSpec& font, std::strin
   return lines;
 }
 
+double TTextEngine::AlignedLeft(const FontSpec& font, std::string_view text, double width, TextAlign align) {
+  return align == TextAlign::Left ? 0 : Offset(align, width, TextWidth(font, text));
+}
+
+VisibleRun TTextEngine::Visible(const FontSpec& font, std::string_view text, double width, TextAlign align) {
+  VisibleRun run;
+  run.Length = text.size();
+  if (text.empty()) return run;
+  PangoLayout* l = Entry(font).layout;
+  pango_layout_set_text(l, text.data(), static_cast<int>(text.size()));
+  PangoRectangle logical;
+  pango_layout_get_extents(l, nullptr, &logical);
+  const double textW = logical.width / double(PANGO_SCALE);  // points
+  const double boxW = MmToPt(width);
+  const double left = Offset(align, boxW, textW);
+  if (left >= -kFitPt && left + textW <= boxW + kFitPt) return run;
+
+  // Byte ranges of the clusters with any part inside the box.
+  run.Whole = false;
+  std::size_t first = text.size(), last = 0;
+  double firstX = 0;
+  bool any = false;
+  std::vector<int> starts;
+  PangoLayoutIter* it = pango_layout_get_iter(l);
+  do {
+    PangoRectangle ext;
+    pango_layout_iter_get_cluster_extents(it, nullptr, &ext);
+    const int index = pango_layout_iter_get_index(it);
+    starts.push_back(index);
+    const double x0 = left + ext.x / double(PANGO_SCALE), x1 = x0 + ext.width / double(PANGO_SCALE);
+    if (x1 > kFitPt && x0 < boxW - kFitPt && ext.width > 0) {
+      const auto i = static_cast<std::size_t>(index);
+      if (!any || i < first) {
+        first = i;
+        firstX = x0;
+      }
+      last = std::max(last, i);
+      any = true;
+    }
+  } while (pango_layout_iter_next_cluster(it));
+  pango_layout_iter_free(it);
+  if (!any) {
+    run.Length = 0;
+    return run;
+  }
+  // The visible part ends where the next cluster after the last one begins.
+  std::size_t end = text.size();
+  for (int s : starts)
+    if (static_cast<std::size_t>(s) > last) end = std::min(end, static_cast<std::size_t>(s));
+  run.Offset = first;
+  run.Length = end - first;
+  run.Left = PtToMm(firstX);
+  return run;
+}
+
 void TTextEngine::DrawText(cairo_t* cr, const FontSpec& font, std::string_view text, double x, double y,
-                           double w, double h, TextAlign align) {
+                           double w, double h, TextAlign align, double shift) {
   if (text.empty()) return;
   PangoLayout* l = Entry(font).layout;
   pango_layout_set_text(l, text.data(), static_cast<int>(text.size()));
@@ -136,10 +201,8 @@ void TTextEngine::DrawText(cairo_t* cr, const FontSpec& font, std::string_view t
   pango_layout_get_extents(l, nullptr, &logical);
   const double textW = logical.width / double(PANGO_SCALE);  // points
   const double boxX = MmToPt(x), boxY = MmToPt(y), boxW = MmToPt(w);
-  double tx = boxX;
-  if (align == TextAlign::Right) tx = boxX + boxW - textW;
-  else if (align == TextAlign::Center) tx = boxX + (boxW - textW) / 2;
-  const bool clip = textW > boxW + 0.01;
+  const double tx = boxX + Offset(align, boxW, textW) + MmToPt(shift);
+  const bool clip = tx < boxX - kFitPt || tx + textW > boxX + boxW + kFitPt;
   if (clip) {
     cairo_save(cr);
     // A little headroom below so descenders of the last line survive.

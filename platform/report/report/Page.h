@@ -23,6 +23,9 @@ struct PageItem {
   float X, Y, W, H;  // the box; a line's H is its thickness
   std::uint32_t A;   // text: offset in the page text; rect/line: colour; image: picture index
   std::uint32_t B;   // text: length in bytes
+  // Text: how far (mm) the text starts right of where its alignment puts
+  // it; a text cut by its box keeps only its visible part, placed this way.
+  float Shift = 0;
 };
 
 class TFontTable {
@@ -48,7 +51,9 @@ public:
   }
   const TPicture* PictureOf(const PageItem& item) const { return pictures_.at(item.A).get(); }
 
-  void AddText(double x, double y, double w, double h, std::uint16_t font, TextAlign align, std::string_view text);
+  // The text is drawn clipped to its box when it runs out of it.
+  void AddText(double x, double y, double w, double h, std::uint16_t font, TextAlign align, std::string_view text,
+               double shift = 0);
   void AddLine(double x, double y, double w, double thickness, Color color);
   void AddRect(double x, double y, double w, double h, Color color);
   void AddImage(double x, double y, double w, double h, std::shared_ptr<TPicture> picture);
