@@ -64,4 +64,27 @@ std::size_t TPage::MemoryUse() const {
          pictures_.capacity() * sizeof(pictures_[0]);
 }
 
+const std::vector<OutlineNode>& TOutlineOfPages::Update(const std::vector<OutlineNode>& all) {
+  taken_.resize(all.size(), -1);
+  for (; seen_ < all.size(); ++seen_) {
+    const int p = all[seen_].PageNo;
+    if (p >= std::max(1, from_) && (to_ <= 0 || p <= to_)) Take(all, seen_, p, false);
+  }
+  return nodes_;
+}
+
+void TOutlineOfPages::Take(const std::vector<OutlineNode>& all, std::size_t i, int pageNo, bool moved) {
+  if (taken_[i] >= 0) return;
+  const int parent = all[i].Parent;
+  if (parent >= 0 && static_cast<std::size_t>(parent) < i) Take(all, static_cast<std::size_t>(parent), pageNo, true);
+  OutlineNode n = all[i];
+  n.Parent = parent >= 0 && static_cast<std::size_t>(parent) < i ? taken_[static_cast<std::size_t>(parent)] : -1;
+  if (moved) {
+    n.PageNo = pageNo;
+    n.Y = 0;
+  }
+  nodes_.push_back(std::move(n));
+  taken_[i] = static_cast<int>(nodes_.size()) - 1;
+}
+
 }  // namespace korva::report

@@ -315,10 +315,8 @@ void TPageViewer::Print() {
   if (!report_) throw EInvalidOperation("Nenhum relatório no visualizador");
   FinishGeneration();
   if (pages_.empty()) throw EInvalidOperation("O relatório ainda não foi gerado");
-  PrintSettings settings = report_->PrinterSetup;
-  if (report_->ShowPrintDialog && GetPrintDialogHandler()) {
-    if (!GetPrintDialogHandler()(*report_, settings)) return;
-  }
+  PrintSettings settings;
+  if (!report_->AskPrintSettings(settings)) return;
   std::vector<const TPage*> pages;
   pages.reserve(pages_.size());
   for (const auto& p : pages_) pages.push_back(p.get());

@@ -80,4 +80,21 @@ struct OutlineNode {
   bool IsPage = false;
 };
 
+// The outline of some of the pages (From to To, 0 meaning from the first /
+// to the last): the nodes on those pages, each under the groups it belongs
+// to; a group that began before the range points at the first of its pages
+// in it. Fed the whole outline as it grows; what it has given stays.
+class TOutlineOfPages {
+public:
+  TOutlineOfPages(int from, int to) : from_(from), to_(to) {}
+  const std::vector<OutlineNode>& Update(const std::vector<OutlineNode>& all);
+
+private:
+  void Take(const std::vector<OutlineNode>& all, std::size_t i, int pageNo, bool moved);
+  int from_, to_;
+  std::size_t seen_ = 0;
+  std::vector<int> taken_;  // node of `all` -> its index here, -1 when left out
+  std::vector<OutlineNode> nodes_;
+};
+
 }  // namespace korva::report
