@@ -141,11 +141,43 @@ double TTextEngine::AlignedLeft(const FontSpec& font, std::string_view text, dou
   return align == TextAlign::Left ? 0 : Offset(align, width, TextWidth(font, text));
 }
 
+double TTextEngine::AdvanceSum(FontEntry& e, std::string_view text) {
+  if (e.advances.empty()) e.advances.assign(0x800, -1.0f);
+  double sum = 0;
+  for (std::size_t i = 0; i < text.size();) {
+    const auto b = static_cast<unsigned char>(text[i]);
+    std::size_t n = 1;
+    unsigned cp = b;
+    if (b >= 0xC2 && b <= 0xDF && i + 1 < text.size() && (static_cast<unsigned char>(text[i + 1]) & 0xC0) == 0x80) {
+      cp = ((b & 0x1Fu) << 6) | (static_cast<unsigned char>(text[i + 1]) & 0x3Fu);
+      n = 2;
+    } else if (b < 0x20 || b >= 0x80) {
+      return -1;
+    }
+    float& a = e.advances[cp];
+    if (a < 0) {
+      pango_layout_set_text(e.layout, text.data() + i, static_cast<int>(n));
+      PangoRectangle logical;
+      pango_layout_get_extents(e.layout, nullptr, &logical);
+      a = static_cast<float>(logical.width / double(PANGO_SCALE));
+    }
+    sum += a;
+    i += n;
+  }
+  return sum;
+}
+
 VisibleRun TTextEngine::Visible(const FontSpec& font, std::string_view text, double width, TextAlign align) {
   VisibleRun run;
   run.Length = text.size();
   if (text.empty()) return run;
-  PangoLayout* l = Entry(font).layout;
+  FontEntry& entry = Entry(font);
+  // Most texts fit their boxes: the sum of their characters' advances tells
+  // so without shaping (kerning narrows Latin text, and never by this margin
+  // widens it).
+  const double rough = AdvanceSum(entry, text);
+  if (rough >= 0 && rough * 1.02 + 0.1 <= MmToPt(width)) return run;
+  PangoLayout* l = entry.layout;
   pango_layout_set_text(l, text.data(), static_cast<int>(text.size()));
   PangoRectangle logical;
   pango_layout_get_extents(l, nullptr, &logical);

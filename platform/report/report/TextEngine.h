@@ -57,8 +57,13 @@ private:
   struct FontEntry {
     PangoLayout* layout = nullptr;
     double lineHeight = 0;  // mm
+    // Advances (points) of single characters below U+0800, -1 until measured.
+    std::vector<float> advances;
   };
   FontEntry& Entry(const FontSpec& font);
+  // The sum of the advances of a text's characters (points), a cheap
+  // estimate of its width; -1 for texts outside the characters it knows.
+  double AdvanceSum(FontEntry& entry, std::string_view text);
   PangoContext* context_ = nullptr;
   std::deque<std::pair<FontSpec, FontEntry>> fonts_;  // stable addresses
   // Word widths repeat a lot in memos; keyed by font index and word.
