@@ -56,6 +56,9 @@ void SendToCups(const std::string& pdf, const std::string& title, const PrintSet
   cups_option_t* options = nullptr;
   int n = 0;
   n = cupsAddOption("copies", std::to_string(s.Copies).c_str(), n, &options);
+  static const char* const kSides[] = {"one-sided", "two-sided-long-edge", "two-sided-short-edge"};
+  n = cupsAddOption("sides", kSides[static_cast<int>(s.Sides)], n, &options);
+  if (!s.BinName.empty()) n = cupsAddOption("media-source", s.BinName.c_str(), n, &options);
   if (s.Copies > 1)
     n = cupsAddOption("multiple-document-handling",
                       s.Collate ? "separate-documents-collated-copies" : "separate-documents-uncollated-copies", n,
@@ -75,11 +78,13 @@ void PrintReportToPrinter(TReport& report, const PrintSettings& settings) {
   const std::string& target = settings.PrintToFile ? settings.FileName : temp.path;
   {
     TPdfWriter pdf(target, report.DocumentName);
+    TOutlineOfPages outline(settings.FromPage, settings.ToPage);
     TPageGenerator gen(report, nullptr);
     gen.Start();
+    pdf.SetInfo(report.PdfInfo());
     while (auto page = gen.NextPage()) {
       if (settings.ToPage > 0 && page->PageNo > settings.ToPage) break;
-      if (InRange(settings, page->PageNo)) pdf.AddPage(*page, *gen.Fonts());
+      if (InRange(settings, page->PageNo)) pdf.AddPage(*page, *gen.Fonts(), outline.Update(gen.Outline()));
     }
     if (pdf.PageCount() == 0) throw EInvalidOperation("Nenhuma página no intervalo escolhido");
     pdf.Commit();
@@ -94,12 +99,14 @@ void PrintPages(const std::vector<const TPage*>& pages, const TFontTable& fonts,
   for (const TPage* p : pages)
     if (InRange(settings, p->PageNo)) chosen.push_back(p);
   if (chosen.empty()) throw EInvalidOperation("Nenhuma página no intervalo escolhido");
+  TOutlineOfPages ofChosen(settings.FromPage, settings.ToPage);
+  const std::vector<OutlineNode>& chosenOutline = ofChosen.Update(outline);
   if (settings.PrintToFile) {
-    WritePagesPdf(chosen, fonts, outline, settings.FileName, report.DocumentName);
+    WritePagesPdf(chosen, fonts, chosenOutline, settings.FileName, report.PdfInfo());
     return;
   }
   TempPdf temp;
-  WritePagesPdf(chosen, fonts, {}, temp.path, report.DocumentName);
+  WritePagesPdf(chosen, fonts, chosenOutline, temp.path, report.PdfInfo());
   SendToCups(temp.path, report.DocumentName, settings);
 }
 

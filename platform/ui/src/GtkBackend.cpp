@@ -215,6 +215,17 @@ public:
     GtkPrintCapabilities caps = static_cast<GtkPrintCapabilities>(GTK_PRINT_CAPABILITY_COPIES |
         (d.PageNumbers ? GTK_PRINT_CAPABILITY_PAGE_SET : 0));
     gtk_print_unix_dialog_set_manual_capabilities(GTK_PRINT_UNIX_DIALOG(dlg), caps);
+    if (!d.FileName.empty()) {
+      // The file offered when the user prints to a file.
+      GtkPrintSettings* offered = gtk_print_settings_new();
+      if (gchar* uri = g_filename_to_uri(d.FileName.c_str(), nullptr, nullptr)) {
+        gtk_print_settings_set(offered, GTK_PRINT_SETTINGS_OUTPUT_URI, uri);
+        gtk_print_settings_set(offered, GTK_PRINT_SETTINGS_OUTPUT_FILE_FORMAT, "pdf");
+        g_free(uri);
+      }
+      gtk_print_unix_dialog_set_settings(GTK_PRINT_UNIX_DIALOG(dlg), offered);
+      g_object_unref(offered);
+    }
     bool ok = gtk_dialog_run(GTK_DIALOG(dlg)) == GTK_RESPONSE_OK;
     if (ok) {
       GtkPrinter* p = gtk_print_unix_dialog_get_selected_printer(GTK_PRINT_UNIX_DIALOG(dlg));

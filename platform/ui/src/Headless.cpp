@@ -81,8 +81,8 @@ bool THeadlessBackend::ExecutePrintDialog(TPrintDialog& d) {
   steps.pop_front();
   if (!s.accept) return false;
   if (!s.printer.empty()) d.PrinterName = s.printer;
-  d.PrintToFile = !s.path.empty();
-  d.FileName = s.path;
+  d.PrintToFile = s.toFile;
+  if (!s.path.empty()) d.FileName = s.path;
   return true;
 }
 

@@ -265,6 +265,17 @@ void TScriptedUser::QueuePrint(const std::string& printer, const std::string& fi
   s.accept = accept;
   s.printer = printer;
   s.path = file;
+  s.toFile = !file.empty();
+  h->Push(std::move(s));
+}
+
+void TScriptedUser::QueuePrintToOfferedFile(const std::string& printer) {
+  auto* h = Headless();
+  if (!h) throw EInvalidOperation("queued steps need the headless backend");
+  THeadlessBackend::Step s;
+  s.kind = THeadlessBackend::Step::Print;
+  s.printer = printer;
+  s.toFile = true;
   h->Push(std::move(s));
 }
 
@@ -340,15 +351,23 @@ void TScriptedUser::QueueScript(const std::string& text, const std::string& file
     if (SameText(verb, "print")) {
       if (SameText(rest, "cancel")) { QueuePrint("", "", false); continue; }
       std::string printer, file;
+      bool toFile = false;
       auto [a, b] = SplitWord(rest);
-      if (SameText(a, "file")) file = Unquote(b);
-      else {
+      if (SameText(a, "file")) {
+        toFile = true;
+        file = Unquote(b);
+      } else {
         printer = a;
         auto [c, d] = SplitWord(b);
-        if (SameText(c, "file")) file = Unquote(d);
-        else if (!c.empty()) throw EConvertError(where + ": print takes a printer and 'file PATH'");
+        if (SameText(c, "file")) {
+          toFile = true;
+          file = Unquote(d);
+        } else if (!c.empty()) {
+          throw EConvertError(where + ": print takes a printer and 'file [PATH]'");
+        }
       }
-      QueuePrint(printer, file, true);
+      if (toFile && file.empty()) QueuePrintToOfferedFile(printer);
+      else QueuePrint(printer, file, true);
       continue;
     }
     static const char* verbs[] = {"type", "press", "click", "dblclick", "rightclick", "hover", "pick",

@@ -19,6 +19,7 @@ public:
     std::function<void()> action;
     std::string path;      // Save: file; Print: file when printing to a file
     std::string printer;   // Print
+    bool toFile = false;   // Print: to the file named by path, or offered by the dialog
     bool accept = true;
     std::string where;     // script line, for reports
   };
