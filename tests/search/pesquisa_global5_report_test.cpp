@@ -174,6 +174,70 @@ TEST_F(PesquisaGlobal5Report, TheGridShowsTheTicksItReturns) {
   EXPECT_EQ(Items(list), (std::vector<std::string>{"900002", "900005"}));
 }
 
+// The three bulk buttons show pictures of their own; their hints stay.
+TEST_F(PesquisaGlobal5Report, TheBulkButtonsShowTheirPictures) {
+  f->parametrosPesquisa.Sql = kComSel;
+  f->parametrosPesquisa.utilizaMultiplasSelecao = true;
+  std::vector<int> ink;
+  std::vector<std::vector<std::uint32_t>> pictures;
+  Then([&] {
+    TBitmap b = Paint();
+    for (TSpeedButton* s : {f->b_SelecionarTodos, f->b_DesmarcarTodos, f->b_InverterSelecao}) {
+      TPoint o = s->FormOrigin();
+      // Inside the button, clear of the strip's edges.
+      TRect r = Rect(o.X + 2, o.Y + 3, o.X + s->Width() - 2, std::min(f->Height(), o.Y + s->Height()) - 2);
+      std::uint32_t face = b.Pixel(r.Left + 1, r.Top + 1);
+      ink.push_back(Count(b, r, [&](int R, int G, int B) {
+        return std::abs(R - int((face >> 16) & 0xFF)) + std::abs(G - int((face >> 8) & 0xFF)) +
+                   std::abs(B - int(face & 0xFF)) > 60;
+      }));
+      std::vector<std::uint32_t> px;
+      for (int y = r.Top; y < r.Bottom; ++y)
+        for (int x = r.Left; x < r.Right; ++x) px.push_back(b.Pixel(x, y));
+      pictures.push_back(px);
+    }
+    f->SaveToPng(std::string(KORVA_BINARY_DIR) + "/tests/search/pesquisa_report_botoes.png");
+    User().Hover("b_InverterSelecao");
+    f->SaveToPng(std::string(KORVA_BINARY_DIR) + "/tests/search/pesquisa_report_dica.png");
+    User().PressKeys("Word_Search", "Esc");
+  });
+  f->Open();
+  ASSERT_EQ(ink.size(), 3u);
+  for (int n : ink) EXPECT_GT(n, 30);
+  EXPECT_TRUE(pictures[0] != pictures[1]);
+  EXPECT_TRUE(pictures[1] != pictures[2]);
+  EXPECT_TRUE(pictures[0] != pictures[2]);
+  EXPECT_EQ(f->b_SelecionarTodos->Hint, "Selecionar Todos");
+  EXPECT_EQ(f->b_DesmarcarTodos->Hint, "Desmarcar Todos");
+  EXPECT_EQ(f->b_InverterSelecao->Hint, "Inverter Seleção");
+}
+
+// With more than three columns the widths fit the values shown, not only
+// the titles.
+TEST_F(PesquisaGlobal5Report, BestFitCoversTheRowsShown) {
+  f->parametrosPesquisa.Sql =
+      "SELECT 0 SEL, id_entidade \"Código\", nome \"Nome\", tipo_pessoa \"T\", ativo FROM korva.entidade "
+      "WHERE nome LIKE 'TESTE%' ORDER BY id_entidade";
+  f->parametrosPesquisa.utilizaMultiplasSelecao = true;
+  std::vector<std::string> cut;
+  bool autoWidth = true;
+  Then([&] {
+    TDBTableView* g = f->cxGrid1DBTableView1;
+    autoWidth = g->ColumnAutoWidth;
+    TDataView* v = g->DataView();
+    for (int c = 1; c <= 3; ++c)
+      for (int r = 0; v->HasRow(r); ++r) {
+        std::string text = v->DisplayText(r, g->Columns(c)->Field());
+        if (TextWidthOf(g->Font(), text) + 4 > g->Columns(c)->Width) cut.push_back(text);
+      }
+    f->SaveToPng(std::string(KORVA_BINARY_DIR) + "/tests/search/pesquisa_report_ajuste.png");
+    User().PressKeys("Word_Search", "Esc");
+  });
+  f->Open();
+  EXPECT_FALSE(autoWidth);
+  EXPECT_EQ(cut, std::vector<std::string>{});
+}
+
 // Inactive rows are drawn in red while the active filter is offered; the
 // current row in white on navy; rows of a statement without a flag in black.
 TEST_F(PesquisaGlobal5Report, InactiveRowsAreRed) {
