@@ -91,6 +91,7 @@ void TF_PesquisaGlobal5Report::MontarConsulta() {
 
 std::unique_ptr<TStringList> TF_PesquisaGlobal5Report::Open() {
   std::unique_ptr<TStringList> lista;
+  ajustarColunas_ = false;
   try {
     TParametrosPesquisa& p = parametrosPesquisa;
     const bool multipla = p.utilizaMultiplasSelecao;
@@ -133,12 +134,9 @@ std::unique_ptr<TStringList> TF_PesquisaGlobal5Report::Open() {
     const int c = ComboBox1->Items.Count();
     for (int i = multipla ? c : c + 1; i <= 9; ++i) view->Columns(i)->Visible = false;
     if (multipla) grdColunSelecionado()->Title = " ";
-    if (c > 3) {
-      view->ColumnAutoWidth = false;
-      view->BestFit();
-    } else {
-      view->ColumnAutoWidth = true;
-    }
+    // The fit waits for the first search, so it measures the rows shown.
+    view->ColumnAutoWidth = c <= 3;
+    ajustarColunas_ = c > 3;
     if (temSel) apagar("SEL");
     ComboBox1->SetItemIndex(p.DefaultField.ToInt() - 1);
     ComboBox2->SetItemIndex(p.DefaultOperator.ToInt() - 1);
@@ -225,6 +223,10 @@ void TF_PesquisaGlobal5Report::B_LocalizaClick(TObject*) {
     }
     Query->Close();
     Query->Open();
+  }
+  if (ajustarColunas_) {
+    ajustarColunas_ = false;
+    cxGrid1DBTableView1->BestFit();
   }
   pesquisa::ConfirmarUnicaLinha(*Query, B_OK);
 }

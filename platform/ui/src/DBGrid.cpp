@@ -185,6 +185,8 @@ int TCustomDBGrid::RowAtY(int y) const {
 }
 
 void TCustomDBGrid::BestFit() {
+  // The rows on screen count even when the grid has not read them yet.
+  if (view_ && view_->Active()) view_->HasRow(top_ + VisibleRows() - 1);
   int rows = view_ && view_->Active() ? view_->RowsKnown() : 0;
   for (auto& c : columns_) {
     if (!c->Visible) continue;

@@ -93,7 +93,8 @@ public:
   int TopRow() const { return top_; }
   int VisibleRows() const;
 
-  // Sizes every visible column to its title and the rows read so far.
+  // Sizes every visible column to its title and the rows read so far, the
+  // rows on screen always among them.
   void BestFit();
   // The footer text of a column ("" when it has no summary).
   std::string FooterText(const TColumn* c);
