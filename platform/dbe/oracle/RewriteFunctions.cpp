@@ -4,6 +4,8 @@
 // become korva_call('SCHEMA.PACKAGE.NAME', args...).
 #include "oracle/Rewriter.h"
 
+#include "oracle/Builtins.h"
+
 namespace korva::dbe::oracle {
 
 namespace {
