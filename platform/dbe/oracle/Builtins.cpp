@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "oracle/Rewriter.h"
 
 namespace korva::dbe::oracle {
 
@@ -31,6 +32,14 @@ const BuiltinFunction* FindBuiltin(std::string_view upperName) {
   return it != index.end() && (*it)->name == upperName ? *it : nullptr;
 }
 
+std::span<const BuiltinFunction* const> AllBuiltins() { return Index(); }
+
 SqlType NumberResult(const Expr&, const TypeContext&) { return SqlType::Of(TypeKind::Number); }
+
+void PrintAsCall(ExprPtr& call, const char* fn) {
+  const SrcPos pos = call->pos;
+  const SqlType type = call->type;
+  call = SqlCall(fn, std::move(call->args), type, pos);
+}
 
 }  // namespace korva::dbe::oracle

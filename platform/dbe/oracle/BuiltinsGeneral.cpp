@@ -1,12 +1,15 @@
 // Built-in function rows (see Builtins.h): group functions, NULL handling
 // (NVL, NVL2, COALESCE, NULLIF, DECODE), GREATEST and LEAST, SYS_GUID.
 #include "oracle/Builtins.h"
+#include "oracle/FunctionBodies.h"
+#include "oracle/Rewriter.h"
 
 namespace korva::dbe::oracle {
 
 namespace {
 
 using enum CallKind;
+using namespace fn;
 
 std::vector<const Expr*> Args(const Expr& e, std::size_t from = 0) {
   std::vector<const Expr*> v;
@@ -61,22 +64,91 @@ SqlType ExtremeType(const Expr& e, const TypeContext& ctx) {
 
 SqlType GuidType(const Expr&, const TypeContext&) { return SqlType::Of(TypeKind::Text, 32); }
 
+// ---- SQLite forms --------------------------------------------------------
+
+// NVL, COALESCE, GREATEST, LEAST: every argument in the result's type; one
+// argument stands for itself.
+void SqliteOneOrCall(Rewriter& w, ExprPtr& e) {
+  for (auto& x : e->args) w.ToType(x, e->type);
+  if (e->args.size() == 1) {
+    ExprPtr only = std::move(e->args[0]);
+    e = std::move(only);
+    return;
+  }
+  PrintAsCall(e, e->builtin->sqlite.fn);
+}
+
+// NVL2(x, a, b): CASE WHEN x IS NOT NULL THEN a ELSE b END.
+void SqliteNvl2(Rewriter& w, ExprPtr& e) {
+  auto& a = e->args;
+  auto c = MakeExpr(ExprKind::Case, e->pos, "CASE");
+  c->type = e->type;
+  auto test = MakeExpr(ExprKind::IsNull, e->pos);
+  test->negated = true;
+  test->type = SqlType::Of(TypeKind::Bool);
+  test->args.push_back(std::move(a[0]));
+  w.ToType(a[1], e->type);
+  w.ToType(a[2], e->type);
+  c->args.push_back(std::move(test));
+  c->args.push_back(std::move(a[1]));
+  c->args.push_back(std::move(a[2]));
+  c->hasElse = true;
+  e = std::move(c);
+}
+
+void SqliteNullif(Rewriter& w, ExprPtr& e) {
+  w.UnifyForComparison({&e->args[0], &e->args[1]});
+  PrintAsCall(e, "nullif");
+}
+
+// DECODE: x matches a search value when both are equal or both are NULL.
+// With literal search values a simple CASE says the same and evaluates x
+// once; otherwise the node keeps the text "DECODE" and the printer writes
+// one "x IS s" test per search value.
+void SqliteDecode(Rewriter& w, ExprPtr& e) {
+  auto& a = e->args;
+  const SqlType result = e->type;
+  const std::size_t n = a.size();
+  bool literalSearches = true;
+  for (std::size_t i = 1; i + 1 < n; i += 2)
+    literalSearches = literalSearches && (a[i]->kind == ExprKind::Number || a[i]->kind == ExprKind::String);
+  std::vector<ExprPtr*> ops{&a[0]};
+  for (std::size_t i = 1; i + 1 < n; i += 2)
+    if (a[i]->kind != ExprKind::Null) ops.push_back(&a[i]);
+  w.UnifyForComparison(ops);
+  auto c = MakeExpr(ExprKind::Case, e->pos, literalSearches ? "CASE" : "DECODE");
+  c->type = result;
+  c->hasOperand = true;
+  c->args.push_back(std::move(a[0]));
+  for (std::size_t i = 1; i + 1 < n; i += 2) {
+    c->args.push_back(std::move(a[i]));
+    w.ToType(a[i + 1], result);
+    c->args.push_back(std::move(a[i + 1]));
+  }
+  if (n % 2 == 0) {
+    c->hasElse = true;
+    w.ToType(a[n - 1], result);
+    c->args.push_back(std::move(a[n - 1]));
+  }
+  e = std::move(c);
+}
+
 // ---- rows ----------------------------------------------------------------
 
 constexpr BuiltinFunction kRows[] = {
-    {"COUNT", 1, 1, GroupStar, NumberResult},
-    {"SUM", 1, 1, Group, SumType},
-    {"AVG", 1, 1, Group, SumType},
-    {"MIN", 1, 1, Group, FirstArgType},
-    {"MAX", 1, 1, Group, FirstArgType},
-    {"NVL", 2, 2, Scalar, AnyArgType},
-    {"COALESCE", 1, 255, Scalar, AnyArgType},
-    {"NVL2", 3, 3, Scalar, Nvl2Type},
-    {"NULLIF", 2, 2, Scalar, NullifType},
-    {"DECODE", 3, 255, Scalar, DecodeType},
-    {"GREATEST", 1, 255, Scalar, ExtremeType},
-    {"LEAST", 1, 255, Scalar, ExtremeType},
-    {"SYS_GUID", 0, 0, Scalar, GuidType},
+    {"COUNT", 1, 1, GroupStar, NumberResult, {"count"}},
+    {"SUM", 1, 1, Group, SumType, {"sum", "N"}},
+    {"AVG", 1, 1, Group, SumType, {"avg", "N"}},
+    {"MIN", 1, 1, Group, FirstArgType, {"min"}},
+    {"MAX", 1, 1, Group, FirstArgType, {"max"}},
+    {"NVL", 2, 2, Scalar, AnyArgType, {"coalesce", "=", SqliteOneOrCall}},
+    {"COALESCE", 1, 255, Scalar, AnyArgType, {"coalesce", "=", SqliteOneOrCall}},
+    {"NVL2", 3, 3, Scalar, Nvl2Type, {nullptr, "=", SqliteNvl2}},
+    {"NULLIF", 2, 2, Scalar, NullifType, {nullptr, "=", SqliteNullif}},
+    {"DECODE", 3, 255, Scalar, DecodeType, {nullptr, "=", SqliteDecode}},
+    {"GREATEST", 1, 255, Scalar, ExtremeType, {"max", "=", SqliteOneOrCall}},
+    {"LEAST", 1, 255, Scalar, ExtremeType, {"min", "=", SqliteOneOrCall}},
+    {"SYS_GUID", 0, 0, Scalar, GuidType, {"ora_sys_guid", "=", nullptr, {{"ora_sys_guid", 0, 0, SysGuidFn, false}}}},
 };
 
 }  // namespace
