@@ -5,10 +5,11 @@
 #   scripts/pg.sh stop DIR           stops it (the files stay)
 #   scripts/pg.sh url DIR            prints the URL of a running server
 # The server listens on a Unix socket in DIR only, unless a TCP PORT is given
-# (then on localhost). It trusts local connections of the operating-system
-# user that started it, so no password exists anywhere; fsync is off (a
-# throwaway cluster). PostgreSQL refuses
-# to run as root: under root the cluster belongs to the `postgres` system user.
+# (then on localhost). The socket's folder is open to its owner only, and the
+# server trusts who reaches it, so no password exists anywhere; TCP logins
+# need a password the server checks (none is set here). fsync is off: a
+# throwaway cluster. PostgreSQL refuses to run as root: under root the
+# cluster belongs to the `postgres` system user.
 set -euo pipefail
 
 usage() { echo "usage: $0 start|stop|url DIR [PORT]" >&2; exit 2; }
@@ -56,7 +57,7 @@ case "$cmd" in
     chmod 700 "$dir"
     if [ ! -f "$dir/data/PG_VERSION" ]; then
       # Bytewise text order (Oracle's BINARY sort) with Unicode-aware UPPER/LOWER.
-      as_owner "$bindir/initdb" -D "$dir/data" -A trust -E UTF8 --lc-collate=C --lc-ctype=C.UTF-8 \
+      as_owner "$bindir/initdb" -D "$dir/data" --auth-local=trust --auth-host=scram-sha-256 -E UTF8 --lc-collate=C --lc-ctype=C.UTF-8 \
         --username="$owner" >"$dir/initdb.log" 2>&1 || { cat "$dir/initdb.log" >&2; exit 1; }
     fi
     [ -n "$port" ] && echo "$port" >"$dir/port"
