@@ -7,7 +7,7 @@
 
 namespace korva::dbe {
 
-int PgLibraryVersion() { return 1; }
+int PgLibraryVersion() { return 2; }
 
 const char* PgLibrarySql() {
   return R"sql(
@@ -46,8 +46,15 @@ CREATE OR REPLACE FUNCTION ora_days(t timestamp) RETURNS float8 LANGUAGE sql IMM
   AS $$ SELECT (extract(epoch FROM t - timestamp '1899-12-30') / 86400)::float8 $$;
 
 -- An Oracle format model as PostgreSQL's to_char/to_timestamp read it.
-CREATE OR REPLACE FUNCTION ora_pgfmt(f text) RETURNS text LANGUAGE sql IMMUTABLE
-  AS $$ SELECT regexp_replace(replace(replace(f, 'RRRR', 'YYYY'), 'RR', 'YY'), 'FF[1-9]?', 'US', 'g') $$;
+-- Oracle's FM switches fill mode for the rest of the model; PostgreSQL's
+-- applies to the element after it, so it is repeated before each one.
+CREATE OR REPLACE FUNCTION ora_pgfmt(f text) RETURNS text LANGUAGE sql IMMUTABLE AS $$
+  SELECT CASE WHEN g ~* '^fm'
+              THEN regexp_replace(substr(g, 3),
+                     '(YYYY|YYY|YY|MONTH|Month|month|MON|Mon|mon|MM|DDD|DD|DAY|Day|day|DY|Dy|dy|HH24|HH12|HH|MI|SS|D|J|Q|WW|IW|W)',
+                     'FM\1', 'g')
+              ELSE g END
+    FROM (SELECT regexp_replace(replace(replace(f, 'RRRR', 'YYYY'), 'RR', 'YY'), 'FF[1-9]?', 'US', 'g') AS g) x $$;
 CREATE OR REPLACE FUNCTION ora_nls_date_format() RETURNS text LANGUAGE sql STABLE
   AS $$ SELECT ora_setting('nls_date_format', 'DD-MON-RR') $$;
 CREATE OR REPLACE FUNCTION ora_decimal_char() RETURNS text LANGUAGE sql STABLE
@@ -81,8 +88,11 @@ CREATE OR REPLACE FUNCTION ora_to_date(s text, f text) RETURNS float8 LANGUAGE p
 BEGIN
   IF s IS NULL OR s = '' THEN RETURN NULL; END IF;
   RETURN ora_days(to_timestamp(btrim(s), ora_pgfmt(coalesce(f, ora_nls_date_format())))::timestamp);
-EXCEPTION WHEN invalid_datetime_format OR datetime_field_overflow THEN
-  RAISE EXCEPTION USING MESSAGE = 'ORA-01861: literal does not match format string', ERRCODE = 'KR001';
+EXCEPTION
+  WHEN datetime_field_overflow THEN
+    RAISE EXCEPTION USING MESSAGE = 'ORA-01839: date not valid for month specified', ERRCODE = 'KR001';
+  WHEN invalid_datetime_format THEN
+    RAISE EXCEPTION USING MESSAGE = 'ORA-01861: literal does not match format string', ERRCODE = 'KR001';
 END $$;
 CREATE OR REPLACE FUNCTION ora_to_date(s text) RETURNS float8 LANGUAGE sql STABLE
   AS $$ SELECT ora_to_date(s, NULL) $$;
@@ -95,9 +105,12 @@ CREATE OR REPLACE FUNCTION ora_date(d float8) RETURNS float8 LANGUAGE sql IMMUTA
 CREATE OR REPLACE FUNCTION ora_concat(VARIADIC a text[]) RETURNS text LANGUAGE sql IMMUTABLE
   AS $$ SELECT nullif(array_to_string(a, ''), '') $$;
 
+-- Exact while the quotient has at most 15 significant digits, then rounded
+-- there, as the embedded file's numbers are: both show the same text.
 CREATE OR REPLACE FUNCTION ora_div(a numeric, b numeric) RETURNS numeric LANGUAGE sql IMMUTABLE
   AS $$ SELECT CASE WHEN b = 0 THEN ora_fail('ORA-01476: divisor is equal to zero', NULL::numeric)
-                    ELSE trim_scale(a / b) END $$;
+                    WHEN a = 0 THEN 0::numeric
+                    ELSE trim_scale(round(a / b, greatest(0, 14 - floor(log(abs(a / b))))::int)) END $$;
 
 -- SYSDATE: the statement's start to the second (one value per statement),
 -- or the session's fixed date.
@@ -131,6 +144,12 @@ CREATE OR REPLACE FUNCTION ora_fit_num(x float8, p numeric, s numeric) RETURNS n
 CREATE OR REPLACE FUNCTION ora_sys_guid() RETURNS text LANGUAGE sql VOLATILE
   AS $$ SELECT upper(replace(gen_random_uuid()::text, '-', '')) $$;
 
+-- GREATEST and LEAST: NULL when any argument is.
+CREATE OR REPLACE FUNCTION ora_greatest(VARIADIC a anycompatiblearray) RETURNS anycompatible LANGUAGE sql IMMUTABLE
+  AS $$ SELECT CASE WHEN array_position(a, NULL) IS NULL THEN (SELECT max(x) FROM unnest(a) x) END $$;
+CREATE OR REPLACE FUNCTION ora_least(VARIADIC a anycompatiblearray) RETURNS anycompatible LANGUAGE sql IMMUTABLE
+  AS $$ SELECT CASE WHEN array_position(a, NULL) IS NULL THEN (SELECT min(x) FROM unnest(a) x) END $$;
+
 -- Numbers.
 CREATE OR REPLACE FUNCTION ora_trunc(n numeric) RETURNS numeric LANGUAGE sql IMMUTABLE AS $$ SELECT trunc(n) $$;
 CREATE OR REPLACE FUNCTION ora_trunc(n numeric, p numeric) RETURNS numeric LANGUAGE sql IMMUTABLE
@@ -154,8 +173,11 @@ CREATE OR REPLACE FUNCTION ora_to_number(s text, f text) RETURNS numeric LANGUAG
   AS $$ SELECT to_number(s, f) $$;
 CREATE OR REPLACE FUNCTION ora_to_number(s text, f text, nls text) RETURNS numeric LANGUAGE sql STABLE
   AS $$ SELECT to_number(s, f) $$;
-CREATE OR REPLACE FUNCTION ora_char_num(n numeric, f text) RETURNS text LANGUAGE sql STABLE
-  AS $$ SELECT nullif(to_char(n, f), '') $$;
+-- A number too wide for its model is all #, one more than the model's digits.
+CREATE OR REPLACE FUNCTION ora_char_num(n numeric, f text) RETURNS text LANGUAGE sql STABLE AS $$
+  SELECT CASE WHEN r ~ '^ *#+$' THEN repeat('#', char_length(regexp_replace(f, '^[Ff][Mm]', '')) + 1)
+              ELSE nullif(r, '') END
+    FROM (SELECT to_char(n, f) AS r) x $$;
 CREATE OR REPLACE FUNCTION ora_char_num(n numeric, f text, nls text) RETURNS text LANGUAGE sql STABLE
   AS $$ SELECT ora_char_num(n, f) $$;
 CREATE OR REPLACE FUNCTION ora_char_any(x text, f text) RETURNS text LANGUAGE sql STABLE

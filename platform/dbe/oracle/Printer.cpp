@@ -84,9 +84,15 @@ void Printer::Query(const oracle::Query& q) {
       if (o.position > 0) out_ += std::to_string(o.position);
       else Expr(*o.expr);
       if (o.desc) out_ += " DESC";
-      // SQLite puts NULLs first ascending and last descending.
-      if (o.nulls == 2 && !o.desc) out_ += " NULLS LAST";
-      if (o.nulls == 1 && o.desc) out_ += " NULLS FIRST";
+      // SQLite puts NULLs first ascending and last descending; PostgreSQL
+      // the other way round, as Oracle does.
+      if (Pg()) {
+        if (o.nulls == 1 && !o.desc) out_ += " NULLS FIRST";
+        if (o.nulls == 2 && o.desc) out_ += " NULLS LAST";
+      } else {
+        if (o.nulls == 2 && !o.desc) out_ += " NULLS LAST";
+        if (o.nulls == 1 && o.desc) out_ += " NULLS FIRST";
+      }
     }
   }
 }
