@@ -4,6 +4,7 @@
 // still open.
 #include <gtest/gtest.h>
 
+#include <cairo.h>
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -225,6 +226,95 @@ TEST_F(PreviewTest, KeyboardTableScrollsWithinAPageAndCrossesPages) {
     EXPECT_EQ(horz.Position(), 2 * horz.Increment);
     User().PressKeys("NumEdit1", "Left");
     EXPECT_EQ(horz.Position(), horz.Increment);
+  });
+}
+
+// The colour of one pixel of the window as it is painted, 0xRRGGBB.
+std::uint32_t PixelOf(TCustomForm* f, int x, int y) {
+  const std::string png = fixture::TempDir() + "/preview-pixels.png";
+  f->SaveToPng(png);
+  cairo_surface_t* s = cairo_image_surface_create_from_png(png.c_str());
+  const auto* row = cairo_image_surface_get_data(s) + y * cairo_image_surface_get_stride(s);
+  const std::uint32_t px = reinterpret_cast<const std::uint32_t*>(row)[x] & 0xFFFFFF;
+  cairo_surface_destroy(s);
+  return px;
+}
+
+std::uint32_t Rgb(TColor c) {
+  const RGBColor k = ColorToRGB(c);
+  auto b = [](double v) { return static_cast<std::uint32_t>(v * 255 + 0.5); };
+  return b(k.r) << 16 | b(k.g) << 8 | b(k.b);
+}
+
+TEST_F(PreviewTest, TheMouseScrollsDragsAndZoomsThePage) {
+  Run([&] {
+    TRpViewer* v = w->ppViewer1;
+    v->Viewer().FinishGeneration();
+    const TPoint o = v->FormOrigin();
+    const int cx = o.X + v->Width() / 2, cy = o.Y + v->Height() / 2;
+    // At page width the page runs below the box: a vertical bar, none across.
+    ASSERT_TRUE(v->VertBar().Visible());
+    EXPECT_FALSE(v->HorzBar().Visible());
+    const TRect bar = v->VertBar().Bounds;
+    EXPECT_EQ(bar.Right, v->Width());
+    auto thumbTop = [&] {
+      // The thumb is a raised button on the lighter track: find its top.
+      const int x = o.X + (bar.Left + bar.Right) / 2;
+      for (int y = o.Y + bar.Top + TScrollBarPart::kSize; y < o.Y + bar.Bottom - TScrollBarPart::kSize; ++y)
+        if (PixelOf(w, x, y) != Rgb(cl3DLight)) return y - o.Y;
+      return -1;
+    };
+    const int top0 = thumbTop();
+    EXPECT_EQ(top0, bar.Top + TScrollBarPart::kSize);
+
+    w->DispatchMouseWheel(-1, 0, cx, cy);
+    EXPECT_EQ(Vert().Position(), TRpViewer::kWheelStep);
+    EXPECT_GT(thumbTop(), top0);  // the thumb follows
+    w->DispatchMouseWheel(1, 0, cx, cy);
+    EXPECT_EQ(Vert().Position(), 0);
+
+    // Dragging the thumb to the end of its track shows the foot of the page.
+    const TRect t = v->VertBar().ThumbRect();
+    const int tx = o.X + (t.Left + t.Right) / 2;
+    w->DispatchMouse(TCustomForm::kMouseDown, TMouseButton::mbLeft, ssLeft, tx, o.Y + t.Top + 2);
+    w->DispatchMouse(TCustomForm::kMouseMove, TMouseButton::mbLeft, ssLeft, tx, o.Y + bar.Bottom + 50);
+    w->DispatchMouse(TCustomForm::kMouseUp, TMouseButton::mbLeft, 0, tx, o.Y + bar.Bottom + 50);
+    EXPECT_EQ(Vert().Position(), Vert().Max());
+    EXPECT_EQ(Page(), 1);
+    // One more notch down goes on to the top of the next page, and back.
+    w->DispatchMouseWheel(-1, 0, cx, cy);
+    EXPECT_EQ(Page(), 2);
+    EXPECT_EQ(Vert().Position(), 0);
+    EXPECT_EQ(w->NumEdit1->Value(), 2);
+    w->DispatchMouseWheel(1, 0, cx, cy);
+    EXPECT_EQ(Page(), 1);
+    EXPECT_EQ(Vert().Position(), Vert().Max());
+    // A click on the track pages, on an arrow steps.
+    w->DispatchMouse(TCustomForm::kMouseDown, TMouseButton::mbLeft, ssLeft, tx, o.Y + bar.Top + 2);
+    w->DispatchMouse(TCustomForm::kMouseUp, TMouseButton::mbLeft, 0, tx, o.Y + bar.Top + 2);
+    EXPECT_EQ(Vert().Position(), Vert().Max() - v->VertBar().SmallStep);
+
+    // At 150% the right half is reached across: Shift+wheel, the lower bar, dragging the page.
+    User().Pick("AdrockComboBox1", "150%");
+    auto& horz = v->HorzScrollBar();
+    ASSERT_TRUE(v->HorzBar().Visible());
+    EXPECT_EQ(v->HorzBar().Bounds.Bottom, v->Height());
+    horz.SetPosition(0);
+    w->DispatchMouseWheel(-1, ssShift, cx, cy);
+    EXPECT_EQ(horz.Position(), TRpViewer::kWheelStep);
+    Vert().SetPosition(100);
+    w->DispatchMouse(TCustomForm::kMouseDown, TMouseButton::mbLeft, ssLeft, cx, cy);
+    w->DispatchMouse(TCustomForm::kMouseMove, TMouseButton::mbLeft, ssLeft, cx - 30, cy - 40);
+    w->DispatchMouse(TCustomForm::kMouseUp, TMouseButton::mbLeft, 0, cx - 30, cy - 40);
+    EXPECT_EQ(horz.Position(), TRpViewer::kWheelStep + 30);
+    EXPECT_EQ(Vert().Position(), 140);
+    EXPECT_EQ(Focused(), "NumEdit1");  // the keys still work after the mouse
+
+    // Ctrl+wheel zooms in steps of ten.
+    w->DispatchMouseWheel(1, ssCtrl, cx, cy);
+    EXPECT_EQ(v->ZoomPercentage(), 160);
+    w->DispatchMouseWheel(-2, ssCtrl, cx, cy);
+    EXPECT_EQ(v->ZoomPercentage(), 140);
   });
 }
 

@@ -375,8 +375,14 @@ private:
       TCustomForm* form = FormOf(p);
       if (!form) return TRUE;
       int steps = e->direction == GDK_SCROLL_UP ? 1 : e->direction == GDK_SCROLL_DOWN ? -1 : 0;
+      TShiftState shift = ToShift(e->state);
+      // A sideways wheel (or tilt) is the wheel with Shift held.
+      if (e->direction == GDK_SCROLL_LEFT || e->direction == GDK_SCROLL_RIGHT) {
+        steps = e->direction == GDK_SCROLL_LEFT ? 1 : -1;
+        shift |= ssShift;
+      }
       if (e->direction == GDK_SCROLL_SMOOTH) steps = e->delta_y < 0 ? 1 : e->delta_y > 0 ? -1 : 0;
-      if (steps) form->DispatchMouseWheel(steps, ToShift(e->state), static_cast<int>(e->x), static_cast<int>(e->y));
+      if (steps) form->DispatchMouseWheel(steps, shift, static_cast<int>(e->x), static_cast<int>(e->y));
       return TRUE;
     }), self);
     g_signal_connect(w.area, "leave-notify-event", G_CALLBACK(+[](GtkWidget*, GdkEventCrossing*, gpointer p) -> gboolean {
