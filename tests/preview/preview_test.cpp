@@ -6,6 +6,7 @@
 
 #include <cairo.h>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <string>
 #include <vector>
@@ -385,6 +386,50 @@ TEST_F(PreviewTest, CtrlPPrintsThroughThePrintDialog) {
   const std::string text = fixture::Run("pdftotext '" + pdf + "' -");
   EXPECT_NE(text.find("Q-70"), std::string::npos);  // the last order: every page printed
   EXPECT_TRUE(errors.empty());
+}
+
+TEST_F(PreviewTest, PrintDialogChoicesEveryRangeTheFileFormatAndNoFileWhenNotAllowed) {
+  const std::string pdf = fixture::TempDir() + "/preview-ranges.pdf";
+  const std::string ps = fixture::TempDir() + "/preview-ranges.ps";
+  const std::string only3 = fixture::TempDir() + "/preview-page3.pdf";
+  std::filesystem::remove(pdf);
+  std::filesystem::remove(ps);
+  orders.report.AllowPrintToFile = true;
+  Run([&] {
+    w->ppViewer1->Viewer().FinishGeneration();
+    ASSERT_GE(w->ppViewer1->Viewer().PageCount(), 4);
+    User().QueuePrintPages(pdf, "1,3");
+    User().Press("", 'P', ssCtrl);
+    User().QueuePrintPages(ps, "2-3", true);
+    User().Press("", 'P', ssCtrl);
+    User().QueuePrintPages(only3, "3");
+    User().Press("", 'P', ssCtrl);
+  });
+  EXPECT_TRUE(errors.empty()) << errors.front();
+  ASSERT_TRUE(std::filesystem::exists(pdf));
+  EXPECT_NE(fixture::Run("pdfinfo '" + pdf + "'").find("Pages:           2"), std::string::npos);
+  // The second page printed is the report's third.
+  EXPECT_EQ(fixture::Run("pdftotext -f 2 -l 2 '" + pdf + "' -"), fixture::Run("pdftotext '" + only3 + "' -"));
+  ASSERT_TRUE(std::filesystem::exists(ps));
+  std::ifstream in(ps, std::ios::binary);
+  std::string head(4, '\0');
+  in.read(head.data(), 4);
+  EXPECT_EQ(head, "%!PS");
+  const std::string psText = fixture::Run("grep -c '^%%Page:' '" + ps + "'");
+  EXPECT_EQ(std::stoi(psText), 2);
+
+  // Not allowed: the dialog offers no file, so nothing is written.
+  orders.report.AllowPrintToFile = false;
+  const std::string refused = fixture::TempDir() + "/preview-refused.pdf";
+  std::filesystem::remove(refused);
+  Run([&] {
+    User().QueuePrintPages(refused, "1");
+    User().Press("", 'P', ssCtrl);
+  });
+  EXPECT_FALSE(std::filesystem::exists(refused));
+  ASSERT_FALSE(Application().Reports.empty());
+  EXPECT_NE(Application().Reports.front().find("no printing to a file"), std::string::npos);
+  Application().Reports.clear();
 }
 
 TEST_F(PreviewTest, PageNumberBeyondTheIntegerRangeReachesTheErrorHandling) {

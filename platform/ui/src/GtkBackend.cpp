@@ -7,7 +7,11 @@
 #include <gdk/gdkkeysyms.h>
 #include <gtk/gtk.h>
 #include <gtk/gtkunixprint.h>
+#include <algorithm>
+#include <cstdlib>
 #include <map>
+#include <vector>
+#include "i18n/Language.h"
 #include "rtl/SysUtils.h"
 #include "ui/Application.h"
 #include "ui/Backend.h"
@@ -27,7 +31,61 @@ struct Window {
   GtkWidget* area = nullptr;
   GtkIMContext* im = nullptr;
   TCustomForm* form = nullptr;
+  TCustomForm* opener = nullptr;  // the window that was active when this one went modal
 };
+
+// The border style and icons as window-manager hints: a dialog or a fixed
+// window offers no resizing, and only the icons the form names are offered.
+void ApplyBorder(GtkWidget* window, const TCustomForm* f) {
+  GdkWindow* gw = gtk_widget_get_window(window);
+  if (!gw || f->BorderStyle == TBorderStyle::bsNone) return;
+  const bool sizeable = f->BorderStyle == TBorderStyle::bsSizeable || f->BorderStyle == TBorderStyle::bsSizeToolWin;
+  const bool plain = f->BorderStyle != TBorderStyle::bsDialog && f->BorderStyle != TBorderStyle::bsToolWindow &&
+                     f->BorderStyle != TBorderStyle::bsSizeToolWin;
+  const bool menu = (f->BorderIcons & 1) != 0;
+  const bool minimise = menu && plain && (f->BorderIcons & 2);
+  const bool maximise = menu && plain && (f->BorderIcons & 4) && (sizeable || f->Maximized);
+  unsigned fn = GDK_FUNC_MOVE, dec = GDK_DECOR_BORDER | GDK_DECOR_TITLE;
+  if (sizeable) fn |= GDK_FUNC_RESIZE, dec |= GDK_DECOR_RESIZEH;
+  if (menu) fn |= GDK_FUNC_CLOSE, dec |= GDK_DECOR_MENU;
+  if (minimise) fn |= GDK_FUNC_MINIMIZE, dec |= GDK_DECOR_MINIMIZE;
+  if (maximise) fn |= GDK_FUNC_MAXIMIZE, dec |= GDK_DECOR_MAXIMIZE;
+  gdk_window_set_functions(gw, static_cast<GdkWMFunction>(fn));
+  gdk_window_set_decorations(gw, static_cast<GdkWMDecoration>(dec));
+}
+
+// Sets an environment variable for a while and puts back what it was.
+class TEnvironmentOverride {
+public:
+  TEnvironmentOverride(const char* name, const char* value) : name_(name) {
+    if (const char* old = std::getenv(name)) old_ = old, had_ = true;
+    ::setenv(name, value, 1);
+  }
+  ~TEnvironmentOverride() {
+    if (had_) ::setenv(name_, old_.c_str(), 1);
+    else ::unsetenv(name_);
+  }
+
+private:
+  const char* name_;
+  std::string old_;
+  bool had_ = false;
+};
+
+// The print backends named in the toolkit's setting, less the one that
+// prints to a file.
+std::string WithoutFileBackend(const std::string& backends) {
+  std::string out;
+  std::size_t start = 0;
+  const std::string all = backends.empty() ? "file,cups" : backends;
+  while (start <= all.size()) {
+    const std::size_t comma = std::min(all.find(',', start), all.size());
+    const std::string name = all.substr(start, comma - start);
+    if (!name.empty() && name != "file") out += (out.empty() ? "" : ",") + name;
+    start = comma + 1;
+  }
+  return out.empty() ? "cups" : out;
+}
 
 Word ToVk(guint keyval) {
   switch (keyval) {
@@ -89,15 +147,30 @@ public:
   }
 
   void HideForm(TCustomForm* f) override {
-    if (Window* w = Find(f)) gtk_widget_hide(w->window);
+    Window* w = Find(f);
+    if (!w) return;
+    gtk_widget_hide(w->window);
+    // Without a window manager nobody hands the keyboard back: the window
+    // that opened a dialog takes it again.
+    if (Window* o = w->opener ? Find(w->opener) : nullptr) Focus(o);
+    w->opener = nullptr;
   }
 
   void FormDestroyed(TCustomForm* f) override {
     Window* w = Find(f);
     if (!w) return;
     w->form = nullptr;
-    g_object_unref(w->im);
+    for (auto& [other, ow] : windows_)
+      if (ow.opener == f) ow.opener = nullptr;
+    // The window goes first (its last focus-out still reaches a live input
+    // method), then the input method, detached from it.
+    g_signal_handlers_disconnect_matched(w->area, G_SIGNAL_MATCH_DATA, 0, 0, nullptr, nullptr, w);
+    g_signal_handlers_disconnect_matched(w->window, G_SIGNAL_MATCH_DATA, 0, 0, nullptr, nullptr, w);
+    gtk_im_context_focus_out(w->im);
+    gtk_im_context_set_client_window(w->im, nullptr);
     gtk_widget_destroy(w->window);
+    g_signal_handlers_disconnect_matched(w->im, G_SIGNAL_MATCH_DATA, 0, 0, nullptr, nullptr, w);
+    g_object_unref(w->im);
     windows_.erase(f);
   }
 
@@ -125,7 +198,22 @@ public:
     gtk_window_set_modal(GTK_WINDOW(w->window), modal);
     if (modal)
       if (TCustomForm* owner = Application().ActiveForm(); owner && owner != f)
-        if (Window* ow = Find(owner)) gtk_window_set_transient_for(GTK_WINDOW(w->window), GTK_WINDOW(ow->window));
+        if (Window* ow = Find(owner)) {
+          gtk_window_set_transient_for(GTK_WINDOW(w->window), GTK_WINDOW(ow->window));
+          w->opener = owner;
+        }
+  }
+
+  void Focus(Window* w) {
+    gtk_window_present(GTK_WINDOW(w->window));
+    if (GdkWindow* gw = gtk_widget_get_window(w->window)) gdk_window_focus(gw, GDK_CURRENT_TIME);
+    gtk_widget_grab_focus(w->area);
+  }
+
+  // After one of the toolkit's own dialogs: the keyboard goes back.
+  void Refocus(GtkWindow* parent) {
+    for (auto& [f, w] : windows_)
+      if (GTK_WINDOW(w.window) == parent) Focus(&w);
   }
 
   bool WaitAndDispatch() override {
@@ -200,6 +288,7 @@ public:
     gtk_file_chooser_set_do_overwrite_confirmation(GTK_FILE_CHOOSER(dlg), FALSE);
     if (!d.FileName.empty()) gtk_file_chooser_set_current_name(GTK_FILE_CHOOSER(dlg), ExtractFileName(d.FileName).c_str());
     if (!d.InitialDir.empty()) gtk_file_chooser_set_current_folder(GTK_FILE_CHOOSER(dlg), d.InitialDir.c_str());
+    GtkWindow* parent = ActiveWindow();
     bool ok = gtk_native_dialog_run(GTK_NATIVE_DIALOG(dlg)) == GTK_RESPONSE_ACCEPT;
     if (ok) {
       gchar* name = gtk_file_chooser_get_filename(GTK_FILE_CHOOSER(dlg));
@@ -207,25 +296,48 @@ public:
       g_free(name);
     }
     g_object_unref(dlg);
+    Refocus(parent);
     return ok;
   }
 
   bool ExecutePrintDialog(TPrintDialog& d) override {
-    GtkWidget* dlg = gtk_print_unix_dialog_new("Imprimir", ActiveWindow());
-    GtkPrintCapabilities caps = static_cast<GtkPrintCapabilities>(GTK_PRINT_CAPABILITY_COPIES |
+    // The toolkit's own words follow the session's language where the
+    // system has that language's translations.
+    const int lang = i18n::Dispatcher().ActiveLanguage();
+    TEnvironmentOverride language("LANGUAGE", lang == i18n::Spanish ? "es" : lang == i18n::English ? "en" : "pt_BR:pt");
+    // Printing to a file is offered only where it is allowed: the backend
+    // that offers it is left out otherwise.
+    GtkSettings* settings = gtk_settings_get_default();
+    gchar* backends = nullptr;
+    g_object_get(settings, "gtk-print-backends", &backends, nullptr);
+    const std::string saved = backends ? backends : "";
+    g_free(backends);
+    g_object_set(settings, "gtk-print-backends", d.AllowPrintToFile ? saved.c_str() : WithoutFileBackend(saved).c_str(), nullptr);
+    GtkWindow* parent = ActiveWindow();
+    GtkWidget* dlg = gtk_print_unix_dialog_new(i18n::Text("Print").c_str(), parent);
+    g_object_set(settings, "gtk-print-backends", saved.c_str(), nullptr);
+    GtkPrintCapabilities caps = static_cast<GtkPrintCapabilities>(
+        GTK_PRINT_CAPABILITY_COPIES | GTK_PRINT_CAPABILITY_GENERATE_PDF | GTK_PRINT_CAPABILITY_GENERATE_PS |
         (d.PageNumbers ? GTK_PRINT_CAPABILITY_PAGE_SET : 0));
     gtk_print_unix_dialog_set_manual_capabilities(GTK_PRINT_UNIX_DIALOG(dlg), caps);
-    if (!d.FileName.empty()) {
+    GtkPrintSettings* offered = gtk_print_settings_new();
+    gtk_print_settings_set_n_copies(offered, std::max(1, d.Copies));
+    if (!d.Ranges.empty()) {
+      std::vector<GtkPageRange> ranges;
+      for (const auto& [from, to] : d.Ranges) ranges.push_back({from - 1, to - 1});
+      gtk_print_settings_set_print_pages(offered, GTK_PRINT_PAGES_RANGES);
+      gtk_print_settings_set_page_ranges(offered, ranges.data(), static_cast<gint>(ranges.size()));
+    }
+    if (!d.FileName.empty() && d.AllowPrintToFile) {
       // The file offered when the user prints to a file.
-      GtkPrintSettings* offered = gtk_print_settings_new();
       if (gchar* uri = g_filename_to_uri(d.FileName.c_str(), nullptr, nullptr)) {
         gtk_print_settings_set(offered, GTK_PRINT_SETTINGS_OUTPUT_URI, uri);
-        gtk_print_settings_set(offered, GTK_PRINT_SETTINGS_OUTPUT_FILE_FORMAT, "pdf");
+        gtk_print_settings_set(offered, GTK_PRINT_SETTINGS_OUTPUT_FILE_FORMAT, d.PostScript ? "ps" : "pdf");
         g_free(uri);
       }
-      gtk_print_unix_dialog_set_settings(GTK_PRINT_UNIX_DIALOG(dlg), offered);
-      g_object_unref(offered);
     }
+    gtk_print_unix_dialog_set_settings(GTK_PRINT_UNIX_DIALOG(dlg), offered);
+    g_object_unref(offered);
     bool ok = gtk_dialog_run(GTK_DIALOG(dlg)) == GTK_RESPONSE_OK;
     if (ok) {
       GtkPrinter* p = gtk_print_unix_dialog_get_selected_printer(GTK_PRINT_UNIX_DIALOG(dlg));
@@ -239,16 +351,28 @@ public:
         d.FileName = path ? path : "";
         g_free(path);
       }
+      const gchar* format = gtk_print_settings_get(s, GTK_PRINT_SETTINGS_OUTPUT_FILE_FORMAT);
+      d.PostScript = d.PrintToFile && format && std::string(format) == "ps";
       d.FromPage = d.ToPage = 0;
+      d.Ranges.clear();
       if (gtk_print_settings_get_print_pages(s) == GTK_PRINT_PAGES_RANGES) {
         gint n = 0;
         GtkPageRange* r = gtk_print_settings_get_page_ranges(s, &n);
-        if (n > 0) { d.FromPage = r[0].start + 1; d.ToPage = r[0].end + 1; }
+        for (gint i = 0; i < n; ++i) d.Ranges.emplace_back(r[i].start + 1, r[i].end + 1);
         g_free(r);
+        if (!d.Ranges.empty()) {
+          d.FromPage = d.Ranges.front().first;
+          d.ToPage = d.Ranges.front().second;
+          for (const auto& [from, to] : d.Ranges) {
+            d.FromPage = std::min(d.FromPage, from);
+            d.ToPage = std::max(d.ToPage, to);
+          }
+        }
       }
       g_object_unref(s);
     }
     gtk_widget_destroy(dlg);
+    Refocus(parent);
     return ok;
   }
 
@@ -402,7 +526,10 @@ private:
       if (TCustomForm* form = FormOf(p)) GuardedCall(form, [&] { form->Close(); });
       return TRUE;
     }), self);
+    if (f->BorderStyle == TBorderStyle::bsDialog)
+      gtk_window_set_type_hint(GTK_WINDOW(w.window), GDK_WINDOW_TYPE_HINT_DIALOG);
     gtk_widget_realize(w.window);
+    ApplyBorder(w.window, f);
     gtk_im_context_set_client_window(w.im, gtk_widget_get_window(w.area));
     return &w;
   }
