@@ -14,6 +14,7 @@
 #include "ui/Image.h"
 #include "ui/Label.h"
 #include <cairo.h>
+#include <pango/pangocairo.h>
 #include "ui/MaskEdit.h"
 #include "ui/Menus.h"
 #include "ui/ScriptedUser.h"
@@ -433,6 +434,32 @@ TEST_F(ControlsTest, MemoScrollsItsLinesWithABarTheWheelAndTheCaret) {
   m->SetText("curto");
   PixelAt(form, 0, 0);
   EXPECT_FALSE(m->VertBar().Visible());
+}
+
+// The toolkit's own widgets (tooltips, menus, dialogs) ask for generic
+// families: with the project's font configuration they get the installed
+// text faces, never a symbol or mathematics face.
+TEST(FontConfiguration, GenericFamiliesAreTheInstalledTextFaces) {
+  const std::pair<const char*, const char*> cases[] = {
+      {"Sans", "Liberation Sans"},          {"sans-serif", "Liberation Sans"}, {"Serif", "Liberation Serif"},
+      {"Monospace", "Liberation Mono"},     {"system-ui", "Liberation Sans"},  {"Cantarell", "Liberation Sans"},
+      {"MS Sans Serif", "Liberation Sans"}, {"Courier New", "Liberation Mono"},
+  };
+  PangoFontMap* map = pango_cairo_font_map_new();
+  PangoContext* ctx = pango_font_map_create_context(map);
+  for (const auto& [asked, face] : cases) {
+    PangoFontDescription* d = pango_font_description_from_string((std::string(asked) + " 10").c_str());
+    pango_font_description_set_family(d, asked);
+    PangoFont* font = pango_font_map_load_font(map, ctx, d);
+    ASSERT_NE(font, nullptr) << asked;
+    PangoFontDescription* got = pango_font_describe(font);
+    EXPECT_STREQ(pango_font_description_get_family(got), face) << asked;
+    pango_font_description_free(got);
+    g_object_unref(font);
+    pango_font_description_free(d);
+  }
+  g_object_unref(ctx);
+  g_object_unref(map);
 }
 
 TEST_F(ControlsTest, TableViewCheckColumnFooterAndCustomDraw) {
