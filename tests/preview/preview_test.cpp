@@ -355,6 +355,29 @@ TEST_F(PreviewTest, ZoomItemsSetTheViewerAndGiveTheFocusBackToThePageBox) {
   });
 }
 
+TEST_F(PreviewTest, TheOpenZoomListScrollsAndEscClosesOnlyTheList) {
+  Run([&] {
+    TComboBox* zoom = w->AdrockComboBox1;
+    User().Focus("AdrockComboBox1");
+    User().PressKeys("AdrockComboBox1", "F4");
+    ASSERT_TRUE(zoom->DroppedDown());
+    // Nine items, eight rows: a scroll bar, and the wheel shows the ninth.
+    EXPECT_TRUE(zoom->DropDownScrolls());
+    EXPECT_EQ(zoom->DropDownTopItem(), 0);
+    const TControl* list = w->Overlay();
+    ASSERT_NE(list, nullptr);
+    w->DispatchMouseWheel(-1, 0, list->Left() + 10, list->Top() + 10);
+    EXPECT_EQ(zoom->DropDownTopItem(), 1);
+    w->DispatchMouseWheel(-5, 0, list->Left() + 10, list->Top() + 10);
+    EXPECT_EQ(zoom->DropDownTopItem(), 1);  // no further than the last item
+    // Esc closes the list and leaves the preview open.
+    User().Press("AdrockComboBox1", VK_ESCAPE);
+    EXPECT_FALSE(zoom->DroppedDown());
+    EXPECT_TRUE(w->Showing());
+  });
+  EXPECT_FALSE(w->Showing());  // the next Esc closed it
+}
+
 TEST_F(PreviewTest, EscClosesFromAnyControl) {
   for (const char* control : {"NumEdit1", "AdrockComboBox1"}) {
     bool open = false;

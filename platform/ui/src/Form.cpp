@@ -352,7 +352,8 @@ bool TCustomForm::DispatchKeyDown(Word key, TShiftState shift) {
   bool consumed = true;
   GuardedCall(this, [&] {
     TWinControl* target = active_ ? active_ : this;
-    if (TryShortCut(key, shift)) return;
+    // An open drop-down takes its keys (Esc closes the list, not the window).
+    if (!(overlay_ && target->WantsKey(key, shift)) && TryShortCut(key, shift)) return;
     if (!target->WantsKey(key, shift) && DialogKey(key, shift)) return;
     Word k = key;
     if (KeyPreview && target != this && OnKeyDown) {

@@ -117,6 +117,28 @@ Word ToVk(guint keyval) {
   return 0;
 }
 
+// The key of a shortcut as the toolkit names it (0 when it has no name).
+guint FromVk(Word vk) {
+  switch (vk) {
+    case VK_RETURN: return GDK_KEY_Return;
+    case VK_ESCAPE: return GDK_KEY_Escape;
+    case VK_TAB: return GDK_KEY_Tab;
+    case VK_BACK: return GDK_KEY_BackSpace;
+    case VK_DELETE: return GDK_KEY_Delete;
+    case VK_INSERT: return GDK_KEY_Insert;
+    case VK_HOME: return GDK_KEY_Home;
+    case VK_END: return GDK_KEY_End;
+    case VK_PRIOR: return GDK_KEY_Page_Up;
+    case VK_NEXT: return GDK_KEY_Page_Down;
+    case VK_SPACE: return GDK_KEY_space;
+    default: break;
+  }
+  if (vk >= VK_F1 && vk < VK_F1 + 12) return GDK_KEY_F1 + (vk - VK_F1);
+  if (vk >= 'A' && vk <= 'Z') return GDK_KEY_a + (vk - 'A');
+  if (vk >= '0' && vk <= '9') return GDK_KEY_0 + (vk - '0');
+  return 0;
+}
+
 TShiftState ToShift(guint state) {
   TShiftState s = 0;
   if (state & GDK_SHIFT_MASK) s |= ssShift;
@@ -396,6 +418,15 @@ private:
         std::string label = StringReplaceAll(it->Caption, "&", "_");
         w = gtk_menu_item_new_with_mnemonic(label.c_str());
         gtk_widget_set_sensitive(w, it->Enabled);
+        // The item's shortcut shows at its right, as the form handles it.
+        if (guint key = FromVk(static_cast<Word>(it->ShortCut & 0xFF)); it->ShortCut && key)
+          if (GtkWidget* child = gtk_bin_get_child(GTK_BIN(w)); child && GTK_IS_ACCEL_LABEL(child)) {
+            unsigned mods = 0;
+            if (it->ShortCut & scCtrl) mods |= GDK_CONTROL_MASK;
+            if (it->ShortCut & scShift) mods |= GDK_SHIFT_MASK;
+            if (it->ShortCut & scAlt) mods |= GDK_MOD1_MASK;
+            gtk_accel_label_set_accel(GTK_ACCEL_LABEL(child), key, static_cast<GdkModifierType>(mods));
+          }
         if (it->Count() > 0) gtk_menu_item_set_submenu(GTK_MENU_ITEM(w), BuildMenu(it));
         else
           g_signal_connect(w, "activate", G_CALLBACK(+[](GtkMenuItem*, gpointer p) {
