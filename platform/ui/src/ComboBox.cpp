@@ -138,8 +138,7 @@ void TCustomComboBox::SetDroppedDown(bool v) {
   int rows = std::clamp(ItemCount(), 1, std::max(1, DropDownCount));
   TPoint o = FormOrigin();
   int h = rows * list->RowHeight() + 2;
-  int top = o.Y + Height();
-  if (top + h > f->Height() && o.Y - h >= 0) top = o.Y - h;  // open upwards when there is no room
+  const int top = f->OverlayTop(Rect(o.X, o.Y, o.X + Width(), o.Y + Height()), h);
   list->SetBounds(o.X, top, Width(), h);
   list_ = list;
   // Closed from outside (a click elsewhere): nothing is chosen.

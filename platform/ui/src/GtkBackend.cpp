@@ -32,6 +32,8 @@ struct Window {
   GtkIMContext* im = nullptr;
   TCustomForm* form = nullptr;
   TCustomForm* opener = nullptr;  // the window that was active when this one went modal
+  GtkWidget* popup = nullptr;     // the form's drop-down, a window of its own
+  GtkWidget* popupArea = nullptr;
 };
 
 // The border style and icons as window-manager hints: a dialog or a fixed
@@ -171,6 +173,7 @@ public:
   void HideForm(TCustomForm* f) override {
     Window* w = Find(f);
     if (!w) return;
+    if (w->popup) gtk_widget_hide(w->popup);
     gtk_widget_hide(w->window);
     // Without a window manager nobody hands the keyboard back: the window
     // that opened a dialog takes it again.
@@ -182,6 +185,11 @@ public:
     Window* w = Find(f);
     if (!w) return;
     w->form = nullptr;
+    if (w->popup) {
+      g_signal_handlers_disconnect_matched(w->popupArea, G_SIGNAL_MATCH_DATA, 0, 0, nullptr, nullptr, w);
+      gtk_widget_destroy(w->popup);
+      w->popup = w->popupArea = nullptr;
+    }
     for (auto& [other, ow] : windows_)
       if (ow.opener == f) ow.opener = nullptr;
     // The window goes first (its last focus-out still reaches a live input
@@ -197,7 +205,43 @@ public:
   }
 
   void Invalidate(TCustomForm* f) override {
-    if (Window* w = Find(f)) gtk_widget_queue_draw(w->area);
+    Window* w = Find(f);
+    if (!w) return;
+    gtk_widget_queue_draw(w->area);
+    if (w->popup && gtk_widget_get_visible(w->popup)) gtk_widget_queue_draw(w->popupArea);
+  }
+
+  void OverlayChanged(TCustomForm* f) override {
+    Window* w = Find(f);
+    if (!w) return;
+    TControl* o = f->Overlay();
+    GdkWindow* gw = gtk_widget_get_window(w->area);
+    if (!o || !gw || !gtk_widget_get_visible(w->window)) {
+      if (w->popup) gtk_widget_hide(w->popup);
+      f->OverlayDetached = false;
+      return;
+    }
+    if (!w->popup) CreatePopup(w);
+    int x = 0, y = 0;
+    gdk_window_get_origin(gw, &x, &y);
+    gtk_window_set_transient_for(GTK_WINDOW(w->popup), GTK_WINDOW(w->window));
+    gtk_widget_set_size_request(w->popupArea, o->Width(), o->Height());
+    gtk_window_resize(GTK_WINDOW(w->popup), o->Width(), o->Height());
+    gtk_window_move(GTK_WINDOW(w->popup), x + o->Left(), y + o->Top());
+    f->OverlayDetached = true;
+    gtk_widget_show_all(w->popup);
+    gtk_widget_queue_draw(w->popupArea);
+  }
+
+  TRect OverlayRoom(TCustomForm* f) override {
+    Window* w = Find(f);
+    GdkWindow* gw = w ? gtk_widget_get_window(w->area) : nullptr;
+    if (!gw) return TBackend::OverlayRoom(f);
+    int x = 0, y = 0;
+    gdk_window_get_origin(gw, &x, &y);
+    GdkRectangle area;
+    gdk_monitor_get_workarea(gdk_display_get_monitor_at_window(gdk_display_get_default(), gw), &area);
+    return Rect(area.x - x, area.y - y, area.x + area.width - x, area.y + area.height - y);
   }
 
   void FormChanged(TCustomForm* f) override {
@@ -440,6 +484,54 @@ private:
     return m;
   }
 
+  // The drop-down's window: it paints the form's overlay control and hands
+  // the mouse to the form in the form's coordinates.
+  void CreatePopup(Window* w) {
+    w->popup = gtk_window_new(GTK_WINDOW_POPUP);
+    gtk_window_set_type_hint(GTK_WINDOW(w->popup), GDK_WINDOW_TYPE_HINT_DROPDOWN_MENU);
+    w->popupArea = gtk_drawing_area_new();
+    gtk_widget_add_events(w->popupArea, GDK_BUTTON_PRESS_MASK | GDK_BUTTON_RELEASE_MASK | GDK_POINTER_MOTION_MASK |
+                                            GDK_SCROLL_MASK);
+    gtk_container_add(GTK_CONTAINER(w->popup), w->popupArea);
+    g_signal_connect(w->popupArea, "draw", G_CALLBACK(+[](GtkWidget*, cairo_t* cr, gpointer p) -> gboolean {
+      TCustomForm* form = FormOf(p);
+      TControl* o = form ? form->Overlay() : nullptr;
+      if (!o) return TRUE;
+      TCanvas canvas(cr);
+      canvas.Translate(-o->Left(), -o->Top());
+      GuardedCall(form, [&] { PaintControl(canvas, o); });
+      return TRUE;
+    }), w);
+    auto mouse = +[](GtkWidget*, GdkEvent* e, gpointer p) -> gboolean {
+      TCustomForm* form = FormOf(p);
+      TControl* o = form ? form->Overlay() : nullptr;
+      if (!o) return TRUE;
+      double ex = 0, ey = 0;
+      gdk_event_get_coords(e, &ex, &ey);
+      const int x = static_cast<int>(ex) + o->Left(), y = static_cast<int>(ey) + o->Top();
+      if (e->type == GDK_SCROLL) {
+        const GdkScrollDirection d = e->scroll.direction;
+        const int steps = d == GDK_SCROLL_UP ? 1 : d == GDK_SCROLL_DOWN ? -1 : 0;
+        if (steps) form->DispatchMouseWheel(steps, ToShift(e->scroll.state), x, y);
+        return TRUE;
+      }
+      if (e->type == GDK_MOTION_NOTIFY) {
+        form->DispatchMouse(TCustomForm::kMouseMove, TMouseButton::mbLeft, ToShift(e->motion.state), x, y);
+        return TRUE;
+      }
+      if (e->type != GDK_BUTTON_PRESS && e->type != GDK_BUTTON_RELEASE) return TRUE;
+      const TMouseButton b = e->button.button == 3 ? TMouseButton::mbRight : TMouseButton::mbLeft;
+      if (e->type == GDK_BUTTON_PRESS)
+        form->DispatchMouse(TCustomForm::kMouseDown, b, ToShift(e->button.state) | ssLeft, x, y);
+      else
+        form->DispatchMouse(TCustomForm::kMouseUp, b, ToShift(e->button.state), x, y);
+      return TRUE;
+    };
+    for (const char* signal : {"button-press-event", "button-release-event", "motion-notify-event", "scroll-event"})
+      g_signal_connect(w->popupArea, signal, G_CALLBACK(mouse), w);
+    gtk_widget_realize(w->popup);
+  }
+
   Window* Create(TCustomForm* f) {
     Window& w = windows_[f];
     w.form = f;
@@ -549,9 +641,25 @@ private:
       return FALSE;
     }), self);
     g_signal_connect(w.area, "focus-out-event", G_CALLBACK(+[](GtkWidget*, GdkEvent*, gpointer p) -> gboolean {
-      gtk_im_context_focus_out(static_cast<Window*>(p)->im);
+      auto* win = static_cast<Window*>(p);
+      gtk_im_context_focus_out(win->im);
+      // Another window took the keyboard: an open drop-down closes.
+      if (win->form && win->form->Overlay()) GuardedCall(win->form, [&] { win->form->CloseOverlay(); });
       return FALSE;
     }), self);
+    // A moved window takes its drop-down along.
+    auto moved = +[](GtkWidget*, GdkEvent*, gpointer p) -> gboolean {
+      auto* win = static_cast<Window*>(p);
+      if (win->form && win->form->Overlay() && win->popup && gtk_widget_get_visible(win->popup)) {
+        int x = 0;
+        int y = 0;
+        gdk_window_get_origin(gtk_widget_get_window(win->area), &x, &y);
+        TControl* o = win->form->Overlay();
+        gtk_window_move(GTK_WINDOW(win->popup), x + o->Left(), y + o->Top());
+      }
+      return FALSE;
+    };
+    g_signal_connect(w.window, "configure-event", G_CALLBACK(moved), self);
     g_signal_connect(w.window, "delete-event", G_CALLBACK(+[](GtkWidget*, GdkEvent*, gpointer p) -> gboolean {
       // The window manager's close button is the form's ordinary close.
       if (TCustomForm* form = FormOf(p)) GuardedCall(form, [&] { form->Close(); });
