@@ -394,6 +394,8 @@ public:
       gtk_print_settings_set_print_pages(offered, GTK_PRINT_PAGES_RANGES);
       gtk_print_settings_set_page_ranges(offered, ranges.data(), static_cast<gint>(ranges.size()));
     }
+    if (d.PrintToFile && d.AllowPrintToFile)
+      gtk_print_settings_set_printer(offered, g_dgettext("gtk30", "Print to File"));
     if (!d.FileName.empty() && d.AllowPrintToFile) {
       // The file offered when the user prints to a file.
       if (gchar* uri = g_filename_to_uri(d.FileName.c_str(), nullptr, nullptr)) {
