@@ -16,7 +16,8 @@
 //   menu ITEM               runs a menu item by name
 //   answer BUTTON           clicks a button of the active dialog (Yes, No, OK, ...)
 //   save PATH | save cancel                 answers a file-save dialog
-//   print [PRINTER] [file PATH] | print cancel   answers a printer dialog
+//   print [PRINTER] [copies N] [file PATH] | print cancel
+//                           answers a printer dialog
 //   snapshot PATH           writes the active window to a PNG file
 //   wait                    lets pending messages run
 // The script file is named by KORVA_UI_SCRIPT.
@@ -57,7 +58,7 @@ public:
   // Steps delivered when the program waits for input.
   void Queue(std::function<void()> step, std::string where = {});
   void QueueSave(const std::string& path);      // empty path: cancel
-  void QueuePrint(const std::string& printer, const std::string& file = {}, bool accept = true);
+  void QueuePrint(const std::string& printer, const std::string& file = {}, bool accept = true, int copies = 1);
   // Parses a script into queued steps; raises EConvertError naming the line.
   void QueueScript(const std::string& text, const std::string& fileName);
   void RunStep(const std::string& line, const std::string& where);
