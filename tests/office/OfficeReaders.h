@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <regex>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -80,6 +81,14 @@ inline Run RunProgram(const std::vector<std::string>& args, const std::vector<st
   r.out = ReadFile(outPath);
   r.err = ReadFile(errPath);
   return r;
+}
+
+// A PDF's text laid out as on the page (pdftotext), with the times of
+// printing in the footers masked: two printings of a report compare equal.
+inline std::string PdfText(const std::string& pdf) {
+  const std::string text = RunProgram({"/usr/bin/pdftotext", "-layout", pdf, "-"}).out;
+  static const std::regex quando("\\d\\d/\\d\\d/\\d{4} \\d\\d:\\d\\d:\\d\\d");
+  return std::regex_replace(text, quando, "dd/mm/aaaa hh:nn:ss");
 }
 
 using CsvRows = std::vector<std::vector<std::string>>;
