@@ -351,7 +351,11 @@ inherited F_RMontagemCargas: TF_RMontagemCargas
   end
   object ppRelatorio: TRpReport
     DataPipeline = ppBDERelatorio
+    PrinterSetup.BinName = 'Default'
+    PrinterSetup.DocumentName = 'Report'
+    PrinterSetup.Duplex = dpNone
     PrinterSetup.PaperName = 'A4'
+    PrinterSetup.PrinterName = 'Default'
     PrinterSetup.PaperHeight = 297
     PrinterSetup.PaperWidth = 210
     PrinterSetup.Orientation = poLandscape
@@ -359,9 +363,15 @@ inherited F_RMontagemCargas: TF_RMontagemCargas
     PrinterSetup.MarginBottom = 6.35
     PrinterSetup.MarginLeft = 6.35
     PrinterSetup.MarginRight = 6.35
-    PrinterSetup.DocumentName = 'Report'
+    SavePrinterSetup = False
     DeviceType = 'Screen'
+    AllowPrintToArchive = True
     AllowPrintToFile = True
+    ArchiveFileName = '($MyDocuments)\ReportArchive.raf'
+    DefaultFileDeviceType = 'PDF'
+    EmailSettings.ReportFormat = 'PDF'
+    PDFSettings.Creator = 'Korva ERP VEN122'
+    TextFileName = '($MyDocuments)\Report.pdf'
     OutlineSettings.Enabled = True
     OutlineSettings.CreatePageNodes = True
     OutlineSettings.CreateGroupNodes = True

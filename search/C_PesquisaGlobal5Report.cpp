@@ -91,6 +91,7 @@ void TF_PesquisaGlobal5Report::MontarConsulta() {
 
 std::unique_ptr<TStringList> TF_PesquisaGlobal5Report::Open() {
   std::unique_ptr<TStringList> lista;
+  ajustarColunas_ = false;
   try {
     TParametrosPesquisa& p = parametrosPesquisa;
     const bool multipla = p.utilizaMultiplasSelecao;
@@ -133,12 +134,9 @@ std::unique_ptr<TStringList> TF_PesquisaGlobal5Report::Open() {
     const int c = ComboBox1->Items.Count();
     for (int i = multipla ? c : c + 1; i <= 9; ++i) view->Columns(i)->Visible = false;
     if (multipla) grdColunSelecionado()->Title = " ";
-    if (c > 3) {
-      view->ColumnAutoWidth = false;
-      view->BestFit();
-    } else {
-      view->ColumnAutoWidth = true;
-    }
+    // The fit waits for the first search, so it measures the rows shown.
+    view->ColumnAutoWidth = c <= 3;
+    ajustarColunas_ = c > 3;
     if (temSel) apagar("SEL");
     ComboBox1->SetItemIndex(p.DefaultField.ToInt() - 1);
     ComboBox2->SetItemIndex(p.DefaultOperator.ToInt() - 1);
@@ -212,10 +210,11 @@ void TF_PesquisaGlobal5Report::B_LocalizaClick(TObject*) {
   MontarConsulta();
   {
     pesquisa::TAmpulheta ampulheta;
-    clause::ReplaceFilter(Query->SQL(),
-                          pesquisa::LinhaFiltro(pesquisa::TextoSelecionado(ComboBox1),
-                                                pesquisa::CaixaEscolhida(RadioMaiuscula, RadioMinuscula),
-                                                pesquisa::TextoSelecionado(ComboBox2), Word_Search->Text()));
+    // The word travels as a parameter: it can never change what the statement does.
+    const pesquisa::TFiltro filtro = pesquisa::FiltroComParametro(
+        pesquisa::TextoSelecionado(ComboBox1), pesquisa::CaixaEscolhida(RadioMaiuscula, RadioMinuscula),
+        pesquisa::TextoSelecionado(ComboBox2), Word_Search->Text(), pesquisa::kParametroPalavra);
+    clause::ReplaceFilter(Query->SQL(), filtro.linha);
     if (pnlAtivo->Visible()) {
       // No ordering follows the marker here, so this continues the filter.
       const std::string& campo = parametrosPesquisa.nomeCampoAtivo;
@@ -223,8 +222,13 @@ void TF_PesquisaGlobal5Report::B_LocalizaClick(TObject*) {
       else if (chkInativos->Checked() && !chkAtivos->Checked()) Query->SQL().Add(" AND " + campo + " = 0 ");
       else Query->SQL().Add("");
     }
+    Query->ParamByName(pesquisa::kParametroPalavra).SetAsString(filtro.valor);
     Query->Close();
     Query->Open();
+  }
+  if (ajustarColunas_) {
+    ajustarColunas_ = false;
+    cxGrid1DBTableView1->BestFit();
   }
   pesquisa::ConfirmarUnicaLinha(*Query, B_OK);
 }

@@ -104,6 +104,7 @@ private:
   enum class TMarca { Todos, Nenhum, Inverter };
   void Marcar(TMarca marca);
   bool resetandoSituacao_ = false;
+  bool ajustarColunas_ = false;  // best fit at the first search of an opening
 };
 
 extern TF_PesquisaGlobal5Report* F_PesquisaGlobal5Report;

@@ -1,7 +1,8 @@
-// Navigation over a streaming cursor: forward moves fetch, backward moves
-// re-run the query and skip ahead; the current record is kept as a copy so
-// it stays readable when a move runs past the end. Cached edits live in a
-// map by record number. Data sources hear about every change.
+// Navigation over a streaming cursor and the rows kept from it: a move to a
+// row not read yet reads on from the cursor, any other move loads the kept
+// row; the cursor is never rewound. The current record is a copy, so it
+// stays readable when a move runs past the end. Cached edits live in a map
+// by record number. Data sources hear about every change.
 #include "db/DataSet.h"
 
 #include <algorithm>
@@ -57,6 +58,10 @@ void TDataSet::Open() {
     for (std::size_t i = 0; i < descs.size(); ++i)
       fields_.push_back(std::make_unique<TField>(this, static_cast<int>(i), descs[i].name,
                                                  FieldTypeOf(descs[i].type), descs[i].size));
+    rows_.Clear();
+    rows_.SetMemoryBound(rowMemoryBound_);
+    allRead_ = false;
+    peekNo_ = 0;
     row_.assign(fields_.size(), Variant::Null());
     recNo_ = 0;
     recordCount_ = -1;
@@ -69,6 +74,7 @@ void TDataSet::Open() {
     statement_.reset();
     fields_.clear();
     row_.clear();
+    rows_.Clear();
     state_ = dsInactive;
     eof_ = bof_ = true;
     recNo_ = 0;
@@ -89,6 +95,10 @@ void TDataSet::Close() {
   statement_.reset();
   fields_.clear();
   row_.clear();
+  rows_.Clear();
+  peek_.clear();
+  peekNo_ = 0;
+  allRead_ = false;
   editBuffer_.clear();
   edits_.clear();
   state_ = dsInactive;
@@ -102,29 +112,64 @@ void TDataSet::Close() {
 
 // ---------------------------------------------------------------- moves
 
+bool TDataSet::ReadTo(std::int64_t count) {
+  if (rows_.Count() >= count) return true;
+  std::vector<Variant> values(fields_.size());
+  while (rows_.Count() < count && !allRead_) {
+    if (!cursor_->Next()) {
+      allRead_ = true;
+      recordCount_ = rows_.Count();
+      break;
+    }
+    for (std::size_t i = 0; i < values.size(); ++i) values[i] = cursor_->Value(static_cast<int>(i));
+    rows_.Append(values);
+  }
+  return rows_.Count() >= count;
+}
+
+void TDataSet::Load(std::int64_t recNo) {
+  rows_.Get(recNo - 1, row_);
+  recNo_ = recNo;
+}
+
 void TDataSet::Fetch() {
-  if (cursor_->Next()) {
-    ++recNo_;
-    for (int i = 0; i < static_cast<int>(row_.size()); ++i) row_[static_cast<std::size_t>(i)] = cursor_->Value(i);
+  if (ReadTo(recNo_ + 1)) {
+    Load(recNo_ + 1);
     eof_ = false;
   } else {
     eof_ = true;
-    if (recordCount_ < 0) recordCount_ = recNo_;
   }
 }
 
 void TDataSet::Goto(std::int64_t target) {
   if (target < 1) target = 1;
-  if (target == recNo_ && cursor_->Position() == recNo_) return;
-  if (target < recNo_ || cursor_->Position() != recNo_) {
-    cursor_->Rewind();
-    recNo_ = 0;
-  }
   eof_ = false;
-  while (recNo_ < target) {
-    Fetch();
-    if (eof_) break;
+  if (ReadTo(target)) {
+    if (target != recNo_) Load(target);
+  } else {
+    // Past the end: the last record stays current.
+    if (rows_.Count() > 0 && recNo_ != rows_.Count()) Load(rows_.Count());
+    eof_ = true;
   }
+}
+
+bool TDataSet::ReadAhead(std::int64_t recNo) {
+  CheckActive();
+  return recNo >= 1 && ReadTo(recNo);
+}
+
+Variant TDataSet::RecordValue(std::int64_t recNo, int index) const {
+  if (!Active() || index < 0 || index >= FieldCount() || recNo < 1 || recNo > rows_.Count()) return Variant::Null();
+  auto i = static_cast<std::size_t>(index);
+  if (recNo == recNo_) return CurrentValue(index);
+  auto it = edits_.find(recNo);
+  if (it != edits_.end()) return it->second[i];
+  if (peekNo_ != recNo) {
+    peekNo_ = 0;
+    rows_.Get(recNo - 1, peek_);
+    peekNo_ = recNo;
+  }
+  return peek_[i];
 }
 
 bool TDataSet::IsEmpty() const { return !Active() || recNo_ == 0; }
@@ -168,8 +213,8 @@ void TDataSet::Last() {
   if (state_ == dsEdit) Post();
   std::int64_t before = recNo_;
   if (recNo_ != 0) {
-    if (cursor_->Position() != recNo_) Goto(recNo_);
-    while (!eof_) Fetch();
+    while (ReadTo(rows_.Count() + 1)) {}
+    Load(rows_.Count());
     bof_ = false;
   }
   eof_ = true;
@@ -225,9 +270,7 @@ void TDataSet::GotoBookmark(const TBookmark& b) {
   if (before != recNo_) Scrolled();
 }
 
-bool TDataSet::BookmarkValid(const TBookmark& b) {
-  return Active() && b.Valid() && b.recNo <= RecordCount();
-}
+bool TDataSet::BookmarkValid(const TBookmark& b) { return Active() && b.Valid() && ReadTo(b.recNo); }
 
 int TDataSet::CompareBookmarks(const TBookmark& a, const TBookmark& b) {
   return a.recNo < b.recNo ? -1 : (a.recNo > b.recNo ? 1 : 0);

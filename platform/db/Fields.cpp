@@ -50,9 +50,12 @@ Variant TField::Value() const {
   return v.IsEmpty() ? Variant::Null() : v;
 }
 
-std::string TField::AsString() const {
-  Variant v = Value();
-  if (v.IsNull()) return "";
+std::string TField::AsString() const { return TextOf(Value()); }
+
+std::string TField::DisplayText() const { return DisplayTextOf(Value()); }
+
+std::string TField::TextOf(const Variant& v) const {
+  if (v.IsNullOrEmpty()) return "";
   if (v.Type() == VarType::Bytes) {
     const auto& b = v.AsBytes();
     return std::string(b.begin(), b.end());
@@ -61,13 +64,12 @@ std::string TField::AsString() const {
   return v.ToString();
 }
 
-std::string TField::DisplayText() const {
-  if (displayFormat_.empty()) return AsString();
-  Variant v = Value();
-  if (v.IsNull()) return "";
+std::string TField::DisplayTextOf(const Variant& v) const {
+  if (displayFormat_.empty()) return TextOf(v);
+  if (v.IsNullOrEmpty()) return "";
   if (type_ == ftFloat || type_ == ftInteger) return FormatFloat(displayFormat_, v.ToFloat());
   if (type_ == ftDateTime) return FormatDateTime(displayFormat_, v.ToDateTime());
-  return AsString();
+  return TextOf(v);
 }
 
 int TField::AsInteger() const {

@@ -1,7 +1,9 @@
 // Report rows read from a data source's dataset.
 #include "report/DbPipeline.h"
 
+#include "db/Database.h"
 #include "db/Fields.h"
+#include "db/Query.h"
 #include "rtl/Exceptions.h"
 
 namespace korva::report {
@@ -46,5 +48,12 @@ FieldKind TDataSourceRows::FieldType(int index) const {
 }
 
 Variant TDataSourceRows::FieldValue(int index) const { return DataSet().Fields(index).Value(); }
+
+std::string TDataSourceRows::SessionUser() const {
+  // Only an open query knows its session; asking a closed one would log in.
+  auto* q = dynamic_cast<db::TQuery*>(source_ ? source_->DataSet() : nullptr);
+  if (!q || !q->Active()) return {};
+  return q->Database().Connection().Session().user;
+}
 
 }  // namespace korva::report

@@ -468,13 +468,12 @@ void TPageGenerator::Emit(TBand& band, const Layout& l, double from, double to) 
         double h = m.stretch ? std::max(mc.Height, m.lines.size() * m.lineHeight) : mc.Height;
         page_->AddRect(x0 + mc.Left, top + mc.Top, mc.Width, std::min(h, to - mc.Top), mc.BackColor);
       }
-      const std::uint16_t font = FontIndex(mc.Font);
       for (std::size_t i = 0; i < m.lines.size(); ++i) {
         double lt = mc.Top + i * m.lineHeight;
         if (!m.stretch && i > 0 && lt + m.lineHeight > mc.Bottom() + kEps) break;  // fixed box: clip
         if (lt < from - kEps) continue;
         if (lt + m.lineHeight > to + kEps && !(last && lt < to)) break;
-        page_->AddText(x0 + mc.Left, top + lt, mc.Width, m.lineHeight, font, mc.Alignment, m.lines[i]);
+        AddText(x0 + mc.Left, top + lt, mc.Width, m.lineHeight, mc.Font, mc.Alignment, m.lines[i]);
       }
       continue;
     }
@@ -486,15 +485,11 @@ void TPageGenerator::Emit(TBand& band, const Layout& l, double from, double to) 
       case ComponentKind::SystemVariable:
       case ComponentKind::DBCalc: {
         const auto& t = static_cast<const TRptTextComponent&>(c);
-        std::string s = TextOf(c);
+        const std::string s = TextOf(c);
         double bx = x, bw = c.Width;
-        if (t.AutoSize && !s.empty()) {
-          bw = text_.TextWidth(t.Font, s);
-          if (t.Alignment == TextAlign::Right) bx = x + c.Width - bw;
-          else if (t.Alignment == TextAlign::Center) bx = x + (c.Width - bw) / 2;
-        }
+        TextBox(t, s, bx, bw);
         if (!t.Transparent) page_->AddRect(bx, y, bw, c.Height, t.BackColor);
-        page_->AddText(bx, y, bw, c.Height, FontIndex(t.Font), t.Alignment, s);
+        AddText(bx, y, bw, c.Height, t.Font, t.Alignment, s);
         break;
       }
       case ComponentKind::Line: {
@@ -555,6 +550,33 @@ void TPageGenerator::Emit(TBand& band, const Layout& l, double from, double to) 
       }
       default: break;
     }
+  }
+}
+
+void TPageGenerator::AddText(double x, double y, double w, double h, const FontSpec& font, TextAlign align,
+                             std::string_view s) {
+  if (s.empty()) return;
+  const VisibleRun v = text_.Visible(font, s, w, align);
+  if (v.Whole) page_->AddText(x, y, w, h, FontIndex(font), align, s);
+  else page_->AddText(x, y, w, h, FontIndex(font), TextAlign::Left, s.substr(v.Offset, v.Length), v.Left);
+}
+
+void TPageGenerator::TextBox(const TRptTextComponent& t, const std::string& s, double& x, double& w) const {
+  if (s.empty()) return;
+  const bool grows = t.Kind() == ComponentKind::SystemVariable;
+  if (!t.AutoSize && !grows) return;
+  const double textW = text_.TextWidth(t.Font, s);
+  if (!t.AutoSize && textW <= w) return;
+  // The box keeps its aligned edge (both for centred texts) and takes the
+  // text's width; a grown page number or date stays within the margins.
+  const double stored = w;
+  w = textW;
+  if (t.Alignment == TextAlign::Right) x += stored - w;
+  else if (t.Alignment == TextAlign::Center) x += (stored - w) / 2;
+  if (grows) {
+    const PageSetup& ps = report_.Page;
+    const double minX = ps.MarginLeft, maxX = ps.PageWidth() - ps.MarginRight;
+    x = std::max(minX, std::min(x, maxX - w));
   }
 }
 

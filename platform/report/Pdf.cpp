@@ -84,6 +84,16 @@ void TPdfWriter::AddPage(const TPage& page, const TFontTable& fonts, const std::
   if (st != CAIRO_STATUS_SUCCESS) throw EInOutError("Falha ao gravar " + path_ + ": " + cairo_status_to_string(st));
 }
 
+void TPdfWriter::SetInfo(const DocumentInfo& info) {
+  const std::pair<cairo_pdf_metadata_t, const std::string*> entries[] = {
+      {CAIRO_PDF_METADATA_TITLE, &info.Title},
+      {CAIRO_PDF_METADATA_AUTHOR, &info.Author},
+      {CAIRO_PDF_METADATA_SUBJECT, &info.Subject},
+      {CAIRO_PDF_METADATA_CREATOR, &info.Creator}};
+  for (const auto& [key, value] : entries)
+    if (!value->empty()) cairo_pdf_surface_set_metadata(surface_, key, value->c_str());
+}
+
 void TPdfWriter::Commit() {
   if (!surface_) throw EInvalidOperation("PDF já finalizado");
   if (pages_ == 0) throw EInvalidOperation("PDF sem páginas");
@@ -106,14 +116,16 @@ void WriteReportPdf(TReport& report, const std::string& path) {
   TPdfWriter pdf(path, report.DocumentName);
   TPageGenerator gen(report, nullptr);
   gen.Start();
+  pdf.SetInfo(report.PdfInfo());  // the data is open now: its session is known
   while (auto page = gen.NextPage()) pdf.AddPage(*page, *gen.Fonts(), gen.Outline());
   pdf.Commit();
 }
 
 void WritePagesPdf(const std::vector<const TPage*>& pages, const TFontTable& fonts,
-                   const std::vector<OutlineNode>& outline, const std::string& path, const std::string& title) {
+                   const std::vector<OutlineNode>& outline, const std::string& path, const DocumentInfo& info) {
   if (pages.empty()) throw EInvalidOperation("Nenhuma página a gravar");
-  TPdfWriter pdf(path, title);
+  TPdfWriter pdf(path, info.Title);
+  pdf.SetInfo(info);
   for (const TPage* p : pages) pdf.AddPage(*p, fonts, outline);
   pdf.Commit();
 }

@@ -27,7 +27,7 @@ void RenderPage(cairo_t* cr, const TPage& page, const TFontTable& fonts) {
     switch (it.Kind) {
       case ItemKind::Text:
         text.DrawText(cr, it.Font < fonts.Count() ? fonts[it.Font] : fallback, page.TextOf(it), it.X, it.Y, it.W,
-                      it.H, it.Align);
+                      it.H, it.Align, it.Shift);
         break;
       case ItemKind::Line:
       case ItemKind::Rect:

@@ -195,12 +195,30 @@ TRptComponent* TReport::FindComponent(std::string_view name) const {
   return nullptr;
 }
 
+bool TReport::AskPrintSettings(PrintSettings& settings) {
+  settings = PrinterSetup;
+  // Printing to a file offers the report's file.
+  if (settings.FileName.empty() && AllowPrintToFile) settings.FileName = TextFileName;
+  settings.FileName = ExpandFileName(settings.FileName);
+  if (ShowPrintDialog && GetPrintDialogHandler()) {
+    if (!GetPrintDialogHandler()(*this, settings)) return false;
+  }
+  if (SavePrinterSetup) PrinterSetup = settings;
+  return true;
+}
+
+DocumentInfo TReport::PdfInfo() const {
+  DocumentInfo info = PDFSettings;
+  if (info.Title.empty()) info.Title = WindowTitle();
+  if (info.Title.empty()) info.Title = DocumentName;
+  if (info.Author.empty() && Pipeline && Pipeline->DataSet()) info.Author = Pipeline->DataSet()->SessionUser();
+  return info;
+}
+
 void TReport::Print() {
   if (SameText(DeviceType, dtPrinter)) {
-    PrintSettings settings = PrinterSetup;
-    if (ShowPrintDialog && GetPrintDialogHandler()) {
-      if (!GetPrintDialogHandler()(*this, settings)) return;  // the user cancelled
-    }
+    PrintSettings settings;
+    if (!AskPrintSettings(settings)) return;  // the user cancelled
     if (screen_) screen_->FinishGeneration();
     PrintReportToPrinter(*this, settings);
     return;
@@ -215,7 +233,7 @@ void TReport::PrintToDevices() {
   } else if (SameText(DeviceType, dtPDFFile)) {
     if (Trim(TextFileName).empty()) throw EInvalidOperation("Arquivo PDF não informado");
     if (screen_) screen_->FinishGeneration();
-    WriteReportPdf(*this, TextFileName);
+    WriteReportPdf(*this, ExpandFileName(TextFileName));
   } else if (SameText(DeviceType, dtPrinter)) {
     if (screen_) screen_->FinishGeneration();
     PrintReportToPrinter(*this, PrinterSetup);

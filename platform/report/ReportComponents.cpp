@@ -7,6 +7,7 @@
 #include "rtl/Exceptions.h"
 #include "rtl/SysUtils.h"
 #include "ui/Dialogs.h"
+#include "ui/Form.h"
 #include "ui/Reader.h"
 
 namespace korva {
@@ -53,6 +54,9 @@ bool SetTextProperty(TReader& r, TRptTextComponent& t, const std::string& n, con
   else return false;
   return true;
 }
+
+// "Default" in a stored printer or tray name leaves the choice to the system.
+std::string SystemChoice(const std::string& stored) { return SameText(stored, "Default") ? std::string() : stored; }
 
 // A field component's own pipeline, by reference.
 void PipelineReference(TReader& r, const DfmValue& v, DataPipeline** target) {
@@ -162,8 +166,22 @@ bool TRpReport::SetProperty(TReader& r, const std::string& n, const DfmValue& v)
   else if (SameText(n, "PrinterSetup.MarginBottom")) Page.MarginBottom = r.Float(v);
   else if (SameText(n, "PrinterSetup.MarginLeft")) Page.MarginLeft = r.Float(v);
   else if (SameText(n, "PrinterSetup.MarginRight")) Page.MarginRight = r.Float(v);
-  else if (SameText(n, "PrinterSetup.PrinterName")) PrinterSetup.PrinterName = r.Str(v);
+  else if (SameText(n, "PrinterSetup.PrinterName")) PrinterSetup.PrinterName = SystemChoice(r.Str(v));
+  else if (SameText(n, "PrinterSetup.BinName")) PrinterSetup.BinName = SystemChoice(r.Str(v));
+  else if (SameText(n, "PrinterSetup.Duplex"))
+    PrinterSetup.Sides = r.Enum<Duplex>(v, {{"dpNone", Duplex::Simplex},
+                                            {"dpVertical", Duplex::LongEdge},
+                                            {"dpHorizontal", Duplex::ShortEdge}});
   else if (SameText(n, "PrinterSetup.Copies")) PrinterSetup.Copies = r.Int32(v);
+  else if (SameText(n, "SavePrinterSetup")) SavePrinterSetup = r.Bool(v);
+  else if (SameText(n, "DefaultFileDeviceType")) DefaultFileDeviceType = r.Str(v);
+  else if (SameText(n, "AllowPrintToArchive")) AllowPrintToArchive = r.Bool(v);
+  else if (SameText(n, "ArchiveFileName")) ArchiveFileName = r.Str(v);
+  else if (SameText(n, "EmailSettings.ReportFormat")) EmailReportFormat = r.Str(v);
+  else if (SameText(n, "PDFSettings.Title")) PDFSettings.Title = r.Str(v);
+  else if (SameText(n, "PDFSettings.Author")) PDFSettings.Author = r.Str(v);
+  else if (SameText(n, "PDFSettings.Subject")) PDFSettings.Subject = r.Str(v);
+  else if (SameText(n, "PDFSettings.Creator")) PDFSettings.Creator = r.Str(v);
   else if (SameText(n, "OutlineSettings.Enabled")) Outline.Enabled = r.Bool(v);
   else if (SameText(n, "OutlineSettings.CreatePageNodes")) Outline.PageNodes = r.Bool(v);
   else if (SameText(n, "OutlineSettings.CreateGroupNodes")) Outline.GroupNodes = r.Bool(v);
@@ -172,6 +190,12 @@ bool TRpReport::SetProperty(TReader& r, const std::string& n, const DfmValue& v)
   else if (SameText(n, "BeforePrint")) BeforePrint = Forward<TNotifyEvent, report::TReport>(r, v, this);
   else return TComponent::SetProperty(r, n, v);
   return true;
+}
+
+std::string TRpReport::WindowTitle() const {
+  for (TComponent* c = Owner(); c; c = c->Owner())
+    if (auto* form = dynamic_cast<TCustomForm*>(c)) return form->Caption();
+  return {};
 }
 
 void TRpReport::AdoptChild(TComponent* child) {
@@ -354,22 +378,27 @@ void TRpRegion::AdoptChild(TComponent* child) {
 // ---- the print dialog ----
 
 namespace {
-bool AskPrinter(report::TReport&, PrintSettings& s) {
+bool AskPrinter(report::TReport& report, PrintSettings& s) {
   TPrintDialog dialog(nullptr);
   dialog.PageNumbers = true;
   dialog.PrinterName = s.PrinterName.empty() ? CurrentPrinterName() : s.PrinterName;
   dialog.Copies = s.Copies;
   dialog.FromPage = s.FromPage;
   dialog.ToPage = s.ToPage;
-  dialog.PrintToFile = s.PrintToFile;
+  dialog.Ranges = s.Ranges;
+  dialog.AllowPrintToFile = report.AllowPrintToFile;
+  dialog.PrintToFile = s.PrintToFile && report.AllowPrintToFile;
   dialog.FileName = s.FileName;
+  dialog.PostScript = s.PostScript;
   if (!dialog.Execute()) return false;
   s.PrinterName = dialog.PrinterName;
   s.Copies = dialog.Copies;
   s.FromPage = dialog.FromPage;
   s.ToPage = dialog.ToPage;
+  s.Ranges = dialog.Ranges;
   s.PrintToFile = dialog.PrintToFile;
   s.FileName = dialog.FileName;
+  s.PostScript = dialog.PostScript;
   return true;
 }
 

@@ -1,14 +1,24 @@
 // Pango-based text measurement and drawing shared by every report device.
 #include "report/TextEngine.h"
 
+#include <algorithm>
 #include <cairo.h>
 #include <pango/pangocairo.h>
+#include <vector>
 
 namespace korva::report {
 
 namespace {
 constexpr double kUnitToMm = kMmPerInch / kPtPerInch / PANGO_SCALE;
+// A text no wider than its box by this much (points) fits it.
+constexpr double kFitPt = 0.01;
+
+double Offset(TextAlign align, double box, double text) {
+  if (align == TextAlign::Right) return box - text;
+  if (align == TextAlign::Center) return (box - text) / 2;
+  return 0;
 }
+}  // namespace
 
 TTextEngine& TTextEngine::Instance() {
   static TTextEngine engine;
@@ -127,8 +137,95 @@ std::vector<std::string> TTextEngine::WrapWords(const FontSpec& font, std::strin
   return lines;
 }
 
+double TTextEngine::AlignedLeft(const FontSpec& font, std::string_view text, double width, TextAlign align) {
+  return align == TextAlign::Left ? 0 : Offset(align, width, TextWidth(font, text));
+}
+
+double TTextEngine::AdvanceSum(FontEntry& e, std::string_view text) {
+  if (e.advances.empty()) e.advances.assign(0x800, -1.0f);
+  double sum = 0;
+  for (std::size_t i = 0; i < text.size();) {
+    const auto b = static_cast<unsigned char>(text[i]);
+    std::size_t n = 1;
+    unsigned cp = b;
+    if (b >= 0xC2 && b <= 0xDF && i + 1 < text.size() && (static_cast<unsigned char>(text[i + 1]) & 0xC0) == 0x80) {
+      cp = ((b & 0x1Fu) << 6) | (static_cast<unsigned char>(text[i + 1]) & 0x3Fu);
+      n = 2;
+    } else if (b < 0x20 || b >= 0x80) {
+      return -1;
+    }
+    float& a = e.advances[cp];
+    if (a < 0) {
+      pango_layout_set_text(e.layout, text.data() + i, static_cast<int>(n));
+      PangoRectangle logical;
+      pango_layout_get_extents(e.layout, nullptr, &logical);
+      a = static_cast<float>(logical.width / double(PANGO_SCALE));
+    }
+    sum += a;
+    i += n;
+  }
+  return sum;
+}
+
+VisibleRun TTextEngine::Visible(const FontSpec& font, std::string_view text, double width, TextAlign align) {
+  VisibleRun run;
+  run.Length = text.size();
+  if (text.empty()) return run;
+  FontEntry& entry = Entry(font);
+  // Most texts fit their boxes: the sum of their characters' advances tells
+  // so without shaping (kerning narrows Latin text, and never by this margin
+  // widens it).
+  const double rough = AdvanceSum(entry, text);
+  if (rough >= 0 && rough * 1.02 + 0.1 <= MmToPt(width)) return run;
+  PangoLayout* l = entry.layout;
+  pango_layout_set_text(l, text.data(), static_cast<int>(text.size()));
+  PangoRectangle logical;
+  pango_layout_get_extents(l, nullptr, &logical);
+  const double textW = logical.width / double(PANGO_SCALE);  // points
+  const double boxW = MmToPt(width);
+  const double left = Offset(align, boxW, textW);
+  if (left >= -kFitPt && left + textW <= boxW + kFitPt) return run;
+
+  // Byte ranges of the clusters with any part inside the box.
+  run.Whole = false;
+  std::size_t first = text.size(), last = 0;
+  double firstX = 0;
+  bool any = false;
+  std::vector<int> starts;
+  PangoLayoutIter* it = pango_layout_get_iter(l);
+  do {
+    PangoRectangle ext;
+    pango_layout_iter_get_cluster_extents(it, nullptr, &ext);
+    const int index = pango_layout_iter_get_index(it);
+    starts.push_back(index);
+    const double x0 = left + ext.x / double(PANGO_SCALE), x1 = x0 + ext.width / double(PANGO_SCALE);
+    if (x1 > kFitPt && x0 < boxW - kFitPt && ext.width > 0) {
+      const auto i = static_cast<std::size_t>(index);
+      if (!any || i < first) {
+        first = i;
+        firstX = x0;
+      }
+      last = std::max(last, i);
+      any = true;
+    }
+  } while (pango_layout_iter_next_cluster(it));
+  pango_layout_iter_free(it);
+  if (!any) {
+    run.Length = 0;
+    return run;
+  }
+  // The visible part ends where the next cluster after the last one begins.
+  std::size_t end = text.size();
+  for (int s : starts)
+    if (static_cast<std::size_t>(s) > last) end = std::min(end, static_cast<std::size_t>(s));
+  run.Offset = first;
+  run.Length = end - first;
+  run.Left = PtToMm(firstX);
+  return run;
+}
+
 void TTextEngine::DrawText(cairo_t* cr, const FontSpec& font, std::string_view text, double x, double y,
-                           double w, double h, TextAlign align) {
+                           double w, double h, TextAlign align, double shift) {
   if (text.empty()) return;
   PangoLayout* l = Entry(font).layout;
   pango_layout_set_text(l, text.data(), static_cast<int>(text.size()));
@@ -136,10 +233,8 @@ void TTextEngine::DrawText(cairo_t* cr, const FontSpec& font, std::string_view t
   pango_layout_get_extents(l, nullptr, &logical);
   const double textW = logical.width / double(PANGO_SCALE);  // points
   const double boxX = MmToPt(x), boxY = MmToPt(y), boxW = MmToPt(w);
-  double tx = boxX;
-  if (align == TextAlign::Right) tx = boxX + boxW - textW;
-  else if (align == TextAlign::Center) tx = boxX + (boxW - textW) / 2;
-  const bool clip = textW > boxW + 0.01;
+  const double tx = boxX + Offset(align, boxW, textW) + MmToPt(shift);
+  const bool clip = tx < boxX - kFitPt || tx + textW > boxX + boxW + kFitPt;
   if (clip) {
     cairo_save(cr);
     // A little headroom below so descenders of the last line survive.

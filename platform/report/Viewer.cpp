@@ -7,6 +7,7 @@
 #include <cmath>
 
 #include "report/Devices.h"
+#include "report/TextEngine.h"
 #include "rtl/Exceptions.h"
 #include "rtl/SysUtils.h"
 
@@ -207,6 +208,27 @@ void TPageViewer::ScrollToY(double mm) {
   vbar_.SetPosition(static_cast<int>(std::lround(mm * Scale())) + DeadSpace - clientH_ / 3);
 }
 
+void TPageViewer::ScrollToX(double mm, double width) {
+  if (hbar_.Range() <= clientW_) return;  // the whole width shows, centred
+  const double s = Scale();
+  const int from = static_cast<int>(std::lround(mm * s)) + DeadSpace;
+  const int to = static_cast<int>(std::lround((mm + width) * s)) + DeadSpace;
+  if (from >= hbar_.Position() && to <= hbar_.Position() + clientW_) return;
+  hbar_.SetPosition((from + to) / 2 - clientW_ / 2);
+}
+
+std::pair<double, double> TPageViewer::MatchSpan(const TPage& page) const {
+  const PageItem& it = page.Items()[static_cast<std::size_t>(match_.Item)];
+  static const FontSpec fallback;
+  const FontSpec& font = it.Font < fonts_->Count() ? (*fonts_)[it.Font] : fallback;
+  const std::string_view text = page.TextOf(it);
+  TTextEngine& engine = TTextEngine::Instance();
+  const double start = it.X + engine.AlignedLeft(font, text, it.W, it.Align) + it.Shift;
+  const double before = engine.TextWidth(font, text.substr(0, match_.Offset));
+  const double upTo = engine.TextWidth(font, text.substr(0, match_.Offset + match_.Length));
+  return {start + before, upTo - before};
+}
+
 void TPageViewer::Paint(cairo_t* cr) {
   cairo_save(cr);
   cairo_set_source_rgb(cr, ((BackgroundColor >> 16) & 0xFF) / 255.0, ((BackgroundColor >> 8) & 0xFF) / 255.0,
@@ -232,8 +254,9 @@ void TPageViewer::Paint(cairo_t* cr) {
     cairo_paint(cr);
     if (match_.PageNo == pageNo_ && match_.Item >= 0) {
       const PageItem& it = page.Items()[static_cast<std::size_t>(match_.Item)];
+      const auto [x, w] = MatchSpan(page);
       cairo_set_source_rgba(cr, 1, 0.85, 0, 0.45);
-      cairo_rectangle(cr, std::round(px) + it.X * s, std::round(py) + it.Y * s, it.W * s, it.H * s);
+      cairo_rectangle(cr, std::round(px) + x * s, std::round(py) + it.Y * s, w * s, it.H * s);
       cairo_fill(cr);
     }
   }
@@ -272,10 +295,14 @@ bool TPageViewer::FindText(const std::string& text, bool matchCase, bool forward
       if (!matchCase) hay = AnsiUpperCase(hay);
       std::size_t at = hay.find(needle);
       if (at == std::string::npos) continue;
+      // Texts of the page keep only what shows in their boxes, so a match
+      // is always something the reader can see.
       match_ = {pageNo, item, at, needle.size()};
       ShowPage(pageNo);
       ViewChanged();
       ScrollToY(it.Y);
+      const auto [x, w] = MatchSpan(*page);
+      ScrollToX(x, w);
       return true;
     }
     pageNo += forward ? 1 : -1;
@@ -288,10 +315,8 @@ void TPageViewer::Print() {
   if (!report_) throw EInvalidOperation("Nenhum relatório no visualizador");
   FinishGeneration();
   if (pages_.empty()) throw EInvalidOperation("O relatório ainda não foi gerado");
-  PrintSettings settings = report_->PrinterSetup;
-  if (report_->ShowPrintDialog && GetPrintDialogHandler()) {
-    if (!GetPrintDialogHandler()(*report_, settings)) return;
-  }
+  PrintSettings settings;
+  if (!report_->AskPrintSettings(settings)) return;
   std::vector<const TPage*> pages;
   pages.reserve(pages_.size());
   for (const auto& p : pages_) pages.push_back(p.get());

@@ -4,6 +4,7 @@
 
 #include "db/DataSet.h"
 #include "db_fixture.h"
+#include "dbe/Routines.h"
 #include "rtl/SysUtils.h"
 
 using namespace korva;
@@ -138,6 +139,66 @@ TEST_F(Query, MovingCountingAndBookmarks) {
   EXPECT_FALSE(q.BookmarkValid(TBookmark{9}));
   EXPECT_NE(ErrorOf([&] { q.GotoBookmark(TBookmark{9}); }), "");
   EXPECT_EQ(TDataSet::CompareBookmarks(mark, TBookmark{1}), 1);
+}
+
+// The table changes behind an open query: moving back, bookmarks and cached
+// edits keep to the rows as they were read, and the statement runs once (a
+// routine in the select list counts the rows the database produces).
+TEST_F(Query, RowsReadStayPutWhenTheTableChangesBehindTheQuery) {
+  static int produced = 0;
+  produced = 0;
+  dbe::RoutineRegistry::Global().DefineFunction("KORVA", "TESTE", "CONTA_LINHA", dbe::FieldType::Float, 1, 1,
+                                                [](dbe::CallContext& c) {
+                                                  ++produced;
+                                                  return c.Arg(0);
+                                                });
+  for (int i = 5; i <= 40; ++i)
+    host->Execute("INSERT INTO KORVA_VEN.ROMANEIO (NUMERO, PLACA) VALUES (:n, :p)",
+                  {{"n", i}, {"p", Variant("P" + std::to_string(i))}});
+  q.SetCachedUpdates(true);
+  q.SetRowMemoryBound(256);  // most rows read go to the temporary file
+  q.SQL().Add("SELECT KORVA.TESTE.CONTA_LINHA(NUMERO) NUMERO, PLACA FROM KORVA_VEN.ROMANEIO ORDER BY NUMERO");
+  q.Open();
+  q.MoveBy(2);
+  TBookmark mark = q.GetBookmark();
+  q.Edit();
+  q.FieldByName("PLACA").SetAsString("MARCADA");
+  q.Post();
+  q.MoveBy(10);
+  EXPECT_EQ(q.FieldByName("NUMERO").AsInteger(), 13);
+  const int read = produced;
+
+  // Two rows before the mark appear, another goes, the marked one is renamed.
+  host->Execute("INSERT INTO KORVA_VEN.ROMANEIO (NUMERO, PLACA) VALUES (0, 'NOVA')");
+  host->Execute("INSERT INTO KORVA_VEN.ROMANEIO (NUMERO, PLACA) VALUES (-1, 'NOVA')");
+  host->Execute("DELETE FROM KORVA_VEN.ROMANEIO WHERE NUMERO = 2");
+  host->Execute("UPDATE KORVA_VEN.ROMANEIO SET PLACA = 'OUTRA' WHERE NUMERO = 3");
+
+  auto here = [&] { return std::to_string(q.FieldByName("NUMERO").AsInteger()) + " " + q.FieldByName("PLACA").AsString(); };
+  q.GotoBookmark(mark);
+  EXPECT_EQ(here(), "3 MARCADA");
+  q.Prior();
+  EXPECT_EQ(here(), "2 ");
+  q.First();
+  EXPECT_EQ(here(), "1 ABC1D23");
+  EXPECT_TRUE(q.Bof());
+  q.SetRecNo(12);
+  EXPECT_EQ(here(), "12 P12");
+  EXPECT_EQ(q.MoveBy(-9), -9);
+  EXPECT_EQ(here(), "3 MARCADA");
+  EXPECT_TRUE(q.BookmarkValid(mark));
+  EXPECT_EQ(produced, read);  // going back used what was read
+
+  // Further rows still stream from the same run.
+  q.Last();
+  EXPECT_EQ(here(), "40 P40");
+  std::vector<int> ticked;
+  for (q.First(); !q.Eof(); q.Next())
+    if (q.FieldByName("PLACA").AsString() == "MARCADA") ticked.push_back(q.RecNo());
+  EXPECT_EQ(ticked, std::vector<int>{3});
+  EXPECT_LE(produced, 40);
+  q.Close();
+  dbe::RoutineRegistry::Global().Remove("KORVA", "TESTE", "CONTA_LINHA");
 }
 
 TEST_F(Query, FieldsByIndexAndNameAndTheirConversions) {

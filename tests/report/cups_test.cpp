@@ -87,7 +87,11 @@ TEST_F(PrivateCups, QueueReceivesTheChosenPagesAndCopies) {
     std::string printer;  // empty: the default printer
     int copies, from, to;
     std::vector<int> pages;
-  } cases[] = {{"korva-teste", 2, 2, 3, {2, 3}}, {"", 1, 0, 0, {1, 2, 3, 4}}, {"korva-teste", 1, 4, 0, {4}}};
+    Duplex sides;
+    const char* option;
+  } cases[] = {{"korva-teste", 2, 2, 3, {2, 3}, Duplex::Simplex, "sides=one-sided"},
+               {"", 1, 0, 0, {1, 2, 3, 4}, Duplex::LongEdge, "sides=two-sided-long-edge"},
+               {"korva-teste", 1, 4, 0, {4}, Duplex::ShortEdge, "sides=two-sided-short-edge"}};
   for (const auto& c : cases) {
     fixture::OrdersReport f(fixture::SampleOrders());
     f.group->NewPage = true;
@@ -97,6 +101,7 @@ TEST_F(PrivateCups, QueueReceivesTheChosenPagesAndCopies) {
     f.report.PrinterSetup.Copies = c.copies;
     f.report.PrinterSetup.FromPage = c.from;
     f.report.PrinterSetup.ToPage = c.to;
+    f.report.PrinterSetup.Sides = c.sides;
     const int before = LastPrintJobId();
     f.report.Print();
     ASSERT_GT(LastPrintJobId(), before);
@@ -107,6 +112,10 @@ TEST_F(PrivateCups, QueueReceivesTheChosenPagesAndCopies) {
     const std::string text = fixture::Run("pdftotext '" + job + "' -");
     for (int p : c.pages) EXPECT_NE(text.find("Página " + std::to_string(p)), std::string::npos) << p;
     EXPECT_EQ(std::stoi(Slurp(job + ".copies")), c.copies);
+    EXPECT_NE(Slurp(job + ".options").find(c.option), std::string::npos) << Slurp(job + ".options");
+    // The printed PDF carries the outline of its pages too.
+    const std::string xml = fixture::Run("pdftohtml -xml -stdout -i '" + job + "'");
+    EXPECT_NE(xml.find("<item page=\"1\">Página " + std::to_string(c.pages.front()) + "</item>"), std::string::npos);
   }
 }
 

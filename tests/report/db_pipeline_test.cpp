@@ -102,6 +102,15 @@ TEST_F(QueryReport, EmptyResultAndMissingSourceBehave) {
   EXPECT_THROW(fixture::GenerateAll(report_), EDatabaseError);
 }
 
+TEST_F(QueryReport, ThePdfNamesTheSessionsUserAsItsAuthor) {
+  host_->Session().user = "ANA_LIMA";
+  const std::string pdf = fixture::TempDir() + "/autor.pdf";
+  report_.DeviceType = "PDFFile";
+  report_.TextFileName = pdf;
+  report_.Print();  // the report opens the query, and with it learns the session
+  EXPECT_NE(fixture::Run("pdfinfo '" + pdf + "'").find("Author:          ANA_LIMA"), std::string::npos);
+}
+
 #ifdef KORVA_REPORT_UI_DB
 #include "report/ReportComponents.h"
 #include "ui/DataComponents.h"

@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <cairo.h>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
 
 #include "Fixture.h"
 #include "report/ReportComponents.h"
@@ -12,6 +15,7 @@
 #include "ui/Dfm.h"
 #include "ui/Form.h"
 #include "ui/Reader.h"
+#include "ui/ScriptedUser.h"
 
 using namespace korva;
 
@@ -82,7 +86,7 @@ KORVA_REGISTER_CLASS(TF_Relatorio, TForm, [](auto& c) {
 namespace {
 
 const std::string kDefinition = R"(object F_Relatorio: TF_Relatorio
-  Caption = 'Relat'#243'rio'
+  Caption = 'TST001 - Relat'#243'rio de Teste'
   ClientWidth = 900
   ClientHeight = 700
   object ppViewer1: TRpViewer
@@ -104,9 +108,20 @@ const std::string kDefinition = R"(object F_Relatorio: TF_Relatorio
   object ppRelatorio: TRpReport
     DataPipeline = ppBDE
     DeviceType = 'Screen'
+    PrinterSetup.BinName = 'Default'
+    PrinterSetup.DocumentName = 'Report'
+    PrinterSetup.Duplex = dpNone
+    PrinterSetup.PrinterName = 'Default'
     PrinterSetup.Orientation = poLandscape
     PrinterSetup.MarginTop = 6.35
+    SavePrinterSetup = False
+    AllowPrintToArchive = True
     AllowPrintToFile = True
+    ArchiveFileName = '($MyDocuments)\ReportArchive.raf'
+    DefaultFileDeviceType = 'PDF'
+    EmailSettings.ReportFormat = 'PDF'
+    PDFSettings.Creator = 'Korva ERP Teste'
+    TextFileName = '($MyDocuments)\Report.pdf'
     object ppHeaderBand1: TRpHeaderBand
       Height = 20
       BeforePrint = ppHeaderBand1BeforePrint
@@ -367,4 +382,111 @@ TEST(ReportDefinition, ClosingTheWindowWhileGeneratingLeavesNothingBehind) {
   }
   Application().ProcessMessages();  // the pending step finds the viewer gone
   SUCCEED();
+}
+
+namespace {
+
+// HOME and XDG_CONFIG_HOME pointed at a folder of the test's own.
+struct FakeHome {
+  std::string home, config;
+  std::string oldHome, oldConfig;
+  bool hadConfig;
+  explicit FakeHome(const std::string& name) {
+    const std::string base = fixture::TempDir() + "/" + name;
+    home = base + "/casa";
+    config = base + "/config";
+    std::filesystem::create_directories(home);
+    std::filesystem::create_directories(config);
+    oldHome = std::getenv("HOME") ? std::getenv("HOME") : "";
+    hadConfig = std::getenv("XDG_CONFIG_HOME") != nullptr;
+    oldConfig = hadConfig ? std::getenv("XDG_CONFIG_HOME") : "";
+    ::setenv("HOME", home.c_str(), 1);
+    ::setenv("XDG_CONFIG_HOME", config.c_str(), 1);
+  }
+  ~FakeHome() {
+    ::setenv("HOME", oldHome.c_str(), 1);
+    if (hadConfig) ::setenv("XDG_CONFIG_HOME", oldConfig.c_str(), 1);
+    else ::unsetenv("XDG_CONFIG_HOME");
+  }
+  void UserDirs(const std::string& documents) const {
+    std::ofstream(config + "/user-dirs.dirs") << "# written by xdg-user-dirs-update\nXDG_DESKTOP_DIR=\"$HOME/Desktop\"\n"
+                                              << "XDG_DOCUMENTS_DIR=\"" << documents << "\"\n";
+  }
+};
+
+std::string Head(const std::string& path, std::size_t n) {
+  std::ifstream in(path, std::ios::binary);
+  std::string s(n, '\0');
+  in.read(s.data(), static_cast<std::streamsize>(n));
+  return in ? s : std::string();
+}
+
+}  // namespace
+
+TEST(ReportDefinition, ThePdfIsTitledByTheReportsWindowAndNamesItsMaker) {
+  Window w;
+  const std::string pdf = fixture::TempDir() + "/janela.pdf";
+  w.form->ppRelatorio->DeviceType = "PDFFile";
+  w.form->ppRelatorio->TextFileName = pdf;
+  w.form->ppRelatorio->Print();
+  const std::string info = fixture::Run("pdfinfo -enc UTF-8 '" + pdf + "'");
+  EXPECT_NE(info.find("Title:           TST001 - Relatório de Teste\n"), std::string::npos) << info;
+  EXPECT_NE(info.find("Creator:         Korva ERP Teste\n"), std::string::npos) << info;
+  EXPECT_EQ(info.find("Author:"), std::string::npos) << info;  // rows of no database session
+}
+
+TEST(ReportDefinition, StoredPrinterSettingsAreCarriedAndPrintingToAFileOffersTheDocumentsFolder) {
+  Window w;
+  report::TReport& r = *w.form->ppRelatorio;
+  // "Default" printer and tray: the system's; one-sided; choices not kept.
+  EXPECT_EQ(r.PrinterSetup.PrinterName, "");
+  EXPECT_EQ(r.PrinterSetup.BinName, "");
+  EXPECT_EQ(r.PrinterSetup.Sides, report::Duplex::Simplex);
+  EXPECT_FALSE(r.SavePrinterSetup);
+  EXPECT_TRUE(r.AllowPrintToArchive);
+  EXPECT_EQ(r.DefaultFileDeviceType, "PDF");
+  EXPECT_EQ(r.EmailReportFormat, "PDF");
+  EXPECT_EQ(r.ArchiveFileName, "($MyDocuments)\\ReportArchive.raf");
+  r.DeviceType = "Printer";
+
+  struct Case {
+    const char* name;
+    std::string userDirs;           // XDG_DOCUMENTS_DIR, empty: no user-dirs.dirs
+    std::vector<std::string> dirs;  // folders made under the home folder ("/..." under the test's folder)
+    std::string documents;          // the folder the file lands in, from the home folder
+  } cases[] = {
+      {"desktop", "$HOME/Documentos", {"Documentos", "Documents"}, "/Documentos"},
+      {"absolute", "ABS/papeis", {"Documents"}, "ABS/papeis"},
+      {"missing", "$HOME/Sumiu", {"Documents"}, "/Documents"},
+      {"plain", "", {"Documents"}, "/Documents"},
+      {"home", "", {}, ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    FakeHome h(c.name);
+    const std::string abs = fixture::TempDir() + "/" + c.name + "-abs";
+    auto resolve = [&](std::string s) { return s.rfind("ABS", 0) == 0 ? abs + s.substr(3) : h.home + s; };
+    for (const auto& d : c.dirs) std::filesystem::create_directories(h.home + "/" + d);
+    if (c.documents.rfind("ABS", 0) == 0) std::filesystem::create_directories(resolve(c.documents));
+    if (!c.userDirs.empty()) h.UserDirs(c.userDirs.rfind("ABS", 0) == 0 ? resolve(c.userDirs) : c.userDirs);
+    const std::string folder = resolve(c.documents);
+    EXPECT_EQ(report::DocumentsFolder(), folder);
+    EXPECT_EQ(report::ExpandFileName(r.ArchiveFileName), folder + "/ReportArchive.raf");
+
+    // The user picks "print to a file" and keeps the name the dialog offers.
+    User().QueuePrintToOfferedFile();
+    r.Print();
+    EXPECT_EQ(Head(folder + "/Report.pdf", 5), "%PDF-");
+    EXPECT_EQ(r.PrinterSetup.FileName, "");  // the choice was not kept
+    EXPECT_FALSE(r.PrinterSetup.PrintToFile);
+  }
+
+  // With the set-up saved, the dialog's choices stay with the report.
+  r.SavePrinterSetup = true;
+  const std::string chosen = fixture::TempDir() + "/escolhido.pdf";
+  User().QueuePrint("", chosen);
+  r.Print();
+  EXPECT_EQ(Head(chosen, 5), "%PDF-");
+  EXPECT_TRUE(r.PrinterSetup.PrintToFile);
+  EXPECT_EQ(r.PrinterSetup.FileName, chosen);
 }

@@ -10,6 +10,7 @@
 #include "../FileWriteChecks.h"
 #include "Fixture.h"
 #include "report/Devices.h"
+#include "report/Viewer.h"
 #include "rtl/Exceptions.h"
 
 using namespace korva::report;
@@ -25,6 +26,22 @@ int PdfPages(const std::string& pdf) {
   std::smatch m;
   std::string info = fixture::Run("pdfinfo '" + pdf + "'");
   return std::regex_search(info, m, std::regex("Pages:\\s+(\\d+)")) ? std::stoi(m[1]) : -1;
+}
+
+// The PDF's outline, flat: "(node@page (child@page ))".
+std::string Outline(const std::string& pdf) {
+  std::string xml = fixture::Run("pdftohtml -xml -stdout -i '" + pdf + "'");
+  const auto at = xml.find("<outline>");
+  if (at == std::string::npos) return "<no outline>";
+  xml = xml.substr(at);
+  static const std::regex item("<item page=\"(\\d+)\">([^<]*)</item>|<outline>|</outline>");
+  std::string flat;
+  for (std::sregex_iterator i(xml.begin(), xml.end(), item), end; i != end; ++i) {
+    if ((*i)[0] == "<outline>") flat += "(";
+    else if ((*i)[0] == "</outline>") flat += ")";
+    else flat += (*i)[2].str() + "@" + (*i)[1].str() + " ";
+  }
+  return flat;
 }
 
 bool NoPartFiles(const std::string& dir) {
@@ -149,18 +166,77 @@ TEST(ReportPdf, OutlineHasANodePerGroupWithItsPages) {
   fixture::OrdersReport f(fixture::SampleOrders());
   f.group->NewPage = true;
   const std::string pdf = WriteFixturePdf(f, "indice.pdf");
-  std::string xml = fixture::Run("pdftohtml -xml -stdout -i '" + pdf + "'");
-  const auto at = xml.find("<outline>");
-  ASSERT_NE(at, std::string::npos);
-  xml = xml.substr(at);
-  std::regex item("<item page=\"(\\d+)\">([^<]*)</item>|<outline>|</outline>");
-  std::string flat;
-  for (std::sregex_iterator i(xml.begin(), xml.end(), item), end; i != end; ++i) {
-    if ((*i)[0] == "<outline>") flat += "(";
-    else if ((*i)[0] == "</outline>") flat += ")";
-    else flat += (*i)[2].str() + "@" + (*i)[1].str() + " ";
+  EXPECT_EQ(Outline(pdf), "(101@1 (Página 1@1 )102@2 (Página 2@2 )103@3 (Página 3@3 Página 4@4 ))");
+}
+
+TEST(ReportPdf, EveryWayOfWritingAPdfCarriesTheOutline) {
+  const std::string all = "(101@1 (Página 1@1 )102@2 (Página 2@2 )103@3 (Página 3@3 Página 4@4 ))";
+  // A range keeps the nodes of its pages, under their groups (the file's
+  // pages count from 1, the nodes keep the report's page numbers).
+  const std::string two = "(102@1 (Página 2@1 )103@2 (Página 3@2 ))";
+  const std::string tail = "(103@1 (Página 4@1 ))";
+  struct Case {
+    const char* how;
+    bool viewer;  // printed from the preview
+    int from, to;
+    std::string outline;
+  } cases[] = {{"printed to a file", false, 0, 0, all},       {"printed to a file, pages 2-3", false, 2, 3, two},
+               {"printed to a file, page 4 on", false, 4, 0, tail}, {"preview to a file", true, 0, 0, all},
+               {"preview to a file, pages 2-3", true, 2, 3, two}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.how);
+    fixture::OrdersReport f(fixture::SampleOrders());
+    f.group->NewPage = true;
+    f.report.AllowPrintToFile = true;
+    f.report.PDFSettings.Title = "Pedidos por romaneio";
+    const std::string pdf = fixture::TempDir() + "/indice-" + std::to_string(&c - cases) + ".pdf";
+    SetPrintDialogHandler([&](TReport&, PrintSettings& s) {
+      s.PrintToFile = true;
+      s.FileName = pdf;
+      s.FromPage = c.from;
+      s.ToPage = c.to;
+      return true;
+    });
+    if (c.viewer) {
+      TPageViewer viewer;
+      viewer.SetReport(&f.report);
+      f.report.DeviceType = "Screen";
+      f.report.PrintToDevices();
+      viewer.Print();
+    } else {
+      f.report.DeviceType = "Printer";
+      f.report.Print();
+    }
+    SetPrintDialogHandler(nullptr);
+    EXPECT_EQ(Outline(pdf), c.outline);
+    EXPECT_NE(fixture::Run("pdfinfo -enc UTF-8 '" + pdf + "'").find("Title:           Pedidos por romaneio"),
+              std::string::npos);
   }
-  EXPECT_EQ(flat, "(101@1 (Página 1@1 )102@2 (Página 2@2 )103@3 (Página 3@3 Página 4@4 ))");
+}
+
+TEST(ReportPdf, DocumentPropertiesNameTheReportAndItsMaker) {
+  struct Case {
+    const char* how;
+    std::string title, author, creator;
+    std::vector<std::string> expect, absent;
+  } cases[] = {
+      {"stored settings", "VEN122 - Relatório de Montagem de Cargas", "", "Korva ERP VEN122",
+       {"Title:           VEN122 - Relatório de Montagem de Cargas", "Creator:         Korva ERP VEN122"},
+       {"Author:", "Title:           Report"}},
+      {"nothing stored", "", "", "", {"Title:           Orders", "Creator:         Korva ERP"}, {"Author:"}},
+      {"an author", "", "ana", "", {"Author:          ana", "Creator:         Korva ERP"}, {}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.how);
+    fixture::OrdersReport f(fixture::SampleOrders());
+    f.report.DocumentName = c.title.empty() ? "Orders" : "Report";
+    f.report.PDFSettings.Title = c.title;
+    f.report.PDFSettings.Author = c.author;
+    if (!c.creator.empty()) f.report.PDFSettings.Creator = c.creator;
+    const std::string info = fixture::Run("pdfinfo -enc UTF-8 '" + WriteFixturePdf(f, "info.pdf") + "'");
+    for (const auto& e : c.expect) EXPECT_NE(info.find(e), std::string::npos) << e << "\n" << info;
+    for (const auto& a : c.absent) EXPECT_EQ(info.find(a), std::string::npos) << a << "\n" << info;
+  }
 }
 
 TEST(ReportPdf, EmptyDataSetGivesOnePage) {

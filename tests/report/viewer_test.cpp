@@ -8,6 +8,7 @@
 
 #include "Fixture.h"
 #include "report/Devices.h"
+#include "report/TextEngine.h"
 #include "report/Viewer.h"
 #include "rtl/Exceptions.h"
 
@@ -173,6 +174,54 @@ TEST(ReportViewer, OutlineAndSearchLeadToTheirPages) {
   w.GotoOutlineNode(group103);
   EXPECT_EQ(w.AbsolutePageNo(), 3);
   EXPECT_EQ(std::count_if(nodes.begin(), nodes.end(), [](const OutlineNode& n) { return n.IsPage; }), 4);
+}
+
+TEST(ReportViewer, SearchMatchesOnlyVisibleTextAndScrollsTheMatchIntoView) {
+  // A customer name cut by its narrow box near the right edge of the page.
+  TReport r;
+  r.Page = PageSetup::A4(Orientation::Landscape);
+  r.DetailBand().Height = 150;
+  auto& name = r.DetailBand().Add<TRptLabel>("lblCliente");
+  name.Caption = "CONVENIÊNCIA DOIS IRMÃOS LTDA ME";
+  name.Font.Size = 8;
+  name.Left = 240, name.Top = 120, name.Width = 30, name.Height = 4.5;
+  TPageViewer w;
+  w.SetClientSize(600, 400);
+  w.SetReport(&r);
+  r.PrintToDevices();
+  w.SetZoomPercentage(250);
+
+  // What the box hides is not found; what it shows is.
+  EXPECT_FALSE(w.FindText("LTDA"));
+  EXPECT_EQ(w.HorzScrollBar().Position(), 0);
+  ASSERT_TRUE(w.FindText("dois"));
+
+  // The match is on screen, highlighted over the word: scrolled there across and down.
+  EXPECT_GT(w.HorzScrollBar().Position(), 0);
+  EXPECT_GT(w.VertScrollBar().Position(), 0);
+  cairo_surface_t* s = cairo_image_surface_create(CAIRO_FORMAT_RGB24, 600, 400);
+  cairo_t* cr = cairo_create(s);
+  w.Paint(cr);
+  cairo_destroy(cr);
+  cairo_surface_flush(s);
+  int highlighted = 0, left = 600, right = -1;
+  for (int y = 0; y < 400; ++y)
+    for (int x = 0; x < 600; ++x) {
+      const std::uint32_t p = reinterpret_cast<const std::uint32_t*>(cairo_image_surface_get_data(s) +
+                                                                     y * cairo_image_surface_get_stride(s))[x];
+      const int red = (p >> 16) & 0xFF, green = (p >> 8) & 0xFF, blue = p & 0xFF;
+      if (red > 240 && green > 220 && green < 250 && blue > 110 && blue < 170) {
+        ++highlighted;
+        left = std::min(left, x);
+        right = std::max(right, x);
+      }
+    }
+  cairo_surface_destroy(s);
+  EXPECT_GT(highlighted, 200);
+  // The mark covers the word "DOIS", not the whole box: about its width at 250 %.
+  const double px = 250 / 100.0 * 96 / 25.4;
+  const double wordW = TTextEngine::Instance().TextWidth(name.Font, "DOIS") * px;
+  EXPECT_NEAR(right - left + 1, wordW, 4);
 }
 
 TEST(ReportViewer, PaintsThePageOnTheBackgroundAndMakesThumbnails) {

@@ -1,10 +1,12 @@
 // The multi-selection search dialog on a demo database: ticking rows, bulk
 // ticking, the active/inactive filter, the parameter record's one-call
 // life and the failures that end in no list.
+#include <cairo.h>
 #include <gtest/gtest.h>
 
 #include "C_PesquisaGlobal5Report.h"
 #include "SearchTestSupport.h"
+#include "ui/Graphics.h"
 
 using namespace korva;
 
@@ -36,6 +38,55 @@ protected:
     for (int i = 0; l && i < l->Count(); ++i) out.push_back((*l)[i]);
     return out;
   }
+  // The dialog as the screen shows it.
+  TBitmap Paint() const {
+    TBitmap b(f->Width(), f->Height());
+    cairo_t* cr = cairo_create(b.Surface());
+    {
+      TCanvas canvas(cr);
+      f->PaintTo(canvas);
+    }
+    cairo_destroy(cr);
+    cairo_surface_flush(b.Surface());
+    return b;
+  }
+  // A grid cell on the dialog, in the dialog's pixels.
+  TRect Cell(int row, int column) const {
+    TDBTableView* g = f->cxGrid1DBTableView1;
+    TPoint o = g->FormOrigin();
+    int l = g->ColumnLeft(column), rh = g->DefaultRowHeight();
+    int y = g->DataRect().Top + (row - g->TopRow()) * rh;
+    return Rect(o.X + l, o.Y + y, o.X + l + g->Columns(column)->Width, o.Y + y + rh - 1);
+  }
+  static int Count(const TBitmap& b, const TRect& r, const std::function<bool(int, int, int)>& rgb) {
+    int n = 0;
+    for (int y = r.Top; y < r.Bottom; ++y)
+      for (int x = r.Left; x < r.Right; ++x) {
+        std::uint32_t p = b.Pixel(x, y);
+        if (rgb((p >> 16) & 0xFF, (p >> 8) & 0xFF, p & 0xFF)) ++n;
+      }
+    return n;
+  }
+  static bool Dark(int r, int g, int b) { return r < 90 && g < 90 && b < 90; }
+  // The tick marks the check-box column shows, row by row.
+  std::vector<int> ShownTicks() const {
+    TBitmap b = Paint();
+    std::vector<int> out;
+    TDataView* v = f->cxGrid1DBTableView1->DataView();
+    for (int r = 0; v->HasRow(r); ++r) {
+      TRect c = Cell(r, 0);
+      int x = c.Left + (c.Width() - 13) / 2, y = c.Top + (c.Height() - 13) / 2;
+      out.push_back(Count(b, Rect(x + 2, y + 2, x + 11, y + 11), Dark) > 3 ? 1 : 0);
+    }
+    return out;
+  }
+  // A click on a row's check box.
+  void ClickTick(int row) const {
+    TDBTableView* g = f->cxGrid1DBTableView1;
+    TRect c = Cell(row, 0);
+    TPoint o = g->FormOrigin();
+    TScriptedUser::ClickAt(g, (c.Left + c.Right) / 2 - o.X, (c.Top + c.Bottom) / 2 - o.Y, false, false);
+  }
   TF_PesquisaGlobal5Report* f = nullptr;
 };
 
@@ -59,7 +110,7 @@ TEST_F(PesquisaGlobal5Report, TickedRowsComeBackInResultOrder) {
   EXPECT_EQ(entries, (std::vector<std::string>{"Código", "Nome"}));
   EXPECT_FALSE(flagColumnShown);
   EXPECT_EQ(lines, (std::vector<std::string>{"SELECT T.*  FROM (", kComSel, ") T ", "/* Clausula WHERE */",
-                                             "WHERE Upper(\"Nome\") LIKE '%%' ", "/* Clausula ORDER BY */",
+                                             "WHERE Upper(\"Nome\") LIKE :PALAVRA_PESQUISA ", "/* Clausula ORDER BY */",
                                              " AND ATIVO = 1 "}));
   EXPECT_EQ(Items(list), (std::vector<std::string>{"900001", "900004"}));
   // The record went back to its defaults.
@@ -90,6 +141,150 @@ TEST_F(PesquisaGlobal5Report, BulkButtonsAndDoubleClick) {
     EXPECT_EQ(Items(f->Open()), c.expected) << c.buttons.front();
     Headless()->ClearSteps();
   }
+}
+
+// The grid shows the ticks the bulk buttons set, a click toggles what it
+// shows, and OK returns the rows shown ticked.
+TEST_F(PesquisaGlobal5Report, TheGridShowsTheTicksItReturns) {
+  f->parametrosPesquisa.Sql = kComSel;
+  f->parametrosPesquisa.utilizaMultiplasSelecao = true;
+  std::vector<std::vector<int>> seen;
+  Then([&] {
+    seen.push_back(ShownTicks());
+    ClickTick(0);
+    seen.push_back(ShownTicks());
+    User().Click("b_SelecionarTodos");
+    seen.push_back(ShownTicks());
+    ClickTick(2);
+    seen.push_back(ShownTicks());
+    User().Click("b_InverterSelecao");
+    seen.push_back(ShownTicks());
+    User().Click("b_DesmarcarTodos");
+    seen.push_back(ShownTicks());
+    ClickTick(1);
+    ClickTick(3);
+    seen.push_back(ShownTicks());
+    f->SaveToPng(std::string(KORVA_BINARY_DIR) + "/tests/search/pesquisa_report_marcas.png");
+    User().Click("B_OK");
+  });
+  auto list = f->Open();
+  const std::vector<std::vector<int>> expected{{0, 0, 0, 0}, {1, 0, 0, 0}, {1, 1, 1, 1}, {1, 1, 0, 1},
+                                               {0, 0, 1, 0}, {0, 0, 0, 0}, {0, 1, 0, 1}};
+  EXPECT_EQ(seen, expected);
+  EXPECT_EQ(Items(list), (std::vector<std::string>{"900002", "900005"}));
+}
+
+// The three bulk buttons show pictures of their own; their hints stay.
+TEST_F(PesquisaGlobal5Report, TheBulkButtonsShowTheirPictures) {
+  f->parametrosPesquisa.Sql = kComSel;
+  f->parametrosPesquisa.utilizaMultiplasSelecao = true;
+  std::vector<int> ink;
+  std::vector<std::vector<std::uint32_t>> pictures;
+  Then([&] {
+    TBitmap b = Paint();
+    for (TSpeedButton* s : {f->b_SelecionarTodos, f->b_DesmarcarTodos, f->b_InverterSelecao}) {
+      TPoint o = s->FormOrigin();
+      // Inside the button, clear of the strip's edges.
+      TRect r = Rect(o.X + 2, o.Y + 3, o.X + s->Width() - 2, std::min(f->Height(), o.Y + s->Height()) - 2);
+      std::uint32_t face = b.Pixel(r.Left + 1, r.Top + 1);
+      ink.push_back(Count(b, r, [&](int R, int G, int B) {
+        return std::abs(R - int((face >> 16) & 0xFF)) + std::abs(G - int((face >> 8) & 0xFF)) +
+                   std::abs(B - int(face & 0xFF)) > 60;
+      }));
+      std::vector<std::uint32_t> px;
+      for (int y = r.Top; y < r.Bottom; ++y)
+        for (int x = r.Left; x < r.Right; ++x) px.push_back(b.Pixel(x, y));
+      pictures.push_back(px);
+    }
+    f->SaveToPng(std::string(KORVA_BINARY_DIR) + "/tests/search/pesquisa_report_botoes.png");
+    User().Hover("b_InverterSelecao");
+    f->SaveToPng(std::string(KORVA_BINARY_DIR) + "/tests/search/pesquisa_report_dica.png");
+    User().PressKeys("Word_Search", "Esc");
+  });
+  f->Open();
+  ASSERT_EQ(ink.size(), 3u);
+  for (int n : ink) EXPECT_GT(n, 30);
+  EXPECT_TRUE(pictures[0] != pictures[1]);
+  EXPECT_TRUE(pictures[1] != pictures[2]);
+  EXPECT_TRUE(pictures[0] != pictures[2]);
+  EXPECT_EQ(f->b_SelecionarTodos->Hint, "Selecionar Todos");
+  EXPECT_EQ(f->b_DesmarcarTodos->Hint, "Desmarcar Todos");
+  EXPECT_EQ(f->b_InverterSelecao->Hint, "Inverter Seleção");
+}
+
+// With more than three columns the widths fit the values shown, not only
+// the titles.
+TEST_F(PesquisaGlobal5Report, BestFitCoversTheRowsShown) {
+  f->parametrosPesquisa.Sql =
+      "SELECT 0 SEL, id_entidade \"Código\", nome \"Nome\", tipo_pessoa \"T\", ativo FROM korva.entidade "
+      "WHERE nome LIKE 'TESTE%' ORDER BY id_entidade";
+  f->parametrosPesquisa.utilizaMultiplasSelecao = true;
+  std::vector<std::string> cut;
+  bool autoWidth = true;
+  Then([&] {
+    TDBTableView* g = f->cxGrid1DBTableView1;
+    autoWidth = g->ColumnAutoWidth;
+    TDataView* v = g->DataView();
+    for (int c = 1; c <= 3; ++c)
+      for (int r = 0; v->HasRow(r); ++r) {
+        std::string text = v->DisplayText(r, g->Columns(c)->Field());
+        if (TextWidthOf(g->Font(), text) + 4 > g->Columns(c)->Width) cut.push_back(text);
+      }
+    f->SaveToPng(std::string(KORVA_BINARY_DIR) + "/tests/search/pesquisa_report_ajuste.png");
+    User().PressKeys("Word_Search", "Esc");
+  });
+  f->Open();
+  EXPECT_FALSE(autoWidth);
+  EXPECT_EQ(cut, std::vector<std::string>{});
+}
+
+// Inactive rows are drawn in red while the active filter is offered; the
+// current row in white on navy; rows of a statement without a flag in black.
+TEST_F(PesquisaGlobal5Report, InactiveRowsAreRed) {
+  auto red = [](int r, int g, int b) { return r > 180 && g < 80 && b < 80; };
+  auto navy = [](int r, int g, int b) { return r == 10 && g == 36 && b == 106; };
+  struct Seen { std::vector<std::string> nomes; std::vector<int> red, dark, navy; };
+  auto look = [&](Seen& s) {
+    TBitmap b = Paint();
+    TDataView* v = f->cxGrid1DBTableView1->DataView();
+    for (int r = 0; v->HasRow(r); ++r) {
+      TRect c = Cell(r, 2);
+      s.nomes.push_back(v->DisplayText(r, f->cxGrid1DBTableView1->Columns(2)->Field()));
+      s.red.push_back(Count(b, c, red) > 10);
+      s.dark.push_back(Count(b, c, Dark) > 10);
+      s.navy.push_back(Count(b, c, navy) > c.Width() * c.Height() / 2);
+    }
+  };
+  f->parametrosPesquisa.Sql = kComSel;
+  f->parametrosPesquisa.utilizaMultiplasSelecao = true;
+  Seen both;
+  Then([&] {
+    User().Click("chkInativos");  // every row, the inactive ones in red
+    User().Row("cxGrid1DBTableView1", 1);
+    look(both);
+    f->SaveToPng(std::string(KORVA_BINARY_DIR) + "/tests/search/pesquisa_report_vermelhas.png");
+    User().PressKeys("cxGrid1DBTableView1", "Esc");
+  });
+  f->Open();
+  EXPECT_EQ(both.nomes, (std::vector<std::string>{"TESTE ABC", "TESTE Abc", "TESTE abc", "TESTE D'AVILA",
+                                                  "TESTE ÁGUA", "TESTE ÚNICO"}));
+  EXPECT_EQ(both.red, (std::vector<int>{0, 0, 1, 0, 0, 1}));
+  EXPECT_EQ(both.dark, (std::vector<int>{1, 0, 0, 1, 1, 0}));
+  EXPECT_EQ(both.navy, (std::vector<int>{0, 1, 0, 0, 0, 0}));
+
+  // No flag column: nothing is red.
+  f->parametrosPesquisa.Sql =
+      "SELECT 0 SEL, id_entidade \"Código\", nome \"Nome\" FROM korva.entidade WHERE nome LIKE 'TESTE%' "
+      "ORDER BY id_entidade";
+  f->parametrosPesquisa.utilizaMultiplasSelecao = true;
+  Seen plain;
+  Then([&] {
+    look(plain);
+    User().PressKeys("cxGrid1DBTableView1", "Esc");
+  });
+  f->Open();
+  ASSERT_EQ(plain.red.size(), 6u);
+  EXPECT_EQ(plain.red, std::vector<int>(6, 0));
 }
 
 TEST_F(PesquisaGlobal5Report, ActiveAndInactiveBoxes) {

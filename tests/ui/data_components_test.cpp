@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include "../db/db_fixture.h"
 #include "C_Consult_Form5.h"
+#include "dbe/Routines.h"
 #include "ui/Application.h"
 #include "ui/ComboBox.h"
 #include "ui/DataComponents.h"
@@ -100,4 +101,72 @@ TEST_F(DataComponentsTest, DefinitionQueriesFeedGridAndLookupAndTitleClickOrders
   EXPECT_EQ(placas, (std::vector<std::string>{"ABC1D23", "QWE1234", "XYZ9876"}));
   EXPECT_TRUE(ShownMessages().empty());
   EXPECT_TRUE(Application().Reports.empty());
+}
+
+// A grid over a long result: Ctrl+End shows the last rows, Ctrl+Home the
+// first, a row already read keeps the values it was read with, and the
+// statement runs once (a routine in the select list counts the rows the
+// database produces).
+TEST_F(DataComponentsTest, TheEndOfALongResultIsReachedInOneRun) {
+  static int produced = 0;
+  produced = 0;
+  dbe::RoutineRegistry::Global().DefineFunction("KORVA", "TESTE", "CONTA_GRADE", dbe::FieldType::Float, 1, 1,
+                                                [](dbe::CallContext& c) {
+                                                  ++produced;
+                                                  return c.Arg(0);
+                                                });
+  const int rows = 1500;
+  host->Execute("CREATE TABLE KORVA_VEN.MANIFESTO (NUMERO NUMBER NOT NULL PRIMARY KEY, PLACA VARCHAR2(20))");
+  host->StartTransaction();
+  for (int i = 1; i <= rows; ++i)
+    host->Execute("INSERT INTO KORVA_VEN.MANIFESTO (NUMERO, PLACA) VALUES (:n, :p)",
+                  {{"n", i}, {"p", Variant("PLACA " + std::to_string(i))}});
+  host->Commit();
+
+  auto* f = new TForm(&Application());
+  struct Freer { void operator()(TComponent* c) const { c->Free(); } };
+  std::unique_ptr<TForm, Freer> guard(f);
+  f->SetName("F_Manifestos");
+  f->SetClientSize(400, 300);
+  auto* q = new TQuery(f);
+  q->SetDatabaseName("Data_Base");
+  q->SQL().SetText("SELECT KORVA.TESTE.CONTA_GRADE(NUMERO) NUMERO, PLACA FROM KORVA_VEN.MANIFESTO ORDER BY NUMERO");
+  auto* ds = new TDataSource(f);
+  ds->SetDataSet(q);
+  auto* g = new TDBGrid(f);
+  g->SetName("DBGrid1");
+  g->SetParent(f);
+  g->SetBounds(0, 0, 400, 300);
+  g->SetDataSource(ds);
+  q->Open();
+  f->Show();
+  f->SaveToPng(KORVA_BINARY_DIR "/tests/ui/grade_longa_inicio.png");
+
+  // The texts the grid shows, top to bottom, in the plate column.
+  auto shown = [&] {
+    std::vector<std::string> out;
+    TDataView* v = g->DataView();
+    for (int r = g->TopRow(); r < g->TopRow() + g->VisibleRows() && v->HasRow(r); ++r)
+      out.push_back(v->DisplayText(r, g->Columns(1)->Field()));
+    return out;
+  };
+  ASSERT_FALSE(shown().empty());
+  EXPECT_EQ(shown().front(), "PLACA 1");
+
+  host->Execute("UPDATE KORVA_VEN.MANIFESTO SET PLACA = 'MUDOU' WHERE NUMERO <= 3");
+  User().PressKeys("DBGrid1", "Ctrl+End");
+  EXPECT_EQ(g->Row(), rows - 1);
+  EXPECT_EQ(q->FieldByName("PLACA").AsString(), "PLACA " + std::to_string(rows));
+  EXPECT_EQ(shown().back(), "PLACA " + std::to_string(rows));
+  f->SaveToPng(KORVA_BINARY_DIR "/tests/ui/grade_longa_fim.png");
+
+  User().PressKeys("DBGrid1", "Ctrl+Home");
+  EXPECT_EQ(g->TopRow(), 0);
+  EXPECT_EQ(shown().front(), "PLACA 1");   // as it was read
+  EXPECT_EQ(q->FieldByName("PLACA").AsString(), "PLACA 1");
+  User().PressKeys("DBGrid1", "PgDn");
+  User().PressKeys("DBGrid1", "Up");
+  EXPECT_EQ(produced, rows);
+  q->Close();
+  dbe::RoutineRegistry::Global().Remove("KORVA", "TESTE", "CONTA_GRADE");
 }

@@ -309,6 +309,22 @@ TEST_F(FormTest, FileAndPrinterDialogsTakeScriptedAnswers) {
   User().QueuePrint("Laser", "");
   ASSERT_TRUE(print.Execute());
   EXPECT_EQ(CurrentPrinterName(), "Laser");
+  EXPECT_FALSE(print.PrintToFile);
+
+  // "file" alone keeps the file the dialog offers; with a path, that path.
+  struct Case {
+    const char* step;
+    const char* file;
+  } cases[] = {{"print file", "/tmp/oferecido.pdf"}, {"print Laser file", "/tmp/oferecido.pdf"},
+               {"print file /tmp/outro.pdf", "/tmp/outro.pdf"}};
+  for (const auto& c : cases) {
+    print.PrintToFile = false;
+    print.FileName = "/tmp/oferecido.pdf";
+    User().QueueScript(c.step, "print.script");
+    ASSERT_TRUE(print.Execute()) << c.step;
+    EXPECT_TRUE(print.PrintToFile) << c.step;
+    EXPECT_EQ(print.FileName, c.file) << c.step;
+  }
 }
 
 TEST_F(FormTest, ScriptedPrintAnswersChooseThePrinterTheCopiesAndAFile) {

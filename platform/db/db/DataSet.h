@@ -1,12 +1,15 @@
 // Datasets over the engine's streaming cursors, and the data sources that
 // connect them to grids, reports and other data-aware consumers.
 //
-// An open dataset stands on a record. Moving forward fetches the next row;
-// moving back (First, Prior, a bookmark behind the current record) runs the
-// query again and skips forward, so memory never grows with the result.
-// RecordCount counts by running the query apart. Cached updates: Edit and
-// Post keep the changed values in memory, per record; they are shown when
-// the record is current again and are never sent to the database.
+// An open dataset stands on a record. Rows stream: opening reads the first
+// row only, and moving forward (or reading ahead for a grid) reads on from
+// the same run of the query. Every row read is kept (TRowStore), so moving
+// back (First, Prior, a bookmark) uses what was read and never runs the
+// query again: a bookmark and a cached edit stay on the row they were made
+// on even when the table changes meanwhile. RecordCount counts by running
+// the query apart until the end has been read. Cached updates: Edit and Post
+// keep the changed values in memory, per record; they are shown when the
+// record is current again and are never sent to the database.
 #pragma once
 #include <cstdint>
 #include <functional>
@@ -17,6 +20,7 @@
 #include <vector>
 
 #include "db/Fields.h"
+#include "db/RowStore.h"
 #include "dbe/Engine.h"
 #include "rtl/StringList.h"
 
@@ -72,6 +76,19 @@ public:
   bool BookmarkValid(const TBookmark& b);
   static int CompareBookmarks(const TBookmark& a, const TBookmark& b);
 
+  // --- rows read (for grids and lists that show many records at once)
+  std::int64_t RecordsRead() const { return Active() ? rows_.Count() : 0; }
+  bool AllRecordsRead() const { return !Active() || allRead_; }
+  // Reads forward, never back, until record recNo is kept; false when the
+  // result has fewer records. The current record does not move.
+  bool ReadAhead(std::int64_t recNo);
+  // A kept record's value as it reads when current (its cached edit, or the
+  // edit buffer of the record being edited); Null for a record not read.
+  Variant RecordValue(std::int64_t recNo, int index) const;
+  // Kept rows past this many bytes of memory go to a temporary file; takes
+  // effect at the next opening.
+  void SetRowMemoryBound(std::size_t bytes) { rowMemoryBound_ = bytes; }
+
   // --- fields
   int FieldCount() const { return static_cast<int>(fields_.size()); }
   TField& Fields(int i);
@@ -113,7 +130,9 @@ protected:
   void CheckInactive() const;
 
 private:
-  void Fetch();                // one row forward, snapshots it
+  bool ReadTo(std::int64_t count);  // keeps rows until `count` are kept
+  void Load(std::int64_t recNo);     // makes a kept row current
+  void Fetch();                      // one row forward
   void Goto(std::int64_t recNo);
   void Notify(int what);
   void Scrolled();
@@ -121,7 +140,12 @@ private:
   std::unique_ptr<dbe::Statement> statement_;
   std::unique_ptr<dbe::Cursor> cursor_;
   std::vector<std::unique_ptr<TField>> fields_;
+  TRowStore rows_;
+  std::size_t rowMemoryBound_ = TRowStore::kDefaultMemoryBound;
+  bool allRead_ = false;
   std::vector<Variant> row_;   // current record
+  mutable std::vector<Variant> peek_;  // the last record read by RecordValue
+  mutable std::int64_t peekNo_ = 0;
   std::vector<Variant> editBuffer_;
   std::map<std::int64_t, std::vector<Variant>> edits_;
   TDataSetState state_ = dsInactive;

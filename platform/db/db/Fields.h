@@ -47,6 +47,9 @@ public:
   Variant AsVariant() const { return Value(); }
   std::string AsString() const;        // null gives ""
   std::string DisplayText() const;
+  // The same texts for a value of this field read elsewhere (another record).
+  std::string TextOf(const Variant& value) const;
+  std::string DisplayTextOf(const Variant& value) const;
   int AsInteger() const;               // null gives 0; numbers rounded
   double AsFloat() const;              // null gives 0
   TDateTime AsDateTime() const;        // null gives 0

@@ -3,11 +3,13 @@
 //   - (+) outer joins become LEFT JOINs (OuterJoin.cpp);
 //   - implicit conversions become explicit calls (text compared with a
 //     number, a date shown as text, ...);
-//   - Oracle functions become calls of the SQL function library
-//     (Functions.h) or of SQLite built-ins with the same meaning; DECODE
-//     becomes a CASE that matches NULL with NULL;
+//   - Oracle functions become what their rows (Builtins.h) say: calls of the
+//     SQL function library (Functions.h) or of SQLite built-ins with the
+//     same meaning, or other forms (DECODE: a CASE that matches NULL with
+//     NULL); server routines become korva_call('SCHEMA.PACKAGE.NAME', ...);
 //   - ascending ORDER BY puts NULLs last, descending first.
 #pragma once
+#include "dbe/oracle/Translator.h"
 #include "oracle/Ast.h"
 #include "oracle/Types.h"
 
@@ -21,7 +23,11 @@ void RewriteOuterJoins(QueryBlock& b);
 
 class Rewriter {
 public:
-  explicit Rewriter(const TypeContext& types) : types_(types) {}
+  explicit Rewriter(const TypeContext& types, Target target = Target::Sqlite) : types_(types), target_(target) {}
+
+  Target target() const { return target_; }
+  // The function a built-in's plain call prints on this rewriter's engine.
+  const char* CallName(const BuiltinFunction& b) const;
 
   void RewriteQuery(Query& q);
   void RewriteExpr(ExprPtr& e);
@@ -30,24 +36,31 @@ public:
 
   bool DependsOnParamTypes() const { return dependsOnParamTypes_; }
 
-private:
-  void RewriteBlock(QueryBlock& b);
-  void RewriteFromItem(TableRef& r);
-  void RewriteCall(ExprPtr& e);
-  void RewriteDecode(ExprPtr& e);
-  void RewriteCase(Expr& e);
-  void UnifyForComparison(std::vector<ExprPtr*> operands);
+  // Oracle's implicit conversions, spelled out (the built-ins' rules use them).
   void ToText(ExprPtr& e);
   void ToNumber(ExprPtr& e);
   void ToDate(ExprPtr& e);
   void ToType(ExprPtr& e, const SqlType& t);
+  // Operands compared with each other: text converts to the number or date
+  // on the other side.
+  void UnifyForComparison(std::vector<ExprPtr*> operands);
+  // A parameter whose bound type decides what the printed text means.
   void NoteBind(const Expr& e);
 
+private:
+  void RewriteBlock(QueryBlock& b);
+  void RewriteFromItem(TableRef& r);
+  void RewriteCall(ExprPtr& e);
+  void RewriteCase(Expr& e);
+
   const TypeContext& types_;
+  Target target_;
   bool dependsOnParamTypes_ = false;
 };
 
 // A new SQLite function call node: name(args...) of type t.
 ExprPtr SqlCall(std::string name, std::vector<ExprPtr> args, SqlType t, SrcPos pos);
+// A new text literal node.
+ExprPtr TextLiteral(std::string s, SrcPos pos);
 
 }  // namespace korva::dbe::oracle

@@ -25,6 +25,8 @@ public:
   virtual FieldKind FieldType(int index) const = 0;
   // The value of a field in the current row (Null when the field is empty).
   virtual Variant FieldValue(int index) const = 0;
+  // The user of the database session the rows come from; empty when unknown.
+  virtual std::string SessionUser() const { return {}; }
 };
 
 // Rows kept in memory; handy for fixtures, tools and small listings.

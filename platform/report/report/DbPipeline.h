@@ -25,6 +25,7 @@ public:
   std::string FieldName(int index) const override;
   FieldKind FieldType(int index) const override;
   Variant FieldValue(int index) const override;
+  std::string SessionUser() const override;
 
 private:
   db::TDataSet& DataSet() const;

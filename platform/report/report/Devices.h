@@ -37,6 +37,8 @@ public:
   // written join the file's outline, and those on this page get their
   // destinations. Nodes come in page order, each parent before its children.
   void AddPage(const TPage& page, const TFontTable& fonts, const std::vector<OutlineNode>& outline = {});
+  // The document's title, author, subject and creator (the empty ones stay as they are).
+  void SetInfo(const DocumentInfo& info);
   void Commit();
   int PageCount() const { return pages_; }
 
@@ -49,11 +51,30 @@ private:
   std::vector<int> outlineIds_;
 };
 
+// A PostScript file being written, a page at a time; like the PDF writer it
+// appears under its name only when Commit succeeds.
+class TPsWriter {
+public:
+  TPsWriter(std::string path, const std::string& title);
+  ~TPsWriter();
+  TPsWriter(const TPsWriter&) = delete;
+  TPsWriter& operator=(const TPsWriter&) = delete;
+  void AddPage(const TPage& page, const TFontTable& fonts);
+  void Commit();
+  int PageCount() const { return pages_; }
+
+private:
+  std::string path_;
+  std::unique_ptr<TFileReplacement> file_;
+  cairo_surface_t* surface_ = nullptr;
+  int pages_ = 0;
+};
+
 // Generates the whole report into a PDF file.
 void WriteReportPdf(TReport& report, const std::string& path);
 // Writes generated pages (and their outline) to a PDF file.
 void WritePagesPdf(const std::vector<const TPage*>& pages, const TFontTable& fonts,
-                   const std::vector<OutlineNode>& outline, const std::string& path, const std::string& title);
+                   const std::vector<OutlineNode>& outline, const std::string& path, const DocumentInfo& info);
 
 // A page as a PNG image at `dpi` dots per inch, white paper.
 void WritePagePng(const TPage& page, const TFontTable& fonts, const std::string& path, double dpi = 96);

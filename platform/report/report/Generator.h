@@ -5,6 +5,7 @@
 #include <deque>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <vector>
 
@@ -72,6 +73,10 @@ private:
   int BreakLevel();
   Layout Measure(TBand& band);
   void Emit(TBand& band, const Layout& layout, double from, double to);
+  // Puts a text on the page with only the part of it that shows in its box.
+  void AddText(double x, double y, double w, double h, const FontSpec& font, TextAlign align, std::string_view s);
+  // The box a text component prints in: its own, or grown to its text.
+  void TextBox(const TRptTextComponent& t, const std::string& s, double& x, double& w) const;
   void NotePageNode();
   void Accumulate();
   void Advance();

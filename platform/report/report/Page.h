@@ -23,6 +23,9 @@ struct PageItem {
   float X, Y, W, H;  // the box; a line's H is its thickness
   std::uint32_t A;   // text: offset in the page text; rect/line: colour; image: picture index
   std::uint32_t B;   // text: length in bytes
+  // Text: how far (mm) the text starts right of where its alignment puts
+  // it; a text cut by its box keeps only its visible part, placed this way.
+  float Shift = 0;
 };
 
 class TFontTable {
@@ -48,7 +51,9 @@ public:
   }
   const TPicture* PictureOf(const PageItem& item) const { return pictures_.at(item.A).get(); }
 
-  void AddText(double x, double y, double w, double h, std::uint16_t font, TextAlign align, std::string_view text);
+  // The text is drawn clipped to its box when it runs out of it.
+  void AddText(double x, double y, double w, double h, std::uint16_t font, TextAlign align, std::string_view text,
+               double shift = 0);
   void AddLine(double x, double y, double w, double thickness, Color color);
   void AddRect(double x, double y, double w, double h, Color color);
   void AddImage(double x, double y, double w, double h, std::shared_ptr<TPicture> picture);
@@ -73,6 +78,23 @@ struct OutlineNode {
   int PageNo = 1;
   double Y = 0;  // millimetres from the page top
   bool IsPage = false;
+};
+
+// The outline of some of the pages (From to To, 0 meaning from the first /
+// to the last): the nodes on those pages, each under the groups it belongs
+// to; a group that began before the range points at the first of its pages
+// in it. Fed the whole outline as it grows; what it has given stays.
+class TOutlineOfPages {
+public:
+  TOutlineOfPages(int from, int to) : from_(from), to_(to) {}
+  const std::vector<OutlineNode>& Update(const std::vector<OutlineNode>& all);
+
+private:
+  void Take(const std::vector<OutlineNode>& all, std::size_t i, int pageNo, bool moved);
+  int from_, to_;
+  std::size_t seen_ = 0;
+  std::vector<int> taken_;  // node of `all` -> its index here, -1 when left out
+  std::vector<OutlineNode> nodes_;
 };
 
 }  // namespace korva::report

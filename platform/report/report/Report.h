@@ -20,17 +20,37 @@ inline constexpr std::string_view dtScreen = "Screen";
 inline constexpr std::string_view dtPrinter = "Printer";
 inline constexpr std::string_view dtPDFFile = "PDFFile";
 
+enum class Duplex { Simplex, LongEdge, ShortEdge };
+
 // The choices of a print job. Pages are absolute page numbers, 0 meaning
 // "from the first" / "to the last".
 struct PrintSettings {
   std::string PrinterName;  // empty: the system's default printer
+  std::string BinName;      // empty: the printer's own choice of tray
+  Duplex Sides = Duplex::Simplex;
   int Copies = 1;
   bool Collate = true;
   int FromPage = 0;
   int ToPage = 0;
+  // Pages chosen one range at a time ("1,3" is {1,1} and {3,3}); when given,
+  // they decide and FromPage / ToPage only bound them.
+  std::vector<std::pair<int, int>> Ranges;
   bool PrintToFile = false;
-  std::string FileName;     // the PDF written when printing to a file
+  std::string FileName;     // the file written when printing to a file
+  bool PostScript = false;  // that file is PostScript instead of PDF
 };
+
+// What a written PDF says of itself; empty entries are left out.
+struct DocumentInfo {
+  std::string Title, Author, Subject, Creator;
+};
+
+// A stored file name as a path of this system: a leading "($MyDocuments)"
+// becomes the user's documents folder (and its backslashes slashes).
+std::string ExpandFileName(const std::string& stored);
+// The user's documents folder: the desktop's documents folder
+// (user-dirs.dirs), else ~/Documents, else the home folder.
+std::string DocumentsFolder();
 
 // The print dialog belongs to the user interface; it installs a handler
 // that fills the settings and answers false when the user cancels.
@@ -58,18 +78,31 @@ struct OutlineSettings {
 class TReport {
 public:
   explicit TReport(std::string name = "Report");
-  ~TReport();
+  virtual ~TReport();
   TReport(const TReport&) = delete;
   TReport& operator=(const TReport&) = delete;
 
   std::string Name;
   PageSetup Page;
-  std::string DocumentName = "Report";
+  std::string DocumentName = "Report";  // the print job's name
   std::string DeviceType = std::string(dtScreen);
   bool ShowPrintDialog = true;
   bool AllowPrintToFile = false;
-  std::string TextFileName;   // the PDF file of the "PDFFile" device
+  // The PDF file of the "PDFFile" device, and the file the print dialog
+  // offers for printing to a file (stored names are expanded).
+  std::string TextFileName;
+  // The format of files printed to; the engine writes PDF whatever it says.
+  std::string DefaultFileDeviceType = "PDF";
+  // Kept with the layout for archiving and mailing, which this engine does not do.
+  bool AllowPrintToArchive = false;
+  std::string ArchiveFileName;
+  std::string EmailReportFormat = "PDF";
   PrintSettings PrinterSetup;
+  // The print dialog's choices become the report's printer set-up.
+  bool SavePrinterSetup = false;
+  // An empty title takes the title of the report's window (or
+  // DocumentName), an empty author the user of the data's session.
+  DocumentInfo PDFSettings{"", "", "", "Korva ERP"};
   OutlineSettings Outline;
   bool ThumbnailsEnabled = true;
   bool TextSearchEnabled = true;
@@ -111,6 +144,16 @@ public:
 
   void SetScreenDevice(ScreenDevice* device) { screen_ = device; }
   ScreenDevice* GetScreenDevice() const { return screen_; }
+
+  // The printer set-up for a job, with the print dialog unless the report
+  // says not to show it; false when the user cancels.
+  bool AskPrintSettings(PrintSettings& settings);
+  // What the PDFs written of this report say of themselves.
+  DocumentInfo PdfInfo() const;
+
+protected:
+  // The title of the window the report is on; empty when it is on none.
+  virtual std::string WindowTitle() const { return {}; }
 
 private:
   friend class TBand;

@@ -94,6 +94,10 @@ public:
   using TComponent::Name;
   bool SetProperty(TReader& r, const std::string& name, const DfmValue& v) override;
   void AdoptChild(TComponent* child) override;
+
+protected:
+  // The caption of the window that owns the report.
+  std::string WindowTitle() const override;
 };
 
 class TRpBand : public TComponent, public report::TBand {

@@ -7,6 +7,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "report/Generator.h"
@@ -132,6 +133,10 @@ private:
   double Scale() const;  // pixels per millimetre
   double FitScale(ZoomSetting s) const;
   void ScrollToY(double mm);
+  // Brings the span from `mm` to `mm + width` across the page into view.
+  void ScrollToX(double mm, double width);
+  // Where the current match lies on its page (mm): left, width.
+  std::pair<double, double> MatchSpan(const TPage& page) const;
   void ViewChanged() {
     if (OnViewChange) OnViewChange();
   }

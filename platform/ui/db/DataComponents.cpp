@@ -82,44 +82,13 @@ TAlignment TDataSetView::FieldAlignment(int f) const {
   }
 }
 
-TDataSetView::Row TDataSetView::Snapshot() const {
-  Row r;
-  db::TDataSet* ds = DataSet();
-  for (int i = 0; i < ds->FieldCount(); ++i) {
-    r.values.push_back(ds->Fields(i).Value());
-    r.texts.push_back(ds->Fields(i).DisplayText());
-  }
-  return r;
+bool TDataSetView::HasRow(int row) {
+  return row >= 0 && Active() && DataSet()->ReadAhead(static_cast<std::int64_t>(row) + 1);
 }
 
-bool TDataSetView::HasRow(int row) {
-  if (row < 0 || !Active()) return false;
-  if (row < static_cast<int>(rows_.size())) return true;
-  if (atEnd_) return false;
-  db::TDataSet* ds = DataSet();
-  if (ds->IsEmpty()) { atEnd_ = true; return false; }
-  std::int64_t back = ds->RecNo();
-  reading_ = true;
-  ds->DisableControls();
-  try {
-    if (rows_.empty()) ds->First();
-    else { ds->SetRecNo(static_cast<std::int64_t>(rows_.size())); ds->Next(); }
-    while (static_cast<int>(rows_.size()) <= row) {
-      if (ds->Eof() || ds->RecNo() != static_cast<std::int64_t>(rows_.size()) + 1) { atEnd_ = true; break; }
-      rows_.push_back(Snapshot());
-      if (static_cast<int>(rows_.size()) > row) break;
-      ds->Next();
-    }
-    ds->SetRecNo(back);
-  } catch (...) {
-    ds->EnableControls();
-    reading_ = false;
-    throw;
-  }
-  ds->EnableControls();
-  reading_ = false;
-  return row < static_cast<int>(rows_.size());
-}
+int TDataSetView::RowsKnown() const { return Active() ? static_cast<int>(DataSet()->RecordsRead()) : 0; }
+
+bool TDataSetView::AtEnd() const { return !Active() || DataSet()->AllRecordsRead(); }
 
 int TDataSetView::CurrentRow() const {
   return Active() ? static_cast<int>(std::max<std::int64_t>(0, DataSet()->RecNo() - 1)) : 0;
@@ -130,13 +99,14 @@ void TDataSetView::SetCurrentRow(int row) {
 }
 
 Variant TDataSetView::Value(int row, int f) {
-  if (!HasRow(row) || f < 0 || f >= static_cast<int>(rows_[static_cast<size_t>(row)].values.size())) return Variant::Null();
-  return rows_[static_cast<size_t>(row)].values[static_cast<size_t>(f)];
+  if (f < 0 || f >= FieldCount() || !HasRow(row)) return Variant::Null();
+  Variant v = DataSet()->RecordValue(static_cast<std::int64_t>(row) + 1, f);
+  return v.IsEmpty() ? Variant::Null() : v;
 }
 
 std::string TDataSetView::DisplayText(int row, int f) {
-  if (!HasRow(row) || f < 0 || f >= static_cast<int>(rows_[static_cast<size_t>(row)].texts.size())) return {};
-  return rows_[static_cast<size_t>(row)].texts[static_cast<size_t>(f)];
+  if (f < 0 || f >= FieldCount() || !HasRow(row)) return {};
+  return DataSet()->Fields(f).DisplayTextOf(DataSet()->RecordValue(static_cast<std::int64_t>(row) + 1, f));
 }
 
 bool TDataSetView::CanModify(int) const { return Active() && DataSet()->CachedUpdates(); }
@@ -148,7 +118,6 @@ void TDataSetView::SetValue(int row, int f, const Variant& v) {
   ds->Edit();
   ds->Fields(f).SetValue(v);
   ds->Post();
-  if (row < static_cast<int>(rows_.size())) rows_[static_cast<size_t>(row)] = Snapshot();
   Changed();
 }
 
@@ -171,24 +140,6 @@ void TDataSetView::Open() {
 }
 void TDataSetView::Close() {
   if (DataSet()) DataSet()->Close();
-}
-
-void TDataSetView::ActiveChanged() {
-  rows_.clear();
-  atEnd_ = false;
-  Changed();
-}
-
-void TDataSetView::DataSetChanged() {
-  if (reading_) return;
-  Changed();
-}
-
-void TDataSetView::RecordChanged(db::TField*) {
-  if (reading_ || !Active()) return;
-  int row = CurrentRow();
-  if (row < static_cast<int>(rows_.size())) rows_[static_cast<size_t>(row)] = Snapshot();
-  Changed();
 }
 
 }  // namespace korva

@@ -1,5 +1,6 @@
 // The scripted user (see ScriptedUser.h).
 #include "ui/ScriptedUser.h"
+#include <algorithm>
 #include <sstream>
 #include "rtl/Exceptions.h"
 #include "rtl/SysUtils.h"
@@ -266,6 +267,39 @@ void TScriptedUser::QueuePrint(const std::string& printer, const std::string& fi
   s.printer = printer;
   s.path = file;
   s.copies = copies;
+  s.toFile = !file.empty();
+  h->Push(std::move(s));
+}
+
+void TScriptedUser::QueuePrintToOfferedFile(const std::string& printer, int copies) {
+  auto* h = Headless();
+  if (!h) throw EInvalidOperation("queued steps need the headless backend");
+  THeadlessBackend::Step s;
+  s.kind = THeadlessBackend::Step::Print;
+  s.printer = printer;
+  s.copies = copies;
+  s.toFile = true;
+  h->Push(std::move(s));
+}
+
+void TScriptedUser::QueuePrintPages(const std::string& file, const std::string& pages, bool postScript) {
+  auto* h = Headless();
+  if (!h) throw EInvalidOperation("queued steps need the headless backend");
+  THeadlessBackend::Step s;
+  s.kind = THeadlessBackend::Step::Print;
+  s.path = file;
+  s.toFile = true;
+  s.postScript = postScript;
+  std::size_t start = 0;
+  while (start <= pages.size()) {
+    const std::size_t comma = std::min(pages.find(',', start), pages.size());
+    const std::string t = Trim(pages.substr(start, comma - start));
+    start = comma + 1;
+    const auto dash = t.find('-');
+    const int from = StrToInt(Trim(t.substr(0, dash)));
+    const int to = dash == std::string::npos ? from : StrToInt(Trim(t.substr(dash + 1)));
+    s.ranges.emplace_back(from, to);
+  }
   h->Push(std::move(s));
 }
 
@@ -341,11 +375,13 @@ void TScriptedUser::QueueScript(const std::string& text, const std::string& file
     if (SameText(verb, "print")) {
       if (SameText(rest, "cancel")) { QueuePrint("", "", false); continue; }
       std::string printer, file;
+      bool toFile = false;
       int copies = 1;
       bool first = true;
       for (std::string more = rest; !more.empty(); first = false) {
         auto [word, after] = SplitWord(more);
         if (SameText(word, "file")) {
+          toFile = true;
           file = Unquote(after);
           break;
         }
@@ -358,10 +394,11 @@ void TScriptedUser::QueueScript(const std::string& text, const std::string& file
           printer = word;
           more = after;
         } else {
-          throw EConvertError(where + ": print takes a printer, 'copies N' and 'file PATH'");
+          throw EConvertError(where + ": print takes a printer, 'copies N' and 'file [PATH]'");
         }
       }
-      QueuePrint(printer, file, true, copies);
+      if (toFile && file.empty()) QueuePrintToOfferedFile(printer, copies);
+      else QueuePrint(printer, file, true, copies);
       continue;
     }
     static const char* verbs[] = {"type", "press", "click", "dblclick", "rightclick", "hover", "pick",

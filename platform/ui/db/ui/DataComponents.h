@@ -23,9 +23,12 @@ private:
   bool openWhenLoaded_ = false;
 };
 
-// Rows of a data set as the data-aware controls read them. Rows are read
-// forward as they are asked for and kept, so painting does not move the
-// data set back and forth; the current record is put back after reading.
+// Rows of a data set as the data-aware controls read them. The data set
+// keeps every row it has read, so the view reads ahead through it (never
+// moving its current record) and holds no copies of its own: what a grid
+// paints is always what the data set holds now, edits included, and any
+// change the data set announces (a move, an edit, EnableControls after bulk
+// edits, a reopening) repaints it.
 class TDataSetView : public TDataView, public db::TDataLink {
 public:
   explicit TDataSetView(db::TDataSource* source) { SetDataSource(source); }
@@ -38,8 +41,8 @@ public:
   TAlignment FieldAlignment(int field) const override;
   int DisplayWidth(int field) const override;
   bool HasRow(int row) override;
-  int RowsKnown() const override { return static_cast<int>(rows_.size()); }
-  bool AtEnd() const override { return atEnd_; }
+  int RowsKnown() const override;
+  bool AtEnd() const override;
   int CurrentRow() const override;
   void SetCurrentRow(int row) override;
   Variant Value(int row, int field) override;
@@ -51,19 +54,9 @@ public:
   void Open() override;
   void Close() override;
 
-  void ActiveChanged() override;
-  void DataSetChanged() override;
-  void RecordChanged(db::TField* field) override;
-
-private:
-  struct Row {
-    std::vector<Variant> values;
-    std::vector<std::string> texts;
-  };
-  Row Snapshot() const;
-  std::vector<Row> rows_;
-  bool atEnd_ = false;
-  bool reading_ = false;
+  void ActiveChanged() override { Changed(); }
+  void DataSetChanged() override { Changed(); }
+  void RecordChanged(db::TField*) override { Changed(); }
 };
 
 class TDataSource : public TComponent, public db::TDataSource, public IDataViewProvider {
