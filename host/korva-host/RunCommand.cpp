@@ -2,11 +2,7 @@
 // database, prepares its own session (NLS settings, current company), leaves
 // the hand-over rows for the module in the session table, loads the module
 // and calls its exports in order: DBSync, Ex_F_RMontagemCargas, LibExit.
-#include <dlfcn.h>
-#include <unistd.h>
-
 #include <charconv>
-#include <climits>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -16,8 +12,8 @@
 
 #include "Commands.h"
 #include "HostLoop.h"
+#include "ModuleHost.h"
 #include "dbe/Engine.h"
-#include "module/ven122.h"
 #include "routines/HostRoutines.h"
 #include "routines/SessionHandOver.h"
 #include "rtl/Exceptions.h"
@@ -58,19 +54,6 @@ int Whole(const char* option, const char* text) {
   return value;
 }
 
-std::string DefaultModule() {
-  char buf[PATH_MAX];
-  const ssize_t n = ::readlink("/proc/self/exe", buf, sizeof buf - 1);
-  if (n > 0) {
-    buf[n] = 0;
-    const std::filesystem::path exe(buf);
-    // Installed: ../lib beside bin; build tree: the module's own folder.
-    for (const auto& p : {exe.parent_path() / "libven122.so", exe.parent_path().parent_path() / "lib" / "libven122.so"})
-      if (std::filesystem::exists(p)) return p.string();
-  }
-  return KORVA_BUILT_MODULE;
-}
-
 RunOptions Parse(int argc, char** argv) {
   RunOptions o;
   for (int i = 0; i < argc; ++i) {
@@ -92,48 +75,7 @@ RunOptions Parse(int argc, char** argv) {
   return o;
 }
 
-// The three exports of a loaded module; closes the library when it goes.
-class LoadedModule {
-public:
-  explicit LoadedModule(const std::string& path) {
-    if (!std::filesystem::exists(path)) throw Exception("the module " + path + " does not exist");
-    handle_ = ::dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
-    if (!handle_) throw Exception(std::string("cannot load the module: ") + ::dlerror());
-    DBSync = Find<DBSyncProc>("DBSync");
-    Ex_F_RMontagemCargas = Find<Ex_F_RMontagemCargasProc>("Ex_F_RMontagemCargas");
-    LibExit = Find<LibExitProc>("LibExit");
-  }
-  ~LoadedModule() {
-    if (handle_) ::dlclose(handle_);
-  }
-  LoadedModule(const LoadedModule&) = delete;
-  LoadedModule& operator=(const LoadedModule&) = delete;
-
-  DBSyncProc DBSync = nullptr;
-  Ex_F_RMontagemCargasProc Ex_F_RMontagemCargas = nullptr;
-  LibExitProc LibExit = nullptr;
-
-private:
-  template <class F>
-  F Find(const char* name) {
-    ::dlerror();
-    void* p = ::dlsym(handle_, name);
-    if (!p) {
-      ::dlclose(handle_);
-      handle_ = nullptr;
-      throw Exception(std::string("the module has no export ") + name);
-    }
-    return reinterpret_cast<F>(p);
-  }
-  void* handle_ = nullptr;
-};
-
 }  // namespace
-
-void PrepareHostSession(dbe::Connection& c, int company) {
-  c.Execute("BEGIN KORVA.SET_NLS_PARAMETERS; END;");
-  c.Execute("BEGIN KORVA.PKG_KORVA.SET_EMPRESA(:empresa); END;", {{"empresa", Variant(static_cast<double>(company))}});
-}
 
 int RunCommand(int argc, char** argv) {
   RunOptions o;
