@@ -4,7 +4,6 @@
 
 #include "C_PesquisaGlobal5.h"
 #include "data/U_KORVA.h"
-#include "module/Instances.h"
 #include "rtl/DateTime.h"
 #include "rtl/SysUtils.h"
 #include "ui/Application.h"
@@ -63,12 +62,14 @@ KORVA_REGISTER_CLASS(TF_RMontagemCargas, TF_Print_Form5, [](auto& c) {
 
 namespace {
 
-// Ex_F_RMontagemCargas creates the window through the module, which keeps
-// the module-wide reference F_RMontagemCargas.
-const bool registrado = [] {
-  RegisterReportWindow([](korva::TComponent* owner) -> korva::TCustomForm* {
+// Ex_F_RMontagemCargas asks the class table for this window by its class
+// name (the module keeps the module-wide reference F_RMontagemCargas): the
+// class creates it with its stored definition loaded.
+const bool criavelPeloNome = [] {
+  const korva::TClassInfo& classe = TF_RMontagemCargas::StaticClassInfo();
+  korva::DeclareClass(classe.Name, classe.ParentName).Create = [](korva::TComponent* owner) -> korva::TComponent* {
     return korva::TCustomForm::Create<TF_RMontagemCargas>(owner);
-  });
+  };
   return true;
 }();
 
