@@ -73,8 +73,6 @@ const bool criavelPeloNome = [] {
   return true;
 }();
 
-constexpr korva::Word kF3 = 114;
-
 korva::TF_PesquisaGlobal5& Pesquisa() {
   if (!korva::F_PesquisaGlobal5) throw korva::Exception("O diálogo de pesquisa não foi criado");
   return *korva::F_PesquisaGlobal5;
@@ -152,11 +150,11 @@ void TF_RMontagemCargas::edtMotoristaExit(TObject*) {
 }
 
 void TF_RMontagemCargas::edtRomaneioKeyDown(TObject*, korva::Word& Key, korva::TShiftState) {
-  if (Key == kF3) btnRomaneioClick(btnRomaneio);
+  if (Key == korva::VK_F3) btnRomaneioClick(btnRomaneio);
 }
 
 void TF_RMontagemCargas::edtMotoristaKeyDown(TObject*, korva::Word& Key, korva::TShiftState) {
-  if (Key == kF3) btnMotoristaClick(btnMotorista);
+  if (Key == korva::VK_F3) btnMotoristaClick(btnMotorista);
 }
 
 void TF_RMontagemCargas::PrepararRelatorio() {

@@ -90,7 +90,7 @@ void TF_PesquisaGlobal2::Cancela1Click(TObject*) { B_Cancela->Click(); }
 void TF_PesquisaGlobal2::Pesquisar1Click(TObject*) { B_Pesquisa->Click(); }
 
 void TF_PesquisaGlobal2::DBGrid1KeyDown(TObject*, Word& Key, TShiftState) {
-  if (Key == 13) B_OK->Click();
+  if (Key == VK_RETURN) B_OK->Click();
 }
 
 void TF_PesquisaGlobal2::Localizar1Click(TObject*) {
@@ -117,7 +117,7 @@ void TF_PesquisaGlobal2::DBGrid1TitleClick(TColumn* Column) {
 }
 
 void TF_PesquisaGlobal2::Word_SearchKeyDown(TObject*, Word& Key, TShiftState) {
-  if (Key == 13) B_Pesquisa->Click();
+  if (Key == VK_RETURN) B_Pesquisa->Click();
 }
 
 void TF_PesquisaGlobal2::FormShow(TObject*) {

@@ -207,7 +207,7 @@ void TF_PesquisaGlobal5::DBGrid1TitleClick(TColumn* Column) {
 void TF_PesquisaGlobal5::Word_SearchChange(TObject*) { B_Localiza->SetEnabled(!Word_Search->Text().empty()); }
 
 void TF_PesquisaGlobal5::Word_SearchKeyDown(TObject*, Word& Key, TShiftState) {
-  if (Key == 13) B_Localiza->Click();
+  if (Key == VK_RETURN) B_Localiza->Click();
 }
 
 void TF_PesquisaGlobal5::FormShow(TObject*) {

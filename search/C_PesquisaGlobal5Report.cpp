@@ -236,7 +236,7 @@ void TF_PesquisaGlobal5Report::B_LocalizaClick(TObject*) {
 void TF_PesquisaGlobal5Report::Word_SearchChange(TObject*) { B_Localiza->SetEnabled(!Word_Search->Text().empty()); }
 
 void TF_PesquisaGlobal5Report::Word_SearchKeyDown(TObject*, Word& Key, TShiftState) {
-  if (Key == 13) B_Localiza->Click();
+  if (Key == VK_RETURN) B_Localiza->Click();
 }
 
 void TF_PesquisaGlobal5Report::chkAtivosClick(TObject*) {
