@@ -3,6 +3,7 @@
 #include <cstdlib>
 
 #include "data/U_KORVA.h"
+#include "rtl/ScopeGuard.h"
 #include "ui/Dialogs.h"
 #include "ui/Form.h"
 
@@ -27,18 +28,13 @@ void Exibir(korva::TCustomForm* form, bool modal) {
   }
   // Three hours either way, the bounds themselves accepted.
   constexpr double kTolerance = 0.125;
-  try {
-    if (server - kTolerance > local || server + kTolerance < local) {
-      korva::MessageDlg("Data/hora do servidor é muito diferente do computador local.",
-                        korva::TMsgDlgType::mtWarning, korva::mbOK);
-    } else {
-      form->ShowModal();
-    }
-  } catch (...) {
-    delete form;
-    throw;
+  korva::ScopeGuard liberar([form] { delete form; });
+  if (server - kTolerance > local || server + kTolerance < local) {
+    korva::MessageDlg("Data/hora do servidor é muito diferente do computador local.",
+                      korva::TMsgDlgType::mtWarning, korva::mbOK);
+  } else {
+    form->ShowModal();
   }
-  delete form;
 }
 
 }  // namespace ven122

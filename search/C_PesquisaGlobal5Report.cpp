@@ -2,6 +2,7 @@
 
 #include "ClauseMarkers.h"
 #include "rtl/Exceptions.h"
+#include "rtl/ScopeGuard.h"
 #include "rtl/SysUtils.h"
 #include "ui/Application.h"
 #include "ui/Dialogs.h"
@@ -261,7 +262,8 @@ void TF_PesquisaGlobal5Report::Marcar(TMarca marca) {
   if (!Query->Active() || Query->IsEmpty()) return;
   db::TBookmark volta = Query->GetBookmark();
   Query->DisableControls();
-  try {
+  {
+    ScopeGuard religar([this] { Query->EnableControls(); });
     Query->First();
     while (!Query->Eof()) {
       Query->Edit();
@@ -272,11 +274,7 @@ void TF_PesquisaGlobal5Report::Marcar(TMarca marca) {
       Query->Next();
     }
     Query->GotoBookmark(volta);
-  } catch (...) {
-    Query->EnableControls();
-    throw;
   }
-  Query->EnableControls();
   Query->FreeBookmark(volta);
 }
 
