@@ -161,7 +161,7 @@ void TF_PesquisaGlobal::Pesquisar2Click(TObject*) {
 void TF_PesquisaGlobal::DBGrid1TitleClick(TColumn* Column) { OrdenarGrade(DBGrid1, Column); }
 
 void OrdenarGrade(TDBGrid* Grid, TColumn* Column) {
-  pesquisa::TAmpulheta ampulheta;
+  TCursorGuard ampulheta(crHourGlass);
   auto* fonte = dynamic_cast<TDataSource*>(Grid->DataSource());
   auto* query = fonte ? dynamic_cast<db::TQuery*>(fonte->DataSet()) : nullptr;
   if (!query) return;

@@ -101,7 +101,7 @@ void TF_PesquisaGlobal2::Localizar1Click(TObject*) {
 // The word travels as a parameter: quotes in it need no treatment and it can
 // never change what the statement does.
 void TF_PesquisaGlobal2::B_PesquisaClick(TObject*) {
-  pesquisa::TAmpulheta ampulheta;
+  TCursorGuard ampulheta(crHourGlass);
   const pesquisa::TFiltro filtro = pesquisa::FiltroComParametro(
       pesquisa::TextoSelecionado(ComboBox1), pesquisa::CaixaEscolhida(RadioMaiuscula, RadioMinuscula),
       pesquisa::TextoSelecionado(ComboBox2), Word_Search->Text(), kParametroPalavra);
@@ -111,7 +111,7 @@ void TF_PesquisaGlobal2::B_PesquisaClick(TObject*) {
 }
 
 void TF_PesquisaGlobal2::DBGrid1TitleClick(TColumn* Column) {
-  pesquisa::TAmpulheta ampulheta;
+  TCursorGuard ampulheta(crHourGlass);
   clause::ReplaceOrdering(Query->SQL(), "ORDER BY " + clause::QuoteIdentifier(Column->FieldName));
   Query->Open();
 }

@@ -73,9 +73,6 @@ void ConfirmarUnicaLinha(db::TDataSet& query, TControl* ok) {
   ok->Click();
 }
 
-TAmpulheta::TAmpulheta() { Screen().SetCursor(crHourGlass); }
-TAmpulheta::~TAmpulheta() { Screen().SetCursor(crDefault); }
-
 }  // namespace pesquisa
 
 KORVA_REGISTER_CLASS(TF_PesquisaGlobal5, TForm, [](auto& c) {
@@ -186,7 +183,7 @@ void TF_PesquisaGlobal5::Localizar1Click(TObject*) {
 
 void TF_PesquisaGlobal5::B_LocalizaClick(TObject*) {
   {
-    pesquisa::TAmpulheta ampulheta;
+    TCursorGuard ampulheta(crHourGlass);
     // The word travels as a parameter: it can never change what the statement does.
     const pesquisa::TFiltro filtro = pesquisa::FiltroComParametro(
         pesquisa::TextoSelecionado(ComboBox1), pesquisa::CaixaEscolhida(RadioMaiuscula, RadioMinuscula),
@@ -199,7 +196,7 @@ void TF_PesquisaGlobal5::B_LocalizaClick(TObject*) {
 }
 
 void TF_PesquisaGlobal5::DBGrid1TitleClick(TColumn* Column) {
-  pesquisa::TAmpulheta ampulheta;
+  TCursorGuard ampulheta(crHourGlass);
   clause::ReplaceOrdering(Query->SQL(), "ORDER BY " + clause::QuoteIdentifier(Column->FieldName));
   Query->Open();
 }

@@ -210,7 +210,7 @@ void TF_PesquisaGlobal5Report::B_LocalizaClick(TObject*) {
   // Rebuilt from the caller's text every time, so conditions never pile up.
   MontarConsulta();
   {
-    pesquisa::TAmpulheta ampulheta;
+    TCursorGuard ampulheta(crHourGlass);
     // The word travels as a parameter: it can never change what the statement does.
     const pesquisa::TFiltro filtro = pesquisa::FiltroComParametro(
         pesquisa::TextoSelecionado(ComboBox1), pesquisa::CaixaEscolhida(RadioMaiuscula, RadioMinuscula),
