@@ -1,3 +1,5 @@
+// The shared database routines of the module's windows (hand-over, company
+// name and logo, lookups, current company, server clock).
 #include "data/U_KORVA.h"
 
 #include "db/Query.h"

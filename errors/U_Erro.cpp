@@ -1,3 +1,5 @@
+// The error window: the server's wording of every exception, the raw text
+// kept for support, and the accounting refusal's listing.
 #include "U_Erro.h"
 
 #include <algorithm>

@@ -1,3 +1,5 @@
+// Opening a window of the module: the server clock checked against the
+// local one before a modal opening.
 #include "module/Exibir.h"
 
 #include <cstdlib>

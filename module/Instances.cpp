@@ -1,3 +1,5 @@
+// The module's single instances in loading order, the exception handler's
+// installation, and the report window asked for by class name.
 #include "module/Instances.h"
 
 #include "C_PesquisaGlobal.h"

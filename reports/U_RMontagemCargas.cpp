@@ -1,3 +1,5 @@
+// The VEN122 window: its filters and lookups, the action guard and the
+// report's header, printed from the stored definition's query and layout.
 #include "U_RMontagemCargas.h"
 
 #include <cmath>

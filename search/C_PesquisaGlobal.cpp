@@ -1,3 +1,4 @@
+// The first-generation record search dialog and its title-click ordering.
 #include "C_PesquisaGlobal.h"
 
 #include "ClauseMarkers.h"

@@ -1,3 +1,4 @@
+// The second-generation record search dialog.
 #include "C_PesquisaGlobal2.h"
 
 #include "ClauseMarkers.h"

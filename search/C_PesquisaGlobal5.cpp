@@ -1,3 +1,4 @@
+// The grid search dialog and the filter helpers every search dialog shares.
 #include "C_PesquisaGlobal5.h"
 
 #include "ClauseMarkers.h"

@@ -1,3 +1,4 @@
+// The search dialog that returns several ticked rows.
 #include "C_PesquisaGlobal5Report.h"
 
 #include "ClauseMarkers.h"
