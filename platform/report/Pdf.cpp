@@ -44,7 +44,7 @@ TPdfWriter::TPdfWriter(std::string path, const std::string& title) : path_(std::
   if (path_.empty()) throw EInvalidOperation("Arquivo PDF não informado");
   file_ = std::make_unique<TFileReplacement>(path_);
   // The first page sets its own size; A4 until then.
-  surface_ = cairo_pdf_surface_create_for_stream(WriteToFile, file_.get(), MmToPt(210), MmToPt(297));
+  surface_ = cairo_pdf_surface_create_for_stream(WriteToFile, file_.get(), MmToPt(kA4Width), MmToPt(kA4Height));
   cairo_pdf_surface_set_metadata(surface_, CAIRO_PDF_METADATA_TITLE, title.c_str());
   cairo_pdf_surface_set_metadata(surface_, CAIRO_PDF_METADATA_CREATOR, "Korva");
 }
