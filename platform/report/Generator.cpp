@@ -15,6 +15,12 @@ namespace korva::report {
 
 namespace {
 constexpr double kEps = kLayoutEps;
+// A text at most this much wider than its box shows whole, without cutting:
+// layouts were fitted to the screen's hinted widths, a few hundredths
+// narrower than the font's own, and the overflow is mostly the side bearing
+// of a glyph (a date in its column, a label on its box). It then needs no
+// clip, which costs a PDF several operators.
+const double kTextSlack = PtToMm(1.0);
 }  // namespace
 
 TPageGenerator::TPageGenerator(TReport& report, std::shared_ptr<TFontTable> fonts)
@@ -334,9 +340,20 @@ void TPageGenerator::Emit(TBand& band, const TBandMeasure& m, double from, doubl
 void TPageGenerator::AddText(double x, double y, double w, double h, const FontSpec& font, TextAlign align,
                              std::string_view s) {
   if (s.empty()) return;
-  const VisibleRun v = text_.Visible(font, s, w, align);
-  if (v.Whole) page_->AddText(x, y, w, h, fonts_->IndexOf(font), align, s);
-  else page_->AddText(x, y, w, h, fonts_->IndexOf(font), TextAlign::Left, s.substr(v.Offset, v.Length), v.Left);
+  const FontId id = text_.Font(font);
+  const std::uint16_t index = fonts_->IndexOf(font);
+  VisibleRun v = text_.Visible(id, s, w, align);
+  if (!v.Whole) {
+    const double textW = text_.TextWidth(id, s);
+    if (textW <= w + kTextSlack) {
+      // A hair too wide: the box takes the text, keeping its aligned edge.
+      x += align == TextAlign::Right ? w - textW : align == TextAlign::Center ? (w - textW) / 2 : 0;
+      w = textW;
+      v = VisibleRun{};
+    }
+  }
+  if (v.Whole) page_->AddText(x, y, w, h, index, align, s);
+  else page_->AddText(x, y, w, h, index, TextAlign::Left, s.substr(v.Offset, v.Length), v.Left);
 }
 
 }  // namespace korva::report

@@ -132,10 +132,8 @@ FontId TTextEngine::Font(const FontSpec& font) {
   return lastFont_ = static_cast<FontId>(fonts_.size() - 1);
 }
 
-bool TTextEngine::Latin(FontEntry& e, std::string_view text) {
-  glyphs_.clear();
-  pen_.clear();
-  bytes_.clear();
+template <class Each>
+bool TTextEngine::LatinGlyphs(FontEntry& e, std::string_view text, Each&& each) {
   if (e.latin.empty()) return false;
   std::int64_t pen = 0;
   for (std::size_t i = 0; i < text.size();) {
@@ -154,14 +152,23 @@ bool TTextEngine::Latin(FontEntry& e, std::string_view text) {
       }
     }
     if (g.advance < 0) return false;
-    glyphs_.push_back(g.glyph);
-    pen_.push_back(pen / kUnitsPerPt);
-    bytes_.push_back(static_cast<std::uint32_t>(i));
+    each(g.glyph, pen, i);
     pen += g.advance;
     i += n;
   }
   latinWidth_ = pen / kUnitsPerPt;
   return true;
+}
+
+bool TTextEngine::LatinWidth(FontEntry& e, std::string_view text) {
+  return LatinGlyphs(e, text, [](std::uint32_t, std::int64_t, std::size_t) {});
+}
+
+bool TTextEngine::Latin(FontEntry& e, std::string_view text) {
+  glyphs_.clear();
+  return LatinGlyphs(e, text, [this](std::uint32_t glyph, std::int64_t pen, std::size_t byte) {
+    glyphs_.push_back({glyph, static_cast<std::uint32_t>(byte), pen / kUnitsPerPt});
+  });
 }
 
 const TTextEngine::Shaped& TTextEngine::ShapedText(FontId font, std::string_view text) {
@@ -195,7 +202,7 @@ const TTextEngine::Shaped& TTextEngine::ShapedText(FontId font, std::string_view
 
 double TTextEngine::WidthPt(FontId font, std::string_view text) {
   if (text.empty()) return 0;
-  if (Latin(Entry(font), text)) return latinWidth_;
+  if (LatinWidth(Entry(font), text)) return latinWidth_;
   return ShapedText(font, text).width;
 }
 
@@ -254,12 +261,14 @@ VisibleRun TTextEngine::Visible(FontId font, std::string_view text, double width
   VisibleRun run;
   run.Length = text.size();
   if (text.empty()) return run;
-  const bool latin = Latin(Entry(font), text);
+  FontEntry& e = Entry(font);
+  const bool latin = LatinWidth(e, text);
   const Shaped* shaped = latin ? nullptr : &ShapedText(font, text);
   const double textW = latin ? latinWidth_ : shaped->width;
   const double boxW = MmToPt(width);
   const double left = Offset(align, boxW, textW);
   if (left >= -kFitPt && left + textW <= boxW + kFitPt) return run;
+  if (latin) Latin(e, text);
 
   // Byte ranges of the clusters with any part inside the box.
   run.Whole = false;
@@ -279,7 +288,7 @@ VisibleRun TTextEngine::Visible(FontId font, std::string_view text, double width
   };
   if (latin) {
     for (std::size_t i = 0; i < glyphs_.size(); ++i)
-      consider(bytes_[i], pen_[i], (i + 1 < pen_.size() ? pen_[i + 1] : latinWidth_) - pen_[i]);
+      consider(glyphs_[i].byte, glyphs_[i].pen, (i + 1 < glyphs_.size() ? glyphs_[i + 1].pen : latinWidth_) - glyphs_[i].pen);
   } else {
     for (const auto& c : shaped->clusters) consider(c.byte, c.x, c.w);
   }
@@ -290,8 +299,8 @@ VisibleRun TTextEngine::Visible(FontId font, std::string_view text, double width
   // The visible part ends where the next cluster after the last one begins.
   std::size_t end = text.size();
   if (latin) {
-    for (std::uint32_t b : bytes_)
-      if (b > last) end = std::min<std::size_t>(end, b);
+    for (const auto& g : glyphs_)
+      if (g.byte > last) end = std::min<std::size_t>(end, g.byte);
   } else {
     for (const auto& c : shaped->clusters)
       if (c.byte > last) end = std::min<std::size_t>(end, c.byte);
@@ -310,7 +319,7 @@ void TTextEngine::DrawText(cairo_t* cr, const FontSpec& font, std::string_view t
 
 // ---- drawing
 
-TTextPainter::TTextPainter(cairo_t* cr) : cr_(cr), engine_(TTextEngine::Instance()) {}
+TTextPainter::TTextPainter(cairo_t* cr) : cr_(cr), engine_(TTextEngine::Instance()) { glyphs_.reserve(1024); }
 
 TTextPainter::~TTextPainter() { Flush(); }
 
@@ -347,8 +356,7 @@ void TTextPainter::Text(FontId font, std::string_view text, double x, double y, 
       Flush();
       font_ = font;
     }
-    for (std::size_t i = 0; i < engine_.glyphs_.size(); ++i)
-      glyphs_.push_back({engine_.glyphs_[i], tx + engine_.pen_[i], baseline});
+    for (const auto& g : engine_.glyphs_) glyphs_.push_back({g.index, tx + g.pen, baseline});
     boxes_.push_back({tx, boxY, tx + textW, boxY + e.lineHeight});
     return;
   }
@@ -365,8 +373,7 @@ void TTextPainter::Text(FontId font, std::string_view text, double x, double y, 
   if (latin) {
     std::vector<cairo_glyph_t> glyphs;
     glyphs.reserve(engine_.glyphs_.size());
-    for (std::size_t i = 0; i < engine_.glyphs_.size(); ++i)
-      glyphs.push_back({engine_.glyphs_[i], tx + engine_.pen_[i], baseline});
+    for (const auto& g : engine_.glyphs_) glyphs.push_back({g.index, tx + g.pen, baseline});
     cairo_set_scaled_font(cr_, e.scaled);
     cairo_show_glyphs(cr_, glyphs.data(), static_cast<int>(glyphs.size()));
     if (e.spec.Underline) {

@@ -117,8 +117,11 @@ private:
   };
 
   FontEntry& Entry(FontId font) { return *fonts_[font]; }
-  // Glyphs and pen positions (points from the text's start) of a text the
-  // font's tables lay out; false when pango has to.
+  // A text the font's tables lay out: its width (latinWidth_), and with
+  // Latin its glyphs as well (glyphs_); false when pango has to lay it out.
+  template <class Each>
+  bool LatinGlyphs(FontEntry& e, std::string_view text, Each&& each);
+  bool LatinWidth(FontEntry& e, std::string_view text);
   bool Latin(FontEntry& e, std::string_view text);
   const Shaped& ShapedText(FontId font, std::string_view text);
   double WidthPt(FontId font, std::string_view text);
@@ -126,11 +129,13 @@ private:
   PangoContext* context_ = nullptr;
   std::vector<std::unique_ptr<FontEntry>> fonts_;
   FontId lastFont_ = 0;
-  // The last Latin layout: glyphs, their pen positions and byte offsets,
-  // and the text's width.
-  std::vector<std::uint32_t> glyphs_;
-  std::vector<double> pen_;
-  std::vector<std::uint32_t> bytes_;
+  // The last Latin text: its glyphs with their pen positions (points from
+  // the text's start) and first bytes, and its width.
+  struct LatinGlyph {
+    std::uint32_t index, byte;
+    double pen;
+  };
+  std::vector<LatinGlyph> glyphs_;
   double latinWidth_ = 0;
   // Texts pango shaped, keyed by font id and text; when full, the older
   // half goes (the texts of recent pages stay).
