@@ -15,16 +15,14 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
+#include "ReportStatement.h"
 #include "dbe/Engine.h"
 #include "routines/HostRoutines.h"
 #include "rtl/DateTime.h"
 #include "rtl/Exceptions.h"
-#include "ui/Dfm.h"
 
 namespace {
 
@@ -39,24 +37,6 @@ constexpr double kBodyBottom = kPageH - kMargin - kFooterH;
 
 enum Font { kRegular, kBold, kItalic, kTitle, kFontCount };
 enum Align { kLeft, kRight, kCenter };
-
-// The statement of Q_Relatorio in the module's window definition.
-std::string ReportStatement(const std::string& dfmPath) {
-  std::ifstream in(dfmPath, std::ios::binary);
-  std::stringstream text;
-  text << in.rdbuf();
-  const korva::DfmDocument doc = korva::ParseDfm(text.str(), dfmPath);
-  for (const auto& o : doc.root.children) {
-    if (o.name != "Q_Relatorio") continue;
-    for (const auto& p : o.properties) {
-      if (p.name != "SQL.Strings") continue;
-      std::string sql;
-      for (const auto& line : p.value.list) sql += line.s + "\n";
-      return sql;
-    }
-  }
-  throw korva::Exception("no Q_Relatorio statement in " + dfmPath);
-}
 
 korva::TDateTime ParseDate(const char* text) {
   int d = 0, m = 0, y = 0;
@@ -415,13 +395,8 @@ int main(int argc, char** argv) {
     auto c = korva::dbe::Connection::Open(db, {.create = false});
     c->Execute("BEGIN KORVA.SET_NLS_PARAMETERS; END;");
     c->Execute("BEGIN KORVA.PKG_KORVA.SET_EMPRESA(:empresa); END;", {{"empresa", Variant(1.0)}});
-    auto st = c->Prepare(ReportStatement(KORVA_REPORT_DFM));
-    st->Bind({{"placa", Variant("")},
-              {"sequencial_romaneio", Variant(0.0)},
-              {"codigo_motorista", Variant(0.0)},
-              {"empresa", Variant(0.0)},
-              {"data_inicial", Variant::FromDateTime(from)},
-              {"data_final", Variant::FromDateTime(to + korva::EncodeTime(23, 59, 59, 0))}});
+    auto st = c->Prepare(ven122bench::ReportStatement());
+    ven122bench::BindEverything(*st, from, to);
     auto cur = st->Open();
     cairo_surface_t* logo = Logo(*c);
     const korva::DateParts n = korva::DecodeDateTime(korva::Now());

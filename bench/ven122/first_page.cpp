@@ -2,7 +2,8 @@
 // it: the VEN122 window over a database, every company and the whole
 // period typed in, Visualiza clicked; timed until the preview window has
 // painted its first page, then until every page is generated. The window
-// and the preview are the module's own, driven by the scripted user.
+// and the preview are the module's own, driven by the scripted user. The
+// query's share is told apart: its first row comes after its ordering.
 //   ven122_first_page --db FILE [--from DD/MM/YYYY] [--to DD/MM/YYYY]
 #include <chrono>
 #include <cstdio>
@@ -71,8 +72,14 @@ int main(int argc, char** argv) {
     korva::User().Type("edtDataInicial", from);
     korva::User().Type("edtDataFinal", to);
 
-    Clock::time_point start, painted, generated;
+    Clock::time_point start, opened, painted, generated;
     int pages = 0;
+    // The query's share: from the click to its first row.
+    auto before = form->Q_Relatorio->AfterOpen;
+    form->Q_Relatorio->AfterOpen = [&](korva::db::TDataSet* ds) {
+      opened = Clock::now();
+      if (before) before(ds);
+    };
     // A message posted before the click runs in the preview's own loop,
     // before the rest of the pages are generated in the background: there
     // the window paints, as the screen would.
@@ -110,8 +117,9 @@ int main(int argc, char** argv) {
     delete form;
     if (!failure.empty()) throw korva::Exception(failure);
     const double first = Ms(start, painted), all = Ms(start, generated);
-    std::printf("first page painted %.1f ms; all %d pages generated %.1f ms; first/all %.3f; peak RSS %.1f MB\n",
-                first, pages, all, first / all, PeakRssKb() / 1024.0);
+    std::printf("first page painted %.1f ms (the query's first row %.1f ms of it); all %d pages generated %.1f ms;"
+                " first/all %.3f; peak RSS %.1f MB\n",
+                first, Ms(start, opened), pages, all, first / all, PeakRssKb() / 1024.0);
     database.Close();
     return 0;
   } catch (const korva::Exception& e) {

@@ -7,8 +7,9 @@
 #    surface with cairo's plain text calls (ven122_direct);
 # interleaved RUNS times each: median wall time, best user CPU time, their
 # ratios; the fixed cost of a run without rows; the first preview page on a
-# larger database (ven122_first_page); peak memory of both and of a
-# 10,000-page preview (report_bench memory).
+# larger database (ven122_first_page) and what the statement's ordering
+# costs there (ven122_order_bench); peak memory of both and of a 10,000-page
+# preview (report_bench memory).
 #   bench/ven122/main_job.sh [BUILD_DIR] [RUNS]
 # KORVA_BENCH_SCALE (10000) and KORVA_BENCH_FIRST_SCALE (100000) set the
 # invoices of the two databases, made with seed 5 in KORVA_BENCH_WORK (a
@@ -25,9 +26,10 @@ work=${KORVA_BENCH_WORK:-/tmp/korva-bench-ven122}
 host="$build/host/korva-host/korva-host"
 direct="$build/bench/ven122/ven122_direct"
 first="$build/bench/ven122/ven122_first_page"
+order="$build/bench/ven122/ven122_order_bench"
 rbench="$build/bench/report/report_bench"
-for t in "$host" "$direct" "$first" "$rbench"; do
-  [ -x "$t" ] || { echo "$t is not built (targets korva-host ven122 ven122_direct ven122_first_page report_bench)" >&2; exit 1; }
+for t in "$host" "$direct" "$first" "$order" "$rbench"; do
+  [ -x "$t" ] || { echo "$t is not built (targets korva-host ven122 ven122_direct ven122_first_page ven122_order_bench report_bench)" >&2; exit 1; }
 done
 export FONTCONFIG_FILE="$root/fonts/fonts.conf" KORVA_ROLE_PASSWORD=
 mkdir -p "$work"
@@ -105,5 +107,7 @@ fi
 bigDb=$(database "$firstScale")
 echo "First preview page, $firstScale invoices, every company, the whole period:"
 echo "  $("$first" --db "$bigDb") (target < 300 ms and <= 0.05x)"
+echo "The statement alone on that database, and with an index that serves its ORDER BY (best of 3):"
+"$order" --db "$bigDb"
 echo "Preview of 10,000 pages (report_bench memory):"
 echo "  $("$rbench" memory 10000)"
