@@ -371,11 +371,10 @@ void TTextPainter::Text(FontId font, std::string_view text, double x, double y, 
   }
   SetColor(cr_, e.spec.Color_);
   if (latin) {
-    std::vector<cairo_glyph_t> glyphs;
-    glyphs.reserve(engine_.glyphs_.size());
-    for (const auto& g : engine_.glyphs_) glyphs.push_back({g.index, tx + g.pen, baseline});
+    for (const auto& g : engine_.glyphs_) glyphs_.push_back({g.index, tx + g.pen, baseline});
     cairo_set_scaled_font(cr_, e.scaled);
-    cairo_show_glyphs(cr_, glyphs.data(), static_cast<int>(glyphs.size()));
+    cairo_show_glyphs(cr_, glyphs_.data(), static_cast<int>(glyphs_.size()));
+    glyphs_.clear();
     if (e.spec.Underline) {
       cairo_rectangle(cr_, tx, baseline + e.underlinePos, textW, e.underlineThickness);
       cairo_fill(cr_);
