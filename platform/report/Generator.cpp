@@ -5,7 +5,6 @@
 #include "report/Generator.h"
 
 #include <algorithm>
-#include <cmath>
 
 #include "report/TextEngine.h"
 #include "rtl/Exceptions.h"

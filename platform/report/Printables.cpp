@@ -76,9 +76,10 @@ void TRptDBText::BeginPrint(TPrintContext& ctx) {
 
 std::string_view TRptDBText::Text(TPrintContext& ctx) {
   const Variant& v = ctx.FieldValue(slot_, Pipeline, DataField);
-  if (!known_ || v.Type() != value_.Type() || v != value_) {
+  if (!known_ || v.Type() != value_.Type() || v != value_ || format_ != DisplayFormat) {
     text_ = FormatValue(v, DisplayFormat);
     value_ = v;
+    format_ = DisplayFormat;
     known_ = true;
   }
   return text_;

@@ -108,7 +108,7 @@ private:
   // The last value printed and its text: a value is formatted once however
   // many rows in a row print it (and the group break reads it every row).
   Variant value_;
-  std::string text_;
+  std::string format_, text_;
   bool known_ = false;
 };
 
