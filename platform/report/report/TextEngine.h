@@ -104,7 +104,7 @@ private:
     double lineHeight = 0;  // points
     double baseline = 0;    // points below the line's top
     double underlinePos = 0, underlineThickness = 0;  // points below the baseline
-    std::vector<GlyphInfo> latin;    // by code point, below kLatinEnd
+    std::vector<GlyphInfo> latin;    // the characters it lays out itself (TextEngine.cpp)
   };
   // What pango made of a text: its width and where each cluster lies.
   struct Shaped {
