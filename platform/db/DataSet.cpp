@@ -1,6 +1,6 @@
 // Navigation over a streaming cursor and the rows kept from it: a move to a
 // row not read yet reads on from the cursor, any other move loads the kept
-// row; the cursor is never rewound. The current record is a copy, so it
+// row; the cursor is rewound only to reach a row no longer kept. The current record is a copy, so it
 // stays readable when a move runs past the end. Cached edits live in a map
 // by record number. Data sources hear about every change.
 #include "db/DataSet.h"
@@ -60,6 +60,7 @@ void TDataSet::Open() {
                                                  FieldTypeOf(descs[i].type), descs[i].size));
     rows_.Clear();
     rows_.SetMemoryBound(rowMemoryBound_);
+    base_ = 0;
     allRead_ = false;
     peekNo_ = 0;
     row_.assign(fields_.size(), Variant::Null());
@@ -96,6 +97,7 @@ void TDataSet::Close() {
   fields_.clear();
   row_.clear();
   rows_.Clear();
+  base_ = 0;
   peek_.clear();
   peekNo_ = 0;
   allRead_ = false;
@@ -113,27 +115,50 @@ void TDataSet::Close() {
 // ---------------------------------------------------------------- moves
 
 bool TDataSet::ReadTo(std::int64_t count) {
-  if (rows_.Count() >= count) return true;
+  if (KeptEnd() >= count) return true;
   std::vector<Variant> values(fields_.size());
-  while (rows_.Count() < count && !allRead_) {
+  while (KeptEnd() < count && !allRead_) {
     if (!cursor_->Next()) {
       allRead_ = true;
-      recordCount_ = rows_.Count();
+      recordCount_ = KeptEnd();
       break;
     }
     for (std::size_t i = 0; i < values.size(); ++i) values[i] = cursor_->Value(static_cast<int>(i));
     rows_.Append(values);
   }
-  return rows_.Count() >= count;
+  return KeptEnd() >= count;
 }
 
 void TDataSet::Load(std::int64_t recNo) {
-  rows_.Get(recNo - 1, row_);
+  rows_.Get(recNo - 1 - base_, row_);
   recNo_ = recNo;
 }
 
+bool TDataSet::ReadNext() {
+  if (allRead_) return false;
+  if (!cursor_->Next()) {
+    allRead_ = true;
+    recordCount_ = recNo_;
+    return false;
+  }
+  for (std::size_t i = 0; i < row_.size(); ++i) row_[i] = cursor_->Value(static_cast<int>(i));
+  base_ = ++recNo_;
+  return true;
+}
+
+void TDataSet::Rerun() {
+  cursor_->Rewind();
+  rows_.Clear();
+  base_ = 0;
+  allRead_ = false;
+  recNo_ = 0;
+  peekNo_ = 0;
+}
+
 void TDataSet::Fetch() {
-  if (ReadTo(recNo_ + 1)) {
+  if (uniDirectional_) {
+    eof_ = !ReadNext();
+  } else if (ReadTo(recNo_ + 1)) {
     Load(recNo_ + 1);
     eof_ = false;
   } else {
@@ -144,29 +169,53 @@ void TDataSet::Fetch() {
 void TDataSet::Goto(std::int64_t target) {
   if (target < 1) target = 1;
   eof_ = false;
-  if (ReadTo(target)) {
+  // A record no longer kept is read again from the query's start.
+  if (target <= base_ && target != recNo_) Rerun();
+  if (uniDirectional_) {
+    while (recNo_ < target && ReadNext()) {}
+    if (recNo_ < target) eof_ = true;  // past the end: the last record stays current
+  } else if (ReadTo(target)) {
     if (target != recNo_) Load(target);
   } else {
     // Past the end: the last record stays current.
-    if (rows_.Count() > 0 && recNo_ != rows_.Count()) Load(rows_.Count());
+    if (KeptEnd() > base_ && recNo_ != KeptEnd()) Load(KeptEnd());
     eof_ = true;
   }
 }
 
+void TDataSet::SetUniDirectional(bool on) {
+  if (on == uniDirectional_) return;
+  uniDirectional_ = on;
+  if (!Active()) return;
+  rows_.Clear();
+  peekNo_ = 0;
+  base_ = recNo_;
+  if (!on && recNo_ > 0) {
+    rows_.Append(row_);
+    base_ = recNo_ - 1;
+  }
+}
+
+bool TDataSet::Viewed() const {
+  return std::any_of(sources_.begin(), sources_.end(), [](const TDataSource* s) { return s->Shown(); });
+}
+
 bool TDataSet::ReadAhead(std::int64_t recNo) {
   CheckActive();
+  if (uniDirectional_) return recNo >= 1 && recNo == recNo_;
   return recNo >= 1 && ReadTo(recNo);
 }
 
 Variant TDataSet::RecordValue(std::int64_t recNo, int index) const {
-  if (!Active() || index < 0 || index >= FieldCount() || recNo < 1 || recNo > rows_.Count()) return Variant::Null();
+  if (!Active() || index < 0 || index >= FieldCount() || recNo < 1) return Variant::Null();
   auto i = static_cast<std::size_t>(index);
   if (recNo == recNo_) return CurrentValue(index);
+  if (recNo <= base_ || recNo > KeptEnd()) return Variant::Null();
   auto it = edits_.find(recNo);
   if (it != edits_.end()) return it->second[i];
   if (peekNo_ != recNo) {
     peekNo_ = 0;
-    rows_.Get(recNo - 1, peek_);
+    rows_.Get(recNo - 1 - base_, peek_);
     peekNo_ = recNo;
   }
   return peek_[i];
@@ -213,8 +262,12 @@ void TDataSet::Last() {
   if (state_ == dsEdit) Post();
   std::int64_t before = recNo_;
   if (recNo_ != 0) {
-    while (ReadTo(rows_.Count() + 1)) {}
-    Load(rows_.Count());
+    if (uniDirectional_) {
+      while (ReadNext()) {}
+    } else {
+      while (ReadTo(KeptEnd() + 1)) {}
+      if (KeptEnd() > base_) Load(KeptEnd());
+    }
     bof_ = false;
   }
   eof_ = true;
@@ -270,7 +323,10 @@ void TDataSet::GotoBookmark(const TBookmark& b) {
   if (before != recNo_) Scrolled();
 }
 
-bool TDataSet::BookmarkValid(const TBookmark& b) { return Active() && b.Valid() && ReadTo(b.recNo); }
+bool TDataSet::BookmarkValid(const TBookmark& b) {
+  if (!Active() || !b.Valid()) return false;
+  return uniDirectional_ ? b.recNo <= recNo_ : b.recNo <= base_ || ReadTo(b.recNo);
+}
 
 int TDataSet::CompareBookmarks(const TBookmark& a, const TBookmark& b) {
   return a.recNo < b.recNo ? -1 : (a.recNo > b.recNo ? 1 : 0);
@@ -455,6 +511,10 @@ void TDataSource::Notify(Event e, TField* field) {
       if (OnStateChange) OnStateChange(this);
       break;
   }
+}
+
+bool TDataSource::Shown() const {
+  return std::any_of(links_.begin(), links_.end(), [](const TDataLink* l) { return l->ShowsRows(); });
 }
 
 void TDataSource::AddLink(TDataLink* l) {

@@ -17,10 +17,25 @@ db::TDataSet& TDataSourceRows::DataSet() const {
 void TDataSourceRows::First() {
   db::TDataSet& ds = DataSet();
   if (!ds.Active()) ds.Open();
+  // A report walks its rows once: unless a control shows them, the dataset
+  // need not keep them while it does.
+  forwardOnly_ = !ds.UniDirectional() && !ds.Viewed();
+  if (forwardOnly_) ds.SetUniDirectional(true);
   ds.First();
+  EndWalk();
 }
 
-void TDataSourceRows::Next() { DataSet().Next(); }
+void TDataSourceRows::Next() {
+  DataSet().Next();
+  EndWalk();
+}
+
+void TDataSourceRows::EndWalk() {
+  db::TDataSet& ds = DataSet();
+  if (!forwardOnly_ || !ds.Eof()) return;
+  forwardOnly_ = false;
+  ds.SetUniDirectional(false);
+}
 
 bool TDataSourceRows::Eof() const {
   const db::TDataSet& ds = DataSet();

@@ -21,14 +21,20 @@ void SetColor(cairo_t* cr, Color c) {
 }  // namespace
 
 void RenderPage(cairo_t* cr, const TPage& page, const TFontTable& fonts) {
-  TTextEngine& text = TTextEngine::Instance();
-  static const FontSpec fallback;
+  TTextEngine& engine = TTextEngine::Instance();
+  std::vector<FontId> ids(fonts.Count());
+  for (std::size_t i = 0; i < ids.size(); ++i) ids[i] = engine.Font(fonts[static_cast<std::uint16_t>(i)]);
+  const FontId fallback = engine.Font(FontSpec());
+  TTextPainter text(cr);
   for (const PageItem& it : page.Items()) {
+    if (it.Kind == ItemKind::Text) {
+      text.Text(it.Font < ids.size() ? ids[it.Font] : fallback, page.TextOf(it), it.X, it.Y, it.W, it.H, it.Align,
+                it.Shift);
+      continue;
+    }
+    // Texts not drawn yet go first where they lie under what comes next.
+    if (text.Overlaps(MmToPt(it.X), MmToPt(it.Y), MmToPt(it.W), MmToPt(it.H))) text.Flush();
     switch (it.Kind) {
-      case ItemKind::Text:
-        text.DrawText(cr, it.Font < fonts.Count() ? fonts[it.Font] : fallback, page.TextOf(it), it.X, it.Y, it.W,
-                      it.H, it.Align, it.Shift);
-        break;
       case ItemKind::Line:
       case ItemKind::Rect:
         SetColor(cr, it.A);
@@ -48,6 +54,7 @@ void RenderPage(cairo_t* cr, const TPage& page, const TFontTable& fonts) {
         cairo_restore(cr);
         break;
       }
+      case ItemKind::Text: break;
     }
   }
 }

@@ -147,7 +147,7 @@ void TPageViewer::GotoPage(int pageNo) {
 }
 
 double TPageViewer::FitScale(ZoomSetting s) const {
-  double wmm = 210, hmm = 297;
+  double wmm = kA4Width, hmm = kA4Height;
   if (pageNo_ > 0) {
     wmm = pages_[static_cast<std::size_t>(pageNo_ - 1)]->Width;
     hmm = pages_[static_cast<std::size_t>(pageNo_ - 1)]->Height;

@@ -201,6 +201,60 @@ TEST_F(Query, RowsReadStayPutWhenTheTableChangesBehindTheQuery) {
   dbe::RoutineRegistry::Global().Remove("KORVA", "TESTE", "CONTA_LINHA");
 }
 
+// A unidirectional query keeps none of the rows it passes: going back runs
+// it again (new rows show, a routine in the select list counts again);
+// switched off, it keeps rows from the current one on.
+TEST_F(Query, AUniDirectionalQueryKeepsNoRowsAndRunsAgainToGoBack) {
+  static int produced = 0;
+  produced = 0;
+  dbe::RoutineRegistry::Global().DefineFunction("KORVA", "TESTE", "CONTA_LINHA", dbe::FieldType::Float, 1, 1,
+                                                [](dbe::CallContext& c) {
+                                                  ++produced;
+                                                  return c.Arg(0);
+                                                });
+  for (int i = 5; i <= 12; ++i)
+    host->Execute("INSERT INTO KORVA_VEN.ROMANEIO (NUMERO, PLACA) VALUES (:n, :p)",
+                  {{"n", i}, {"p", Variant("P" + std::to_string(i))}});
+  q.SQL().Add("SELECT KORVA.TESTE.CONTA_LINHA(NUMERO) NUMERO, PLACA FROM KORVA_VEN.ROMANEIO ORDER BY NUMERO");
+  q.SetUniDirectional(true);
+  q.Open();
+  auto here = [&] { return q.FieldByName("NUMERO").AsInteger(); };
+  q.MoveBy(5);
+  EXPECT_EQ(here(), 6);
+  const TBookmark mark = q.GetBookmark();
+  const int once = produced;
+  EXPECT_TRUE(q.RecordValue(3, 0).IsNull());  // passed, not kept
+  EXPECT_EQ(q.RecordValue(6, 0).ToInt(), 6);  // the current record
+  EXPECT_FALSE(q.ReadAhead(7));
+  q.Next();
+  EXPECT_EQ(produced, once);
+
+  host->Execute("INSERT INTO KORVA_VEN.ROMANEIO (NUMERO, PLACA) VALUES (0, 'NOVA')");
+  q.Prior();
+  EXPECT_EQ(here(), 5);  // the new row came before: the query ran again
+  EXPECT_GT(produced, once);
+  q.First();
+  EXPECT_EQ(here(), 0);
+  EXPECT_TRUE(q.Bof());
+  q.GotoBookmark(mark);
+  EXPECT_EQ(here(), 5);
+
+  q.SetUniDirectional(false);
+  const int kept = produced;
+  q.MoveBy(3);
+  q.MoveBy(-3);
+  EXPECT_EQ(here(), 5);
+  EXPECT_EQ(produced, kept);  // kept from the switch on
+  q.Last();
+  EXPECT_EQ(here(), 12);
+  EXPECT_TRUE(q.Eof());
+  EXPECT_EQ(q.MoveBy(-12), -12);
+  EXPECT_EQ(here(), 0);
+  EXPECT_GT(produced, kept);  // before the switch: read again
+  q.Close();
+  dbe::RoutineRegistry::Global().Remove("KORVA", "TESTE", "CONTA_LINHA");
+}
+
 TEST_F(Query, FieldsByIndexAndNameAndTheirConversions) {
   q.SQL().Add("SELECT NUMERO, PLACA, SAIDA, PESO, OBS, FOTO, NUMERO \"Numero Dois\" FROM KORVA_VEN.ROMANEIO ORDER BY NUMERO");
   q.Open();

@@ -7,6 +7,7 @@
 #include "db/Database.h"
 #include "db/Query.h"
 #include "dbe/Engine.h"
+#include "dbe/Routines.h"
 #include "report/DbPipeline.h"
 #include "rtl/DateTime.h"
 #include "rtl/Exceptions.h"
@@ -61,9 +62,26 @@ protected:
   }
   void TearDown() override {
     query_.Close();
+    dbe::RoutineRegistry::Global().Remove("KORVA", "TESTE", "CONTA_LINHA");
     database_.reset();
     host_.reset();
     ::unlink(path_.c_str());
+  }
+
+  // The statement with a routine that counts the rows the database produces.
+  static int& Produced() {
+    static int produced = 0;
+    return produced;
+  }
+  void CountRows() {
+    Produced() = 0;
+    dbe::RoutineRegistry::Global().DefineFunction("KORVA", "TESTE", "CONTA_LINHA", dbe::FieldType::Float, 1, 1,
+                                                  [](dbe::CallContext& c) {
+                                                    ++Produced();
+                                                    return c.Arg(0);
+                                                  });
+    query_.SQL().SetText(
+        "select korva.teste.conta_linha(numero) numero, placa, saida, peso from korva_ven.romaneio order by numero");
   }
 
   std::string path_;
@@ -89,6 +107,30 @@ TEST_F(QueryReport, DetailRepeatsPerRowWithFieldsFoundByNameIgnoringCase) {
               (std::vector<std::string>{"1", "ABC1D23", "01/03/2024", "1.500,500", "2", "02/03/2024 08:30:00",
                                         "0,000", "3", "XYZ9876", "03/03/2024", "2,250"}));
     EXPECT_TRUE(query_.Active());
+  }
+}
+
+// A report walks its rows once: a query no control shows keeps none of them
+// for it (reading it again afterwards runs it again); one a grid shows
+// keeps them, as the grid reads back.
+TEST_F(QueryReport, AQueryNoControlShowsKeepsNoRowsWhileTheReportWalksIt) {
+  struct Grid : db::TDataLink {};
+  CountRows();
+  for (bool shown : {false, true}) {
+    SCOPED_TRACE(shown ? "shown in a grid" : "shown nowhere");
+    Grid grid;
+    if (shown) grid.SetDataSource(&source_);
+    query_.Close();
+    query_.Open();
+    auto pages = fixture::GenerateAll(report_);
+    EXPECT_TRUE(fixture::HasText(*pages.at(0), "XYZ9876"));
+    EXPECT_TRUE(query_.Eof());
+    EXPECT_FALSE(query_.UniDirectional());  // as the report found it
+    const int walked = Produced();
+    query_.First();
+    EXPECT_EQ(query_.FieldByName("NUMERO").AsInteger(), 1);
+    if (shown) EXPECT_EQ(Produced(), walked);
+    else EXPECT_GT(Produced(), walked);
   }
 }
 
@@ -130,6 +172,23 @@ TEST_F(QueryReport, WindowPipelineReadsADatabaseSourceStraightFromItsCursor) {
   auto texts = fixture::Texts(*pages.at(0));
   ASSERT_FALSE(texts.empty());
   EXPECT_EQ(texts.front(), "3");
+
+  // The window's data source lends its rows to the report without keeping
+  // them, unless a control reads them through its view.
+  CountRows();
+  q->SQL().SetText(query_.SQL().Text());
+  for (bool shown : {false, true}) {
+    SCOPED_TRACE(shown ? "a control reads the view" : "no control");
+    const int handle = shown ? ds->DataView()->Subscribe([] {}) : 0;
+    q->Close();
+    q->Open();
+    fixture::GenerateAll(report_);
+    const int walked = Produced();
+    q->First();
+    if (shown) EXPECT_EQ(Produced(), walked);
+    else EXPECT_GT(Produced(), walked);
+    if (shown) ds->DataView()->Unsubscribe(handle);
+  }
 
   delete ds;  // the pipeline forgets a data source that goes away
   EXPECT_EQ(p->DataSource(), nullptr);

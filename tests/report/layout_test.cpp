@@ -309,6 +309,26 @@ TEST(ReportRunTime, BeforePrintEventsRunPerGenerationAndPerBand) {
   EXPECT_EQ(reportCalls, 2);
 }
 
+// A field's text is formatted once for a value that repeats row after row,
+// yet a display format changed before the band prints takes effect at once.
+TEST(ReportRunTime, ADisplayFormatChangedBeforeTheBandPrintsShowsOnRepeatedValues) {
+  MemoryDataSet ds;
+  ds.AddField("VALOR", FieldKind::Float);
+  for (int i = 0; i < 3; ++i) ds.AppendRow({Variant(1234.5)});
+  DataPipeline p;
+  p.SetDataSet(&ds);
+  TReport r;
+  r.Pipeline = &p;
+  TBand& d = r.DetailBand();
+  d.Height = 5;
+  auto& t = d.Add<TRptDBText>("txt");
+  t.DataField = "VALOR";
+  t.Width = 50, t.Height = 4;
+  int row = 0;
+  d.BeforePrint = [&](TBand&) { t.DisplayFormat = ++row == 2 ? "#,0.000" : "#,0.00"; };
+  EXPECT_EQ(Texts(*GenerateAll(r).at(0)), (std::vector<std::string>{"1.234,50", "1.234,500", "1.234,50"}));
+}
+
 TEST(ReportRunTime, FailingEventEndsGenerationWithTheError) {
   OrdersReport f(fixture::SampleOrders());
   int rows = 0;

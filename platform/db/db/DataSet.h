@@ -10,6 +10,11 @@
 // the query apart until the end has been read. Cached updates: Edit and Post
 // keep the changed values in memory, per record; they are shown when the
 // record is current again and are never sent to the database.
+//
+// A unidirectional dataset keeps no rows (a report walking its rows once
+// has no use for them): it reads forward from the cursor, and a move back -
+// First included - runs the query again from its start and reads up to
+// that record.
 #pragma once
 #include <cstdint>
 #include <functional>
@@ -77,7 +82,7 @@ public:
   static int CompareBookmarks(const TBookmark& a, const TBookmark& b);
 
   // --- rows read (for grids and lists that show many records at once)
-  std::int64_t RecordsRead() const { return Active() ? rows_.Count() : 0; }
+  std::int64_t RecordsRead() const { return Active() ? KeptEnd() : 0; }
   bool AllRecordsRead() const { return !Active() || allRead_; }
   // Reads forward, never back, until record recNo is kept; false when the
   // result has fewer records. The current record does not move.
@@ -88,6 +93,14 @@ public:
   // Kept rows past this many bytes of memory go to a temporary file; takes
   // effect at the next opening.
   void SetRowMemoryBound(std::size_t bytes) { rowMemoryBound_ = bytes; }
+  // Switched on while open, the dataset lets go of the rows it kept; off,
+  // it keeps rows again from the current record on. A unidirectional
+  // dataset knows only the current record of those it read.
+  bool UniDirectional() const { return uniDirectional_; }
+  void SetUniDirectional(bool on);
+  // True when a data-aware control shows the dataset (through any of its
+  // data sources), and may want to read its rows back.
+  bool Viewed() const;
 
   // --- fields
   int FieldCount() const { return static_cast<int>(fields_.size()); }
@@ -130,8 +143,11 @@ protected:
   void CheckInactive() const;
 
 private:
-  bool ReadTo(std::int64_t count);  // keeps rows until `count` are kept
+  bool ReadTo(std::int64_t count);  // keeps rows until records up to `count` are kept
   void Load(std::int64_t recNo);     // makes a kept row current
+  bool ReadNext();                   // unidirectional: the next row, not kept
+  void Rerun();                      // back before the first record, the query run again
+  std::int64_t KeptEnd() const { return base_ + rows_.Count(); }
   void Fetch();                      // one row forward
   void Goto(std::int64_t recNo);
   void Notify(int what);
@@ -141,7 +157,9 @@ private:
   std::unique_ptr<dbe::Cursor> cursor_;
   std::vector<std::unique_ptr<TField>> fields_;
   TRowStore rows_;
+  std::int64_t base_ = 0;  // rows_ keeps records base_ + 1 on
   std::size_t rowMemoryBound_ = TRowStore::kDefaultMemoryBound;
+  bool uniDirectional_ = false;
   bool allRead_ = false;
   std::vector<Variant> row_;   // current record
   mutable std::vector<Variant> peek_;  // the last record read by RecordValue
@@ -171,6 +189,8 @@ public:
   virtual void DataSetChanged() {}   // moved to another record or re-read
   virtual void RecordChanged(TField* field) {}  // a field of the current record changed
   virtual void EditingChanged() {}   // entered or left edit state
+  // Whether the link shows the dataset's rows to someone (and may read them back).
+  virtual bool ShowsRows() const { return true; }
 
 private:
   friend class TDataSource;
@@ -199,6 +219,8 @@ public:
   void Notify(Event e, TField* field = nullptr);
   void AddLink(TDataLink* l);
   void RemoveLink(TDataLink* l);
+  // True when a link shows the rows of the dataset.
+  bool Shown() const;
 
 private:
   TDataSet* dataSet_ = nullptr;

@@ -1,12 +1,20 @@
 // Printable components placed on report bands. Positions are millimetres
 // relative to the band's top left corner; components inside a region keep
 // band coordinates and are hidden with it.
+//
+// Each kind prints itself: when a generation starts it finds what it reads
+// (BeginPrint), at each print of its band it tells how much room it takes
+// (Measure) and puts its items on the page (Print). A report generates one
+// set of pages at a time - its rows come from one cursor - so what a
+// component keeps while printing lives with it.
 #pragma once
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "report/Picture.h"
+#include "report/Printing.h"
 #include "report/Types.h"
 
 namespace korva::report {
@@ -37,6 +45,18 @@ public:
   double Left = 0, Top = 0, Width = 0, Height = 0;
   bool Visible = true;
 
+  virtual void BeginPrint(TPrintContext&) {}
+  // The room the component takes in its band; by default its box, whole.
+  virtual void Measure(TPrintContext&, TBandMeasure& band) { band.Fixed(Bottom()); }
+  // A fixed component prints whole with the first part of its band.
+  virtual void Print(TPrintContext& ctx, const TBandSlice& slice) {
+    if (slice.First) PrintAt(ctx, slice.Left + Left, slice.Top + Top);
+  }
+
+protected:
+  // Puts the component's items on the page with its top left corner at x, y.
+  virtual void PrintAt(TPrintContext&, double, double) {}
+
 private:
   friend class TBand;
   friend class TRptRegion;
@@ -54,12 +74,21 @@ public:
   Color BackColor = clWhite;
   // Text wider than the box is clipped unless AutoSize lets the box grow.
   bool AutoSize = false;
+
+  // The text the component prints now.
+  virtual std::string_view Text(TPrintContext& ctx) = 0;
+
+protected:
+  void PrintAt(TPrintContext& ctx, double x, double y) override;
+  // A text wider than the box widens it, within the page's margins.
+  virtual bool GrowsToText() const { return false; }
 };
 
 class TRptLabel : public TRptTextComponent {
 public:
   explicit TRptLabel(std::string name) : TRptTextComponent(ComponentKind::Label, std::move(name)) {}
   std::string Caption;
+  std::string_view Text(TPrintContext&) override { return Caption; }
 };
 
 // Field components read the report's pipeline unless given their own.
@@ -70,6 +99,17 @@ public:
   // Number or date pattern; empty prints the field's default text form.
   std::string DisplayFormat;
   DataPipeline* Pipeline = nullptr;
+
+  void BeginPrint(TPrintContext& ctx) override;
+  std::string_view Text(TPrintContext& ctx) override;
+
+private:
+  int slot_ = -1;
+  // The last value printed and its text: a value is formatted once however
+  // many rows in a row print it (and the group break reads it every row).
+  Variant value_;
+  std::string format_, text_;
+  bool known_ = false;
 };
 
 // A memo wraps its text at word boundaries, keeps empty lines and, with
@@ -80,6 +120,19 @@ public:
   std::string DataField;
   bool Stretch = true;
   DataPipeline* Pipeline = nullptr;
+
+  void BeginPrint(TPrintContext& ctx) override;
+  std::string_view Text(TPrintContext& ctx) override;
+  void Measure(TPrintContext& ctx, TBandMeasure& band) override;
+  void Print(TPrintContext& ctx, const TBandSlice& slice) override;
+
+private:
+  int slot_ = -1;
+  std::string text_;
+  // The band print being measured: the wrapped lines and whether they stretch it.
+  std::vector<std::string> lines_;
+  double lineHeight_ = 0;
+  bool stretch_ = false;
 };
 
 enum class LinePosition { Top, Bottom, Left, Right };
@@ -90,6 +143,9 @@ public:
   double Weight = 0.75;  // points
   Color PenColor = clBlack;
   LinePosition Position = LinePosition::Top;
+
+protected:
+  void PrintAt(TPrintContext& ctx, double x, double y) override;
 };
 
 class TRptShape : public TRptComponent {
@@ -100,6 +156,9 @@ public:
   bool Outline = true;
   Color PenColor = clBlack;
   double PenWeight = 0.75;  // points
+
+protected:
+  void PrintAt(TPrintContext& ctx, double x, double y) override;
 };
 
 class TRptImage : public TRptComponent {
@@ -109,6 +168,9 @@ public:
   bool Stretch = true;
   bool MaintainAspectRatio = false;
   bool Center = true;
+
+protected:
+  void PrintAt(TPrintContext& ctx, double x, double y) override;
 };
 
 class TRptRegion : public TRptComponent {
@@ -119,6 +181,12 @@ public:
   bool Border = false;
   Color BrushColor = clWhite;
   const std::vector<TRptComponent*>& Children() const { return children_; }
+
+  // A region takes no room of its own: its children do.
+  void Measure(TPrintContext&, TBandMeasure&) override {}
+
+protected:
+  void PrintAt(TPrintContext& ctx, double x, double y) override;
 
 private:
   friend class TBand;
@@ -134,6 +202,15 @@ public:
       : TRptTextComponent(ComponentKind::SystemVariable, std::move(name)) {}
   SystemVarType VarType = SystemVarType::PrintDateTime;
   std::string DisplayFormat;  // date pattern for the date and time kinds
+
+  std::string_view Text(TPrintContext& ctx) override;
+
+protected:
+  // The page number and the print date always show whole.
+  bool GrowsToText() const override { return true; }
+
+private:
+  std::string text_;
 };
 
 enum class CalcType { Sum, Count, Minimum, Maximum, Average };
@@ -148,6 +225,18 @@ public:
   std::string DisplayFormat;
   TGroup* ResetGroup = nullptr;
   DataPipeline* Pipeline = nullptr;
+
+  void BeginPrint(TPrintContext& ctx) override;
+  std::string_view Text(TPrintContext& ctx) override;
+  // Adds the row being printed; starts over.
+  void Accumulate(TPrintContext& ctx);
+  void Restart();
+
+private:
+  int slot_ = -1;
+  double sum_ = 0, min_ = 0, max_ = 0;
+  long count_ = 0;
+  std::string text_;
 };
 
 }  // namespace korva::report

@@ -11,7 +11,9 @@
 namespace korva::report {
 
 // The dataset behind a data source, seen as a report data set. A closed
-// dataset is opened when the report starts reading it.
+// dataset is opened when the report starts reading it; one no control
+// shows keeps no rows while the report walks it (moving back afterwards
+// runs its query again).
 class TDataSourceRows : public ReportDataSet {
 public:
   explicit TDataSourceRows(db::TDataSource* source = nullptr) : source_(source) {}
@@ -29,7 +31,9 @@ public:
 
 private:
   db::TDataSet& DataSet() const;
+  void EndWalk();
   db::TDataSource* source_;
+  bool forwardOnly_ = false;  // the walk made the dataset unidirectional
 };
 
 class TDBPipeline : public DataPipeline {

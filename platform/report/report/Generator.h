@@ -1,6 +1,7 @@
 // Turns a report and its pipeline's rows into pages, one page at a time, so
 // a viewer can show the first page before the rest exists and a PDF or a
-// printer can take each page as soon as it is complete.
+// printer can take each page as soon as it is complete. The generator places
+// bands, breaks pages and groups; the components print themselves.
 #pragma once
 #include <deque>
 #include <memory>
@@ -10,16 +11,17 @@
 #include <vector>
 
 #include "report/Page.h"
+#include "report/Printing.h"
 #include "report/Report.h"
 
 namespace korva::report {
 
 class TTextEngine;
 
-class TPageGenerator {
+class TPageGenerator : private TPrintContext {
 public:
   TPageGenerator(TReport& report, std::shared_ptr<TFontTable> fonts);
-  ~TPageGenerator();
+  ~TPageGenerator() override;
   TPageGenerator(const TPageGenerator&) = delete;
   TPageGenerator& operator=(const TPageGenerator&) = delete;
 
@@ -37,29 +39,23 @@ public:
 
 private:
   enum class Phase { Idle, Begin, Rows, Summary, Done };
-  struct Memo {
-    const TRptDBMemo* c;
-    std::vector<std::string> lines;
-    double lineHeight;
-    bool stretch;
-  };
-  struct Layout {
-    double height = 0;
-    double firstPart = 0;  // what the first slice must hold
-    std::vector<Memo> memos;
-    bool splittable = false;
-  };
   struct GroupState {
     std::string value;
     bool open = false;
     int node = -1;
   };
-  struct CalcState {
-    TRptDBCalc* c;
-    int slot;
-    double sum = 0, min = 0, max = 0;
-    long count = 0;
-  };
+
+  // TPrintContext
+  int FieldSlot(const DataPipeline* pipeline, const std::string& field) override;
+  const Variant& FieldValue(int slot, const DataPipeline* pipeline, const std::string& field) override;
+  void AddCalc(TRptDBCalc& calc) override { calcs_.push_back(&calc); }
+  const TReport& Report() const override { return report_; }
+  int PageNo() const override { return pageNo_; }
+  TDateTime PrintedAt() const override { return printedAt_; }
+  TPage& Page() override { return *page_; }
+  TTextEngine& Text() override { return text_; }
+  void AddText(double x, double y, double w, double h, const FontSpec& font, TextAlign align,
+               std::string_view s) override;
 
   void Step();
   void StartPage();
@@ -71,22 +67,14 @@ private:
   void PrintGroupHeader(int index);
   void OpenGroups(int from);
   int BreakLevel();
-  Layout Measure(TBand& band);
-  void Emit(TBand& band, const Layout& layout, double from, double to);
-  // Puts a text on the page with only the part of it that shows in its box.
-  void AddText(double x, double y, double w, double h, const FontSpec& font, TextAlign align, std::string_view s);
-  // The box a text component prints in: its own, or grown to its text.
-  void TextBox(const TRptTextComponent& t, const std::string& s, double& x, double& w) const;
+  // Runs the band's BeforePrint and has its shown components measure it;
+  // false when the band does not print.
+  bool Measure(TBand& band, TBandMeasure& m);
+  void Emit(TBand& band, const TBandMeasure& m, double from, double to);
   void NotePageNode();
-  void Accumulate();
   void Advance();
   void LoadRow(std::vector<Variant>& row);
-
-  int SlotOf(const DataPipeline* pipeline, const std::string& field);
-  const Variant& Value(const TRptComponent* c);
-  std::string TextOf(const TRptComponent& c);
-  std::string BreakValue(int group);
-  std::uint16_t FontIndex(const FontSpec& f);
+  std::string_view BreakValue(int group);
 
   TReport& report_;
   TTextEngine& text_;
@@ -101,14 +89,14 @@ private:
   struct Slot { int field; FieldKind kind; };
   std::vector<Slot> slots_;
   std::unordered_map<std::string, int> slotByName_;
-  std::unordered_map<const TRptComponent*, int> slotOf_;
   std::vector<Variant> cur_, prev_;
   bool usePrev_ = false;
   Variant null_ = Variant::Null();
   Variant live_;
+  std::string breakText_;
 
   std::vector<GroupState> groups_;
-  std::vector<CalcState> calcs_;
+  std::vector<TRptDBCalc*> calcs_;
   std::vector<int> breakSlots_;
   TDateTime printedAt_ = 0;
 

@@ -15,6 +15,13 @@ constexpr double kMmPerInch = 25.4;
 constexpr double kPtPerInch = 72.0;
 inline double MmToPt(double mm) { return mm * kPtPerInch / kMmPerInch; }
 inline double PtToMm(double pt) { return pt * kMmPerInch / kPtPerInch; }
+// A picture's size is in screen pixels, 96 to the inch.
+constexpr double kScreenDpi = 96.0;
+inline double PxToMm(double px) { return px * kMmPerInch / kScreenDpi; }
+
+// A4 paper, as the portrait sheet (millimetres).
+constexpr double kA4Width = 210.0;
+constexpr double kA4Height = 297.0;
 
 enum class TextAlign : std::uint8_t { Left, Center, Right };
 
@@ -35,8 +42,8 @@ enum class Orientation { Portrait, Landscape };
 // orientation turns the sheet.
 struct PageSetup {
   std::string PaperName = "A4";
-  double PaperWidth = 210.0;
-  double PaperHeight = 297.0;
+  double PaperWidth = kA4Width;
+  double PaperHeight = kA4Height;
   Orientation Orientation_ = Orientation::Portrait;
   double MarginTop = 6.35;
   double MarginBottom = 6.35;

@@ -59,6 +59,7 @@ public:
   // runs when the view is destroyed while still subscribed.
   int Subscribe(std::function<void()> listener, std::function<void()> gone = nullptr);
   void Unsubscribe(int handle);
+  bool Subscribed() const { return !listeners_.empty(); }
 
 protected:
   void Changed();

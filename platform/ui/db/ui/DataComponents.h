@@ -57,6 +57,8 @@ public:
   void ActiveChanged() override { Changed(); }
   void DataSetChanged() override { Changed(); }
   void RecordChanged(db::TField*) override { Changed(); }
+  // The rows show where a control reads the view.
+  bool ShowsRows() const override { return Subscribed(); }
 };
 
 class TDataSource : public TComponent, public db::TDataSource, public IDataViewProvider {
