@@ -3,10 +3,8 @@
 // the hand-over rows for the module in the session table, loads the module
 // and calls its exports in order: DBSync, Ex_F_RMontagemCargas, LibExit.
 #include <dlfcn.h>
-#include <unistd.h>
 
 #include <charconv>
-#include <climits>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -16,6 +14,7 @@
 
 #include "Commands.h"
 #include "HostLoop.h"
+#include "data/Deployment.h"
 #include "dbe/Engine.h"
 #include "module/ven122.h"
 #include "routines/HostRoutines.h"
@@ -27,14 +26,16 @@ namespace korva::host {
 namespace {
 
 constexpr const char* kUsage =
-    "usage: korva-host run --db FILE [--language N] [--company N] [--module PATH]\n"
+    "usage: korva-host run [--db FILE] [--language N] [--company N] [--module PATH]\n"
     "                      [--modal | --modeless]\n"
     "\n"
     "Opens the VEN122 report window the way the ERP does.\n"
-    "  --db FILE       the database file (see 'korva-host demo-db')\n"
+    "  --db FILE       the database file (see 'korva-host demo-db'); without it,\n"
+    "                  the SERVER NAME of the settings files (see korva-host(1))\n"
     "  --language N    1 Portuguese (default), 2 Spanish, 3 English\n"
     "  --company N     the session's current company (default 1)\n"
-    "  --module PATH   the module library (default: libven122.so of this build)\n"
+    "  --module PATH   the module library (default: libven122.so of the modules\n"
+    "                  folder)\n"
     "  --modal         open the window modally and wait for it (default)\n"
     "  --modeless      open it without waiting; run until every window is closed\n";
 
@@ -58,18 +59,10 @@ int Whole(const char* option, const char* text) {
   return value;
 }
 
-std::string DefaultModule() {
-  char buf[PATH_MAX];
-  const ssize_t n = ::readlink("/proc/self/exe", buf, sizeof buf - 1);
-  if (n > 0) {
-    buf[n] = 0;
-    const std::filesystem::path exe(buf);
-    // Installed: ../lib beside bin; build tree: the module's own folder.
-    for (const auto& p : {exe.parent_path() / "libven122.so", exe.parent_path().parent_path() / "lib" / "libven122.so"})
-      if (std::filesystem::exists(p)) return p.string();
-  }
-  return KORVA_BUILT_MODULE;
-}
+// Opened by name, the module is found through the host's RUNPATH: the
+// modules folder of the installation (the module's build folder when run
+// from the build tree).
+constexpr const char* kDefaultModule = "libven122.so";
 
 RunOptions Parse(int argc, char** argv) {
   RunOptions o;
@@ -87,8 +80,7 @@ RunOptions Parse(int argc, char** argv) {
     else if (a == "--modeless") o.modal = false;
     else throw UsageError{"unknown option '" + a + "'"};
   }
-  if (o.db.empty()) throw UsageError{"--db FILE is required"};
-  if (o.module.empty()) o.module = DefaultModule();
+  if (o.module.empty()) o.module = kDefaultModule;
   return o;
 }
 
@@ -96,7 +88,8 @@ RunOptions Parse(int argc, char** argv) {
 class LoadedModule {
 public:
   explicit LoadedModule(const std::string& path) {
-    if (!std::filesystem::exists(path)) throw Exception("the module " + path + " does not exist");
+    if (path.find('/') != std::string::npos && !std::filesystem::exists(path))
+      throw Exception("the module " + path + " does not exist");
     handle_ = ::dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
     if (!handle_) throw Exception(std::string("cannot load the module: ") + ::dlerror());
     DBSync = Find<DBSyncProc>("DBSync");
@@ -149,6 +142,10 @@ int RunCommand(int argc, char** argv) {
     return 2;
   }
   try {
+    if (o.db.empty()) o.db = ven122::Deployment().serverName;
+    if (o.db.empty())
+      throw Exception("no database to open: give --db FILE, or set \"SERVER NAME=FILE\" in the settings file " +
+                      ven122::DeploymentSettingsPath());
     if (!std::filesystem::exists(o.db)) throw Exception("the database file " + o.db + " does not exist");
     InstallHostRoutines();
     dbe::ConnectOptions co;
