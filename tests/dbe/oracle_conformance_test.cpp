@@ -195,6 +195,58 @@ TEST_F(Conformance, NumbersAndText) {
   });
 }
 
+// One call of every built-in function the other tables leave out, as Oracle
+// answers it; and the argument checks every call goes through.
+TEST_F(Conformance, BuiltinFunctions) {
+  Check({
+      {"AVG skips NULL", "select avg(valor) from korva.ped", {{"43.5"}}},
+      {"NULLIF", "select nullif(1, 1), nullif('a', 'b') from dual", {{"<null>", "a"}}},
+      {"INITCAP starts every word", "select initcap('ação DA silva-x') from dual", {{"Ação Da Silva-X"}}},
+      {"ABS, CEIL, FLOOR, SIGN", "select abs(-2.5), ceil(1.2), floor(-1.2), sign(-3), sign(0) from dual",
+       {{"2.5", "2", "-2", "-1", "0"}}},
+      {"MOD keeps the dividend's sign; by zero gives the dividend",
+       "select mod(7, 3), mod(-7, 3), mod(7, 0), mod(7.5, 2) from dual", {{"1", "-1", "7", "1.5"}}},
+      {"POWER, SQRT", "select power(2, 10), sqrt(16) from dual", {{"1024", "4"}}},
+      {"GREATEST and LEAST compare in the first argument's type",
+       "select greatest(3, 7, 5), least('b', 'a', 'c'), greatest(1, '5'), greatest('10', 9), least(null, 1) from dual",
+       {{"7", "a", "5", "9", "<null>"}}},
+      {"ADD_MONTHS keeps the month's end, LAST_DAY finds it",
+       "select to_char(add_months(to_date('31/01/2026', 'DD/MM/YYYY'), 1), 'DD/MM/YYYY'), "
+       "to_char(add_months(to_date('28/02/2026', 'DD/MM/YYYY'), 1), 'DD/MM/YYYY'), "
+       "to_char(last_day(to_date('10/02/2024', 'DD/MM/YYYY')), 'DD/MM/YYYY') from dual",
+       {{"28/02/2026", "31/03/2026", "29/02/2024"}}},
+      {"MONTHS_BETWEEN: whole between month ends, else by 31-day months",
+       "select months_between(to_date('31/03/2026', 'DD/MM/YYYY'), to_date('28/02/2026', 'DD/MM/YYYY')), "
+       "months_between(to_date('15/03/2026', 'DD/MM/YYYY'), to_date('01/02/2026', 'DD/MM/YYYY')) from dual",
+       {{"1", "1.45161290322581"}}},
+      {"CHR and ASCII", "select chr(65), ascii('A') from dual", {{"A", "65"}}},
+      {"CONCAT is ||", "select concat('a', 1), concat(null, 'b'), concat(data, '!') from korva.ped where id = 101",
+       {{"a1", "b", "06-MAR-26!"}}},
+      {"EXTRACT", "select extract(year from data), extract(month from data), extract(day from data) from korva.ped "
+                  "where id = 100",
+       {{"2026", "3", "5"}}},
+      {"TO_CLOB", "select to_clob('x') || 'y' from dual", {{"xy"}}},
+      {"SYS_GUID: 32 hexadecimal digits, new each call",
+       "select length(sys_guid()), count(*) from dual where sys_guid() <> sys_guid() group by length(sys_guid())",
+       {{"32", "1"}}},
+  });
+  CheckErrors({
+      {"too few arguments", "select mod(1) from dual", "ORA-00909: invalid number of arguments"},
+      {"too many arguments", "select substr('a', 1, 2, 3) from dual", "ORA-00909: invalid number of arguments"},
+      {"COUNT without an argument", "select count() from dual", "ORA-00909: invalid number of arguments"},
+      {"* for another group function", "select sum(*) from dual", "ORA-00909: invalid number of arguments"},
+      {"DISTINCT in a scalar function", "select upper(distinct 'a') from dual",
+       "ORA-30482: DISTINCT option not allowed for this function"},
+      {"a date where a number goes", "select abs(sysdate) from dual",
+       "ORA-00932: inconsistent datatypes: expected NUMBER got DATE"},
+      {"a number where a date goes", "select add_months(1, 1) from dual",
+       "ORA-00932: inconsistent datatypes: expected DATE got NUMBER"},
+      {"GREATEST of a number and a date", "select greatest(1, sysdate) from dual",
+       "ORA-00932: inconsistent datatypes: expected NUMBER got DATE"},
+      {"square root of a negative number", "select sqrt(-1) from dual", "ORA-01428: argument '-1' is out of range"},
+  });
+}
+
 TEST_F(Conformance, Pseudocolumns) {
   b.session.user = "VENDAS";
   Check({

@@ -1,4 +1,5 @@
-// The SQL function library, core: registration, the conversions the
+// The SQL function library, core: registration (the built-ins' rows name
+// their own bodies; the list here has the rest), the conversions the
 // rewriter inserts (ora_text, ora_ntext, ora_dtext, ora_num, ora_date),
 // concatenation, exact division, SYSDATE and USER.
 #include "dbe/oracle/Functions.h"
@@ -6,7 +7,9 @@
 #include <cmath>
 #include <ctime>
 
+#include "oracle/Builtins.h"
 #include "oracle/Errors.h"
+#include "oracle/FunctionBodies.h"
 #include "oracle/FunctionsCommon.h"
 #include "oracle/OraNumber.h"
 #include "rtl/DateTime.h"
@@ -113,13 +116,6 @@ void ResultNumber(sqlite3_context* c, double v) {
   else sqlite3_result_double(c, v);
 }
 
-void Register(sqlite3* db, SessionState* session, const char* name, int nargs, Body body, bool deterministic) {
-  int flags = SQLITE_UTF8 | SQLITE_INNOCUOUS;
-  if (deterministic) flags |= SQLITE_DETERMINISTIC;
-  const int rc = sqlite3_create_function_v2(db, name, nargs, flags, session, body, nullptr, nullptr, nullptr);
-  if (rc != SQLITE_OK) throw EDatabaseError(std::string("cannot register SQL function ") + name);
-}
-
 }  // namespace fn
 
 namespace {
@@ -224,24 +220,43 @@ void OraError(sqlite3_context* c, int, sqlite3_value** a) {
   sqlite3_result_error(c, m.c_str(), -1);
 }
 
+// What the rewriter prints besides the built-ins' calls: conversions,
+// operators (||, /, LIKE), pseudo-columns, checks of stored values.
+const SqliteFunction kOperatorFunctions[] = {
+    {"ora_text", 1, 1, OraText},
+    {"ora_ntext", 1, 1, OraText},
+    {"ora_dtext", 1, 1, OraDText},
+    {"ora_num", 1, 1, OraNum},
+    {"ora_date", 1, 1, OraDate},
+    {"ora_concat", -1, -1, OraConcat},
+    {"ora_div", 2, 2, OraDiv},
+    {"like", 2, 3, LikeFn},
+    // Registered as deterministic so that SQLite evaluates it once per run of
+    // a statement: Oracle's SYSDATE is one value for the whole statement.
+    {"ora_sysdate", 0, 0, OraSysdate},
+    {"ora_user", 0, 0, OraUser},
+    {"ora_uid", 0, 0, OraUid},
+    {"ora_error", 2, 2, OraError, false},
+    {"ora_fit_text", 3, 3, FitTextFn},
+    {"ora_fit_num", 3, 3, FitNumFn},
+};
+
+void Register(sqlite3* db, SessionState* session, const SqliteFunction& f) {
+  int flags = SQLITE_UTF8 | SQLITE_INNOCUOUS;
+  if (f.deterministic) flags |= SQLITE_DETERMINISTIC;
+  for (int n = f.minArgs; n <= f.maxArgs; ++n) {
+    const int rc = sqlite3_create_function_v2(db, f.name, n, flags, session, f.body, nullptr, nullptr, nullptr);
+    if (rc != SQLITE_OK) throw EDatabaseError(std::string("cannot register SQL function ") + f.name);
+  }
+}
+
 }  // namespace
 
 void RegisterOracleFunctions(sqlite3* db, SessionState* session) {
-  Register(db, session, "ora_text", 1, OraText);
-  Register(db, session, "ora_ntext", 1, OraText);
-  Register(db, session, "ora_dtext", 1, OraDText);
-  Register(db, session, "ora_num", 1, OraNum);
-  Register(db, session, "ora_date", 1, OraDate);
-  Register(db, session, "ora_concat", -1, OraConcat);
-  Register(db, session, "ora_div", 2, OraDiv);
-  // Registered as deterministic so that SQLite evaluates it once per run of
-  // a statement: Oracle's SYSDATE is one value for the whole statement.
-  Register(db, session, "ora_sysdate", 0, OraSysdate);
-  Register(db, session, "ora_user", 0, OraUser);
-  Register(db, session, "ora_uid", 0, OraUid);
-  Register(db, session, "ora_error", 2, OraError, false);
-  RegisterTextFunctions(db, session);
-  RegisterNumberDateFunctions(db, session);
+  for (const SqliteFunction& f : kOperatorFunctions) Register(db, session, f);
+  for (const BuiltinFunction* b : AllBuiltins())
+    for (const SqliteFunction& f : b->sqlite.runtime)
+      if (f.name) Register(db, session, f);
 }
 
 }  // namespace korva::dbe::oracle

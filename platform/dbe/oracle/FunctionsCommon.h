@@ -50,11 +50,4 @@ void Guard(sqlite3_context* c, Fn body) {
   }
 }
 
-using Body = void (*)(sqlite3_context*, int, sqlite3_value**);
-void Register(sqlite3* db, SessionState* session, const char* name, int nargs, Body body,
-              bool deterministic = true);
-
-void RegisterTextFunctions(sqlite3* db, SessionState* session);
-void RegisterNumberDateFunctions(sqlite3* db, SessionState* session);
-
 }  // namespace korva::dbe::oracle::fn

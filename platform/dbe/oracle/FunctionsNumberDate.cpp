@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "oracle/Errors.h"
+#include "oracle/FunctionBodies.h"
 #include "oracle/FunctionsCommon.h"
 #include "oracle/OraNumber.h"
 #include "rtl/FloatDigits.h"
@@ -91,7 +92,30 @@ std::string NumericArg(sqlite3_context* c, int n, sqlite3_value** a, int index) 
   return chars;
 }
 
-void TruncNum(sqlite3_context* c, int n, sqlite3_value** a) {
+template <double (*F)(double)>
+void Unary(sqlite3_context* c, int, sqlite3_value** a) {
+  Guard(c, [&] {
+    if (IsNull(a[0])) return sqlite3_result_null(c);
+    ResultNumber(c, F(Number(c, a[0])));
+  });
+}
+
+double Sign(double v) { return v > 0 ? 1 : v < 0 ? -1 : 0; }
+double Abs(double v) { return std::fabs(v); }
+double Ceil(double v) { return std::ceil(v); }
+double Floor(double v) { return std::floor(v); }
+
+int DaysIn(int y, int m) {
+  static const int d[12] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+  if (m == 2 && ((y % 4 == 0 && y % 100 != 0) || y % 400 == 0)) return 29;
+  return d[m - 1];
+}
+
+double TimeOfDay(TDateTime d) { return d - TruncDate(d, "DD"); }
+
+}  // namespace
+
+void TruncNumFn(sqlite3_context* c, int n, sqlite3_value** a) {
   Guard(c, [&] {
     if (AnyNull(n, a)) return sqlite3_result_null(c);
     if (n == 1 && sqlite3_value_type(a[0]) == SQLITE_INTEGER) return sqlite3_result_value(c, a[0]);
@@ -99,7 +123,7 @@ void TruncNum(sqlite3_context* c, int n, sqlite3_value** a) {
   });
 }
 
-void RoundNum(sqlite3_context* c, int n, sqlite3_value** a) {
+void RoundNumFn(sqlite3_context* c, int n, sqlite3_value** a) {
   Guard(c, [&] {
     if (AnyNull(n, a)) return sqlite3_result_null(c);
     if (n == 1 && sqlite3_value_type(a[0]) == SQLITE_INTEGER) return sqlite3_result_value(c, a[0]);
@@ -121,14 +145,14 @@ void RoundDateFn(sqlite3_context* c, int n, sqlite3_value** a) {
   });
 }
 
-void CharNum(sqlite3_context* c, int n, sqlite3_value** a) {
+void CharNumFn(sqlite3_context* c, int n, sqlite3_value** a) {
   Guard(c, [&] {
     if (IsNull(a[0]) || IsNull(a[1])) return sqlite3_result_null(c);
     ResultText(c, FormatNumber(Number(c, a[0]), Text(c, a[1]), NumericArg(c, n, a, 2)));
   });
 }
 
-void CharDate(sqlite3_context* c, int n, sqlite3_value** a) {
+void CharDateFn(sqlite3_context* c, int n, sqlite3_value** a) {
   Guard(c, [&] {
     if (IsNull(a[0]) || IsNull(a[1])) return sqlite3_result_null(c);
     ResultText(c, FormatDate(Date(c, a[0]), Text(c, a[1]), LanguageArg(c, n, a, 2)));
@@ -169,18 +193,10 @@ void FitNumFn(sqlite3_context* c, int, sqlite3_value** a) {
   });
 }
 
-template <double (*F)(double)>
-void Unary(sqlite3_context* c, int, sqlite3_value** a) {
-  Guard(c, [&] {
-    if (IsNull(a[0])) return sqlite3_result_null(c);
-    ResultNumber(c, F(Number(c, a[0])));
-  });
-}
-
-double Sign(double v) { return v > 0 ? 1 : v < 0 ? -1 : 0; }
-double Abs(double v) { return std::fabs(v); }
-double Ceil(double v) { return std::ceil(v); }
-double Floor(double v) { return std::floor(v); }
+void AbsFn(sqlite3_context* c, int n, sqlite3_value** a) { Unary<Abs>(c, n, a); }
+void CeilFn(sqlite3_context* c, int n, sqlite3_value** a) { Unary<Ceil>(c, n, a); }
+void FloorFn(sqlite3_context* c, int n, sqlite3_value** a) { Unary<Floor>(c, n, a); }
+void SignFn(sqlite3_context* c, int n, sqlite3_value** a) { Unary<Sign>(c, n, a); }
 
 void SqrtFn(sqlite3_context* c, int, sqlite3_value** a) {
   Guard(c, [&] {
@@ -214,14 +230,6 @@ void PowerFn(sqlite3_context* c, int, sqlite3_value** a) {
     ResultNumber(c, std::pow(x, y));
   });
 }
-
-int DaysIn(int y, int m) {
-  static const int d[12] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-  if (m == 2 && ((y % 4 == 0 && y % 100 != 0) || y % 400 == 0)) return 29;
-  return d[m - 1];
-}
-
-double TimeOfDay(TDateTime d) { return d - TruncDate(d, "DD"); }
 
 void AddMonthsFn(sqlite3_context* c, int, sqlite3_value** a) {
   Guard(c, [&] {
@@ -269,40 +277,6 @@ void ExtractFn(sqlite3_context* c, int, sqlite3_value** a) {
                   : f == "MINUTE" ? p.Minute : p.Second;
     sqlite3_result_int(c, v);
   });
-}
-
-}  // namespace
-
-void RegisterNumberDateFunctions(sqlite3* db, SessionState* session) {
-  Register(db, session, "ora_trunc", 1, TruncNum);
-  Register(db, session, "ora_trunc", 2, TruncNum);
-  Register(db, session, "ora_round", 1, RoundNum);
-  Register(db, session, "ora_round", 2, RoundNum);
-  Register(db, session, "ora_trunc_date", 1, TruncDateFn);
-  Register(db, session, "ora_trunc_date", 2, TruncDateFn);
-  Register(db, session, "ora_round_date", 1, RoundDateFn);
-  Register(db, session, "ora_round_date", 2, RoundDateFn);
-  for (int n = 2; n <= 3; ++n) {
-    Register(db, session, "ora_char_num", n, CharNum);
-    Register(db, session, "ora_char_any", n, CharNum);
-    Register(db, session, "ora_char_date", n, CharDate);
-  }
-  for (int n = 1; n <= 3; ++n) {
-    Register(db, session, "ora_to_date", n, ToDateFn);
-    Register(db, session, "ora_to_number", n, ToNumberFn);
-  }
-  Register(db, session, "ora_abs", 1, Unary<Abs>);
-  Register(db, session, "ora_ceil", 1, Unary<Ceil>);
-  Register(db, session, "ora_floor", 1, Unary<Floor>);
-  Register(db, session, "ora_sign", 1, Unary<Sign>);
-  Register(db, session, "ora_sqrt", 1, SqrtFn);
-  Register(db, session, "ora_mod", 2, ModFn);
-  Register(db, session, "ora_power", 2, PowerFn);
-  Register(db, session, "ora_add_months", 2, AddMonthsFn);
-  Register(db, session, "ora_last_day", 1, LastDayFn);
-  Register(db, session, "ora_months_between", 2, MonthsBetweenFn);
-  Register(db, session, "ora_extract", 2, ExtractFn);
-  Register(db, session, "ora_fit_num", 3, FitNumFn);
 }
 
 }  // namespace korva::dbe::oracle::fn

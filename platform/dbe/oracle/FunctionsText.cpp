@@ -5,6 +5,7 @@
 #include <random>
 
 #include "oracle/Errors.h"
+#include "oracle/FunctionBodies.h"
 #include "oracle/FunctionsCommon.h"
 #include "rtl/SysUtils.h"
 
@@ -58,6 +59,34 @@ bool Like(const U32& p, const U32& s, char32_t esc) {
     Fail("ORA-01424", "missing or illegal character following the escape character");
   return pi == p.size();
 }
+
+U32 TrimSet(const U32& s, const U32& set, bool left, bool right) {
+  std::size_t b = 0, e = s.size();
+  if (left)
+    while (b < e && set.find(s[b]) != U32::npos) ++b;
+  if (right)
+    while (e > b && set.find(s[e - 1]) != U32::npos) --e;
+  return s.substr(b, e - b);
+}
+
+void Pad(sqlite3_context* c, int n, sqlite3_value** a, bool left) {
+  Guard(c, [&] {
+    if (AnyNull(n, a)) return sqlite3_result_null(c);
+    const U32 s = Chars(c, a[0]);
+    const long long width = Int(c, a[1]);
+    if (width < 1) return sqlite3_result_null(c);
+    if (width > 32767) Fail("ORA-01428", "argument '" + std::to_string(width) + "' is out of range");
+    const U32 pad = n == 3 ? Chars(c, a[2]) : U" ";
+    const auto w = static_cast<std::size_t>(width);
+    if (s.size() >= w) return ResultChars(c, s.substr(0, w));
+    U32 fill;
+    while (fill.size() < w - s.size()) fill += pad;
+    fill.resize(w - s.size());
+    ResultChars(c, left ? fill + s : s + fill);
+  });
+}
+
+}  // namespace
 
 // like(pattern, text[, escape]): SQLite calls it for "text LIKE pattern".
 void LikeFn(sqlite3_context* c, int n, sqlite3_value** a) {
@@ -155,15 +184,6 @@ void LengthFn(sqlite3_context* c, int, sqlite3_value** a) {
   });
 }
 
-U32 TrimSet(const U32& s, const U32& set, bool left, bool right) {
-  std::size_t b = 0, e = s.size();
-  if (left)
-    while (b < e && set.find(s[b]) != U32::npos) ++b;
-  if (right)
-    while (e > b && set.find(s[e - 1]) != U32::npos) --e;
-  return s.substr(b, e - b);
-}
-
 // ora_trim(s, 'BOTH'|'LEADING'|'TRAILING'[, char]).
 void TrimFn(sqlite3_context* c, int n, sqlite3_value** a) {
   Guard(c, [&] {
@@ -192,22 +212,6 @@ void RtrimFn(sqlite3_context* c, int n, sqlite3_value** a) {
   });
 }
 
-void Pad(sqlite3_context* c, int n, sqlite3_value** a, bool left) {
-  Guard(c, [&] {
-    if (AnyNull(n, a)) return sqlite3_result_null(c);
-    const U32 s = Chars(c, a[0]);
-    const long long width = Int(c, a[1]);
-    if (width < 1) return sqlite3_result_null(c);
-    if (width > 32767) Fail("ORA-01428", "argument '" + std::to_string(width) + "' is out of range");
-    const U32 pad = n == 3 ? Chars(c, a[2]) : U" ";
-    const auto w = static_cast<std::size_t>(width);
-    if (s.size() >= w) return ResultChars(c, s.substr(0, w));
-    U32 fill;
-    while (fill.size() < w - s.size()) fill += pad;
-    fill.resize(w - s.size());
-    ResultChars(c, left ? fill + s : s + fill);
-  });
-}
 void LpadFn(sqlite3_context* c, int n, sqlite3_value** a) { Pad(c, n, a, true); }
 void RpadFn(sqlite3_context* c, int n, sqlite3_value** a) { Pad(c, n, a, false); }
 
@@ -279,37 +283,6 @@ void SysGuidFn(sqlite3_context* c, int, sqlite3_value**) {
     for (int k = 0; k < 16; ++k, v >>= 4) s += hex[v & 15];
   }
   ResultText(c, s);
-}
-
-}  // namespace
-
-void RegisterTextFunctions(sqlite3* db, SessionState* session) {
-  Register(db, session, "like", 2, LikeFn);
-  Register(db, session, "like", 3, LikeFn);
-  Register(db, session, "upper", 1, UpperFn);
-  Register(db, session, "lower", 1, LowerFn);
-  Register(db, session, "ora_initcap", 1, InitcapFn);
-  Register(db, session, "ora_substr", 2, SubstrFn);
-  Register(db, session, "ora_substr", 3, SubstrFn);
-  for (int n = 2; n <= 4; ++n) Register(db, session, "ora_instr", n, InstrFn);
-  Register(db, session, "ora_length", 1, LengthFn);
-  Register(db, session, "ora_trim", 2, TrimFn);
-  Register(db, session, "ora_trim", 3, TrimFn);
-  Register(db, session, "ora_ltrim", 1, LtrimFn);
-  Register(db, session, "ora_ltrim", 2, LtrimFn);
-  Register(db, session, "ora_rtrim", 1, RtrimFn);
-  Register(db, session, "ora_rtrim", 2, RtrimFn);
-  Register(db, session, "ora_lpad", 2, LpadFn);
-  Register(db, session, "ora_lpad", 3, LpadFn);
-  Register(db, session, "ora_rpad", 2, RpadFn);
-  Register(db, session, "ora_rpad", 3, RpadFn);
-  Register(db, session, "ora_replace", 2, ReplaceFn);
-  Register(db, session, "ora_replace", 3, ReplaceFn);
-  Register(db, session, "ora_translate", 3, TranslateFn);
-  Register(db, session, "ora_ascii", 1, AsciiFn);
-  Register(db, session, "ora_chr", 1, ChrFn);
-  Register(db, session, "ora_sys_guid", 0, SysGuidFn, false);
-  Register(db, session, "ora_fit_text", 3, FitTextFn);
 }
 
 }  // namespace korva::dbe::oracle::fn

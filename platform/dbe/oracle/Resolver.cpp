@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <functional>
 
+#include "oracle/Builtins.h"
 #include "oracle/OraDate.h"
 #include "rtl/SysUtils.h"
 
@@ -40,7 +41,7 @@ int FindColumnIn(const TableRef& r, const std::string& name) {
 }
 
 bool ContainsAggregate(const Expr& e) {
-  if (e.kind == ExprKind::Call && e.builtin && e.builtin->aggregate) return true;
+  if (e.kind == ExprKind::Call && e.builtin && e.builtin->Aggregate()) return true;
   for (const auto& a : e.args)
     if (a && ContainsAggregate(*a)) return true;
   return false;
@@ -299,7 +300,7 @@ void Resolver::CheckGrouping(Query& q) {
   check = [&](const Expr& e, bool inSubquery) {
     for (const auto& g : b.groupBy)
       if (SameExpr(*g, e)) return;
-    if (!inSubquery && e.kind == ExprKind::Call && e.builtin && e.builtin->aggregate) return;
+    if (!inSubquery && e.kind == ExprKind::Call && e.builtin && e.builtin->Aggregate()) return;
     if (e.kind == ExprKind::Column && mine.count(e.source))
       Fail("ORA-00979", "not a GROUP BY expression", e.pos);
     for (const auto& a : e.args)
@@ -486,8 +487,6 @@ void Resolver::ResolveCall(ExprPtr& e, Scope& s, Ctx ctx) {
   const auto& path = e->names;
   if (path.size() == 1 || (path.size() == 2 && (path[0] == "TRIM" || path[0] == "EXTRACT")))
     e->builtin = FindBuiltin(path[0]);
-  if (e->builtin && path.size() == 1 && path[0] == "COUNT" && e->args.empty() && !e->star)
-    Fail("ORA-00909", "invalid number of arguments", e->pos);
   if (!e->builtin) {
     if (!ResolveRoutine(*e, path)) InvalidIdentifier(Quoted(path), e->pos);
     if (!e->routine->isFunction)
@@ -501,10 +500,10 @@ void Resolver::ResolveCall(ExprPtr& e, Scope& s, Ctx ctx) {
   }
   const BuiltinFunction& b = *e->builtin;
   const int argc = static_cast<int>(e->args.size()) + (e->star ? 1 : 0);
-  if (argc < b.minArgs || argc > b.maxArgs || (e->star && b.name != "COUNT"))
+  if (argc < b.minArgs || argc > b.maxArgs || (e->star && b.kind != CallKind::GroupStar))
     Fail("ORA-00909", "invalid number of arguments", e->pos);
-  if (e->distinct && !b.aggregate) Fail("ORA-30482", "DISTINCT option not allowed for this function", e->pos);
-  if (b.aggregate) {
+  if (e->distinct && !b.Aggregate()) Fail("ORA-30482", "DISTINCT option not allowed for this function", e->pos);
+  if (b.Aggregate()) {
     if (!ctx.aggregates) Fail("ORA-00934", "group function is not allowed here", e->pos);
     if (ctx.inAggregate) Unsupported("nested group function", e->pos);
     Ctx inner = ctx;

@@ -1,9 +1,12 @@
-// Rewriter of the Oracle dialect (see Rewriter.h): conversions, functions,
-// DECODE/CASE/NVL, ORDER BY null placement. The outer-join part is in
-// OuterJoin.cpp.
+// Rewriter of the Oracle dialect (see Rewriter.h): conversions, calls, CASE,
+// ORDER BY null placement. The outer-join part is in OuterJoin.cpp; each
+// built-in function's own form is in its row (Builtins.h).
 #include "oracle/Rewriter.h"
 
 #include <algorithm>
+#include <cstring>
+
+#include "oracle/Builtins.h"
 
 namespace korva::dbe::oracle {
 
@@ -11,6 +14,12 @@ ExprPtr SqlCall(std::string name, std::vector<ExprPtr> args, SqlType t, SrcPos p
   auto e = MakeExpr(ExprKind::SqlCall, pos, std::move(name));
   e->args = std::move(args);
   e->type = t;
+  return e;
+}
+
+ExprPtr TextLiteral(std::string s, SrcPos pos) {
+  auto e = MakeExpr(ExprKind::String, pos, std::move(s));
+  e->type = SqlType::Of(TypeKind::Text, static_cast<int>(e->text.size()));
   return e;
 }
 
@@ -269,36 +278,35 @@ void Rewriter::RewriteCase(Expr& e) {
   if (e.hasElse) ToType(a.back(), e.type);
 }
 
-// DECODE(x, s1, r1, ..., default): x matches a search value when both are
-// equal or both are NULL. With literal search values a simple CASE says the
-// same and evaluates x once; otherwise the node keeps the text "DECODE" and
-// the printer writes one "x IS s" test per search value.
-void Rewriter::RewriteDecode(ExprPtr& e) {
-  auto& a = e->args;
-  const SqlType result = e->type;
-  const std::size_t n = a.size();
-  bool literalSearches = true;
-  for (std::size_t i = 1; i + 1 < n; i += 2)
-    literalSearches = literalSearches && (a[i]->kind == ExprKind::Number || a[i]->kind == ExprKind::String);
-  std::vector<ExprPtr*> ops{&a[0]};
-  for (std::size_t i = 1; i + 1 < n; i += 2)
-    if (!IsNullish(*a[i])) ops.push_back(&a[i]);
-  UnifyForComparison(ops);
-  auto c = MakeExpr(ExprKind::Case, e->pos, literalSearches ? "CASE" : "DECODE");
-  c->type = result;
-  c->hasOperand = true;
-  c->args.push_back(std::move(a[0]));
-  for (std::size_t i = 1; i + 1 < n; i += 2) {
-    c->args.push_back(std::move(a[i]));
-    ToType(a[i + 1], result);
-    c->args.push_back(std::move(a[i + 1]));
+// A built-in call takes the SQLite form of its row; a server routine call
+// goes through korva_call.
+void Rewriter::RewriteCall(ExprPtr& e) {
+  for (auto& x : e->args) RewriteExpr(x);
+  const SrcPos pos = e->pos;
+  const SqlType type = e->type;
+  if (e->routine) {
+    std::vector<ExprPtr> args;
+    args.push_back(TextLiteral(e->routineName, pos));
+    for (auto& x : e->args) args.push_back(std::move(x));
+    e = SqlCall("korva_call", std::move(args), type, pos);
+    return;
   }
-  if (n % 2 == 0) {
-    c->hasElse = true;
-    ToType(a[n - 1], result);
-    c->args.push_back(std::move(a[n - 1]));
+  const SqliteForm& form = e->builtin->sqlite;
+  if (form.rule) return form.rule(*this, e);
+  if (!form.fn) Unsupported(e->builtin->name, pos);
+  const std::size_t letters = std::strlen(form.args);
+  for (std::size_t i = 0; i < e->args.size(); ++i) {
+    switch (letters ? form.args[std::min(i, letters - 1)] : '=') {
+      case 'T': ToText(e->args[i]); break;
+      case 'N': ToNumber(e->args[i]); break;
+      case 'D': ToDate(e->args[i]); break;
+      default: break;
+    }
   }
-  e = std::move(c);
+  const bool star = e->star, distinct = e->distinct;
+  e = SqlCall(form.fn, std::move(e->args), type, pos);
+  e->star = star;
+  e->distinct = distinct;
 }
 
 }  // namespace korva::dbe::oracle

@@ -3,9 +3,10 @@
 //   - (+) outer joins become LEFT JOINs (OuterJoin.cpp);
 //   - implicit conversions become explicit calls (text compared with a
 //     number, a date shown as text, ...);
-//   - Oracle functions become calls of the SQL function library
-//     (Functions.h) or of SQLite built-ins with the same meaning; DECODE
-//     becomes a CASE that matches NULL with NULL;
+//   - Oracle functions become what their rows (Builtins.h) say: calls of the
+//     SQL function library (Functions.h) or of SQLite built-ins with the
+//     same meaning, or other forms (DECODE: a CASE that matches NULL with
+//     NULL); server routines become korva_call('SCHEMA.PACKAGE.NAME', ...);
 //   - ascending ORDER BY puts NULLs last, descending first.
 #pragma once
 #include "oracle/Ast.h"
@@ -30,18 +31,22 @@ public:
 
   bool DependsOnParamTypes() const { return dependsOnParamTypes_; }
 
-private:
-  void RewriteBlock(QueryBlock& b);
-  void RewriteFromItem(TableRef& r);
-  void RewriteCall(ExprPtr& e);
-  void RewriteDecode(ExprPtr& e);
-  void RewriteCase(Expr& e);
-  void UnifyForComparison(std::vector<ExprPtr*> operands);
+  // Oracle's implicit conversions, spelled out (the built-ins' rules use them).
   void ToText(ExprPtr& e);
   void ToNumber(ExprPtr& e);
   void ToDate(ExprPtr& e);
   void ToType(ExprPtr& e, const SqlType& t);
+  // Operands compared with each other: text converts to the number or date
+  // on the other side.
+  void UnifyForComparison(std::vector<ExprPtr*> operands);
+  // A parameter whose bound type decides what the printed text means.
   void NoteBind(const Expr& e);
+
+private:
+  void RewriteBlock(QueryBlock& b);
+  void RewriteFromItem(TableRef& r);
+  void RewriteCall(ExprPtr& e);
+  void RewriteCase(Expr& e);
 
   const TypeContext& types_;
   bool dependsOnParamTypes_ = false;
@@ -49,5 +54,7 @@ private:
 
 // A new SQLite function call node: name(args...) of type t.
 ExprPtr SqlCall(std::string name, std::vector<ExprPtr> args, SqlType t, SrcPos pos);
+// A new text literal node.
+ExprPtr TextLiteral(std::string s, SrcPos pos);
 
 }  // namespace korva::dbe::oracle

@@ -2,8 +2,8 @@
 #include "oracle/Types.h"
 
 #include <algorithm>
-#include <array>
 
+#include "oracle/Builtins.h"
 #include "rtl/SysUtils.h"
 
 namespace korva::dbe::oracle {
@@ -11,30 +11,12 @@ namespace korva::dbe::oracle {
 namespace {
 
 constexpr int kNumberTextSize = 40;   // Oracle's length of a NUMBER shown as text
-constexpr int kMaxText = 4000;
 
-constexpr std::array<BuiltinFunction, 48> kBuiltins{{
-    {"COUNT", 0, 1, true},      {"SUM", 1, 1, true},         {"MIN", 1, 1, true},
-    {"MAX", 1, 1, true},        {"AVG", 1, 1, true},         {"NVL", 2, 2, false},
-    {"NVL2", 3, 3, false},      {"DECODE", 3, 255, false},   {"COALESCE", 1, 255, false},
-    {"NULLIF", 2, 2, false},    {"TRUNC", 1, 2, false},      {"ROUND", 1, 2, false},
-    {"TO_CHAR", 1, 3, false},   {"TO_DATE", 1, 3, false},    {"TO_NUMBER", 1, 3, false},
-    {"SUBSTR", 2, 3, false},    {"INSTR", 2, 4, false},      {"LENGTH", 1, 1, false},
-    {"UPPER", 1, 1, false},     {"LOWER", 1, 1, false},      {"INITCAP", 1, 1, false},
-    {"TRIM", 1, 2, false},      {"LTRIM", 1, 2, false},      {"RTRIM", 1, 2, false},
-    {"LPAD", 2, 3, false},      {"RPAD", 2, 3, false},       {"REPLACE", 2, 3, false},
-    {"TRANSLATE", 3, 3, false}, {"ABS", 1, 1, false},        {"MOD", 2, 2, false},
-    {"CEIL", 1, 1, false},      {"FLOOR", 1, 1, false},      {"SIGN", 1, 1, false},
-    {"POWER", 2, 2, false},     {"SQRT", 1, 1, false},       {"GREATEST", 1, 255, false},
-    {"LEAST", 1, 255, false},   {"ADD_MONTHS", 2, 2, false}, {"LAST_DAY", 1, 1, false},
-    {"MONTHS_BETWEEN", 2, 2, false}, {"CHR", 1, 1, false},   {"ASCII", 1, 1, false},
-    {"CONCAT", 2, 2, false},    {"EXTRACT", 1, 1, false},    {"$DATE", 1, 1, false},
-    {"$TIMESTAMP", 1, 1, false}, {"TO_CLOB", 1, 1, false},   {"SYS_GUID", 0, 0, false},
-}};
+}  // namespace
 
-int Cap(long n) { return static_cast<int>(std::min<long>(n, kMaxText)); }
+int CapTextSize(long n) { return static_cast<int>(std::min<long>(n, kMaxTextSize)); }
 
-[[noreturn]] void Inconsistent(TypeKind expected, TypeKind got, const SrcPos& pos) {
+void Inconsistent(TypeKind expected, TypeKind got, const SrcPos& pos) {
   Fail("ORA-00932", std::string("inconsistent datatypes: expected ") + TypeName(expected) + " got " +
                         TypeName(got),
        pos);
@@ -42,8 +24,6 @@ int Cap(long n) { return static_cast<int>(std::min<long>(n, kMaxText)); }
 
 bool IsUnknownOrNull(const SqlType& t) { return t.kind == TypeKind::Unknown || t.kind == TypeKind::Null; }
 
-// Oracle compares a number with a date, or anything with a LOB, only as an
-// error; everything else converts implicitly.
 void CheckComparable(const Expr& a, const Expr& b, const SrcPos& pos) {
   const TypeKind x = a.type.kind, y = b.type.kind;
   if (IsUnknownOrNull(a.type) || IsUnknownOrNull(b.type)) return;
@@ -65,8 +45,6 @@ int LiteralInt(const Expr& e, int fallback) {
   return static_cast<int>(std::atof(e.text.c_str()));
 }
 
-}  // namespace
-
 const char* TypeName(TypeKind k) {
   switch (k) {
     case TypeKind::Number: return "NUMBER";
@@ -78,12 +56,6 @@ const char* TypeName(TypeKind k) {
     case TypeKind::Bool: return "BOOLEAN";
     default: return "-";
   }
-}
-
-const BuiltinFunction* FindBuiltin(std::string_view upperName) {
-  for (const auto& b : kBuiltins)
-    if (b.name == upperName) return &b;
-  return nullptr;
 }
 
 SqlType TypeOfColumn(const CatalogColumn& c) {
@@ -133,7 +105,7 @@ int TextSize(const SqlType& t, const TypeContext& ctx) {
     case TypeKind::Date: return ctx.dateTextSize;
     case TypeKind::RowId: return 18;
     case TypeKind::Null: return 0;
-    case TypeKind::Clob: return kMaxText;
+    case TypeKind::Clob: return kMaxTextSize;
     default: return t.size;
   }
 }
@@ -206,7 +178,7 @@ void InferType(Expr& e, const TypeContext& ctx) {
         clob = clob || x->type.kind == TypeKind::Clob;
         size += TextSize(x->type, ctx);
       }
-      e.type = clob ? SqlType::Of(TypeKind::Clob) : SqlType::Of(TypeKind::Text, Cap(size));
+      e.type = clob ? SqlType::Of(TypeKind::Clob) : SqlType::Of(TypeKind::Text, CapTextSize(size));
       return;
     }
     case ExprKind::Compare:
@@ -266,95 +238,13 @@ void InferType(Expr& e, const TypeContext& ctx) {
     default: return;  // Column/Bind/Star: typed by the resolver
   }
 
-  // Calls.
+  // Calls: a server routine by its declared result, a built-in by its row.
   if (e.routine) {
     e.type = TypeOfField(e.routine->result, 0);
-    if (e.type.kind == TypeKind::Text) e.type.size = kMaxText;
+    if (e.type.kind == TypeKind::Text) e.type.size = kMaxTextSize;
     return;
   }
-  const std::string_view n = e.builtin->name;
-  const int argc = static_cast<int>(a.size());
-  auto T = [&](int i) { return a[i]->type.kind; };
-  auto argText = [&](int i) { return TextSize(a[i]->type, ctx); };
-  if (n == "COUNT") {
-    if (!e.star && argc != 1) Fail("ORA-00909", "invalid number of arguments", e.pos);
-    e.type = SqlType::Of(TypeKind::Number);
-  } else if (n == "SUM" || n == "AVG") {
-    RequireNumberLike(*a[0]);
-    e.type = SqlType::Of(TypeKind::Number);
-  } else if (n == "MIN" || n == "MAX") {
-    e.type = a[0]->type;
-  } else if (n == "NVL" || n == "COALESCE") {
-    std::vector<const Expr*> r;
-    for (auto& x : a) r.push_back(x.get());
-    e.type = ResultTypeOf(r, ctx);
-  } else if (n == "NVL2") {
-    e.type = ResultTypeOf({a[1].get(), a[2].get()}, ctx);
-  } else if (n == "NULLIF") {
-    CheckComparable(*a[0], *a[1], a[1]->pos);
-    e.type = a[0]->type;
-  } else if (n == "DECODE") {
-    std::vector<const Expr*> results;
-    for (int i = 1; i + 1 < argc; i += 2) {
-      CheckComparable(*a[0], *a[i], a[i]->pos);
-      results.push_back(a[i + 1].get());
-    }
-    if (argc % 2 == 0) results.push_back(a.back().get());
-    e.type = ResultTypeOf(results, ctx);
-  } else if (n == "TRUNC" || n == "ROUND") {
-    if (T(0) == TypeKind::Date) {
-      e.type = SqlType::Of(TypeKind::Date);
-    } else {
-      RequireNumberLike(*a[0]);
-      if (argc == 2) RequireNumberLike(*a[1]);
-      e.type = SqlType::Of(TypeKind::Number);
-    }
-  } else if (n == "TO_CHAR") {
-    int size = argText(0);
-    if (argc >= 2 && a[1]->kind == ExprKind::String) {
-      size = T(0) == TypeKind::Date ? static_cast<int>(a[1]->text.size()) * 2
-                                    : static_cast<int>(a[1]->text.size()) + 1;
-    }
-    e.type = SqlType::Of(TypeKind::Text, Cap(size));
-  } else if (n == "TO_DATE" || n == "$DATE" || n == "$TIMESTAMP" || n == "ADD_MONTHS" || n == "LAST_DAY") {
-    if ((n == "ADD_MONTHS" || n == "LAST_DAY") && T(0) == TypeKind::Number) Inconsistent(TypeKind::Date, TypeKind::Number, a[0]->pos);
-    e.type = SqlType::Of(TypeKind::Date);
-  } else if (n == "TO_NUMBER" || n == "INSTR" || n == "LENGTH" || n == "ABS" || n == "MOD" || n == "CEIL" ||
-             n == "FLOOR" || n == "SIGN" || n == "POWER" || n == "SQRT" || n == "MONTHS_BETWEEN" ||
-             n == "ASCII" || n == "EXTRACT") {
-    if (n == "ABS" || n == "MOD" || n == "CEIL" || n == "FLOOR" || n == "SIGN" || n == "POWER" || n == "SQRT")
-      for (auto& x : a) RequireNumberLike(*x);
-    e.type = SqlType::Of(TypeKind::Number);
-  } else if (n == "SUBSTR") {
-    int size = argText(0);
-    if (argc == 3) size = std::min(size > 0 ? size : kMaxText, std::max(0, LiteralInt(*a[2], size)));
-    e.type = SqlType::Of(T(0) == TypeKind::Clob ? TypeKind::Clob : TypeKind::Text, size);
-  } else if (n == "UPPER" || n == "LOWER" || n == "INITCAP" || n == "TRIM" || n == "LTRIM" || n == "RTRIM" ||
-             n == "TRANSLATE") {
-    e.type = SqlType::Of(T(0) == TypeKind::Clob ? TypeKind::Clob : TypeKind::Text, argText(0));
-  } else if (n == "REPLACE") {
-    e.type = SqlType::Of(T(0) == TypeKind::Clob ? TypeKind::Clob : TypeKind::Text, kMaxText);
-  } else if (n == "LPAD" || n == "RPAD") {
-    e.type = SqlType::Of(TypeKind::Text, Cap(LiteralInt(*a[1], kMaxText)));
-  } else if (n == "GREATEST" || n == "LEAST") {
-    for (int i = 1; i < argc; ++i) CheckComparable(*a[0], *a[i], a[i]->pos);
-    e.type = a[0]->type;
-    if (e.type.kind == TypeKind::Text) {
-      int size = 0;
-      for (int i = 0; i < argc; ++i) size = std::max(size, argText(i));
-      e.type.size = size;
-    }
-  } else if (n == "CHR") {
-    e.type = SqlType::Of(TypeKind::Text, 1);
-  } else if (n == "CONCAT") {
-    e.type = SqlType::Of(TypeKind::Text, Cap(static_cast<long>(argText(0)) + argText(1)));
-  } else if (n == "TO_CLOB") {
-    e.type = SqlType::Of(TypeKind::Clob);
-  } else if (n == "SYS_GUID") {
-    e.type = SqlType::Of(TypeKind::Text, 32);
-  } else {
-    e.type = SqlType::Of(TypeKind::Unknown);
-  }
+  e.type = e.builtin->type(e, ctx);
 }
 
 }  // namespace korva::dbe::oracle
