@@ -35,7 +35,7 @@ missing=$(find "$scratch/usr" -type f \( -perm -u+x -o -name '*.so*' \) -exec ld
 "$scratch/usr/bin/korva-sql" --version
 
 echo "== $build/$deb"
-dpkg-deb --info "$deb" | sed -n '/Package:/,$p'
+dpkg-deb --field "$deb"
 if command -v lintian >/dev/null; then
   echo "== lintian"
   lintian --display-info --pedantic "$deb" || fail "lintian found errors"
