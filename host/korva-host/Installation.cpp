@@ -1,11 +1,35 @@
 #include "Installation.h"
 
+#include <dlfcn.h>
+#include <link.h>
 #include <unistd.h>
 
 #include <climits>
 #include <cstdlib>
+#include <memory>
 
 namespace korva::host {
+
+std::string FindLibrary(const std::string& name) {
+  void* self = ::dlopen(nullptr, RTLD_NOW);
+  if (!self) return {};
+  std::string found;
+  Dl_serinfo size;
+  if (::dlinfo(self, RTLD_DI_SERINFOSIZE, &size) == 0) {
+    std::unique_ptr<char[]> buf(new char[size.dls_size]);
+    auto* info = reinterpret_cast<Dl_serinfo*>(buf.get());
+    *info = size;
+    if (::dlinfo(self, RTLD_DI_SERINFOSIZE, info) == 0 && ::dlinfo(self, RTLD_DI_SERINFO, info) == 0) {
+      for (unsigned i = 0; i < info->dls_cnt && found.empty(); ++i) {
+        const std::filesystem::path file = std::filesystem::path(info->dls_serpath[i].dls_name) / name;
+        std::error_code ec;
+        if (std::filesystem::is_regular_file(file, ec)) found = file.lexically_normal().string();
+      }
+    }
+  }
+  ::dlclose(self);
+  return found;
+}
 
 std::filesystem::path ExecutableFolder() {
   char buf[PATH_MAX];
