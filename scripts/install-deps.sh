@@ -12,6 +12,7 @@ PACKAGES=(
   libxlsxwriter-dev libcups2-dev cups cups-client cups-bsd
   fonts-liberation fonts-liberation2 fonts-dejavu-core fontconfig
   poppler-utils xvfb xauth xdotool imagemagick
+  postgresql-15 libpq-dev
   file lintian desktop-file-utils man-db
 )
 

@@ -21,12 +21,6 @@ std::string Predicado(const std::string& operador, const std::string& valor) {
   return operador + " " + QuotedStr(palavra) + " ";
 }
 
-std::string LinhaFiltro(const std::string& coluna, TCaixa caixa, const std::string& operador,
-                        const std::string& palavra) {
-  return "WHERE " + ExpressaoColuna("\"" + coluna + "\"", caixa) + " " +
-         Predicado(operador, ConverterCaixa(palavra, caixa));
-}
-
 TFiltro FiltroComParametro(const std::string& coluna, TCaixa caixa, const std::string& operador,
                            const std::string& palavra, const std::string& parametro) {
   const std::string p = Trim(ConverterCaixa(palavra, caixa));
@@ -193,10 +187,12 @@ void TF_PesquisaGlobal5::Localizar1Click(TObject*) {
 void TF_PesquisaGlobal5::B_LocalizaClick(TObject*) {
   {
     pesquisa::TAmpulheta ampulheta;
-    clause::ReplaceFilter(Query->SQL(),
-                          pesquisa::LinhaFiltro(pesquisa::TextoSelecionado(ComboBox1),
-                                                pesquisa::CaixaEscolhida(RadioMaiuscula, RadioMinuscula),
-                                                pesquisa::TextoSelecionado(ComboBox2), Word_Search->Text()));
+    // The word travels as a parameter: it can never change what the statement does.
+    const pesquisa::TFiltro filtro = pesquisa::FiltroComParametro(
+        pesquisa::TextoSelecionado(ComboBox1), pesquisa::CaixaEscolhida(RadioMaiuscula, RadioMinuscula),
+        pesquisa::TextoSelecionado(ComboBox2), Word_Search->Text(), pesquisa::kParametroPalavra);
+    clause::ReplaceFilter(Query->SQL(), filtro.linha);
+    Query->ParamByName(pesquisa::kParametroPalavra).SetAsString(filtro.valor);
     Query->Open();
   }
   pesquisa::ConfirmarUnicaLinha(*Query, B_OK);

@@ -34,11 +34,6 @@ enum class TCaixa { Maiusculas, Minusculas, Identico };
 // word is trimmed and written as a string literal; it always ends in a blank.
 std::string Predicado(const std::string& operador, const std::string& valor);
 
-// "WHERE <column expression> <comparison>" for the column name as listed,
-// the case choice, the mode text and the word as typed.
-std::string LinhaFiltro(const std::string& coluna, TCaixa caixa, const std::string& operador,
-                        const std::string& palavra);
-
 // The word in the case the choice asks for: every letter changes, accented
 // ones too, as the engine's Upper and Lower change the column.
 std::string ConverterCaixa(const std::string& palavra, TCaixa caixa);
@@ -51,6 +46,8 @@ std::string ExpressaoColuna(const std::string& colunaCitada, TCaixa caixa);
 // of in its text, and the value to bind: the trimmed word in the chosen case,
 // with the percent signs of the LIKE modes ("Contendo", "Iniciado",
 // "Finalizado"); the other modes compare with the word itself.
+// The parameter the grid dialogs bind the user's word to.
+inline constexpr const char* kParametroPalavra = "PALAVRA_PESQUISA";
 struct TFiltro {
   std::string linha;  // "WHERE Upper("Nome") LIKE :parametro "
   std::string valor;

@@ -210,10 +210,11 @@ void TF_PesquisaGlobal5Report::B_LocalizaClick(TObject*) {
   MontarConsulta();
   {
     pesquisa::TAmpulheta ampulheta;
-    clause::ReplaceFilter(Query->SQL(),
-                          pesquisa::LinhaFiltro(pesquisa::TextoSelecionado(ComboBox1),
-                                                pesquisa::CaixaEscolhida(RadioMaiuscula, RadioMinuscula),
-                                                pesquisa::TextoSelecionado(ComboBox2), Word_Search->Text()));
+    // The word travels as a parameter: it can never change what the statement does.
+    const pesquisa::TFiltro filtro = pesquisa::FiltroComParametro(
+        pesquisa::TextoSelecionado(ComboBox1), pesquisa::CaixaEscolhida(RadioMaiuscula, RadioMinuscula),
+        pesquisa::TextoSelecionado(ComboBox2), Word_Search->Text(), pesquisa::kParametroPalavra);
+    clause::ReplaceFilter(Query->SQL(), filtro.linha);
     if (pnlAtivo->Visible()) {
       // No ordering follows the marker here, so this continues the filter.
       const std::string& campo = parametrosPesquisa.nomeCampoAtivo;
@@ -221,6 +222,7 @@ void TF_PesquisaGlobal5Report::B_LocalizaClick(TObject*) {
       else if (chkInativos->Checked() && !chkAtivos->Checked()) Query->SQL().Add(" AND " + campo + " = 0 ");
       else Query->SQL().Add("");
     }
+    Query->ParamByName(pesquisa::kParametroPalavra).SetAsString(filtro.valor);
     Query->Close();
     Query->Open();
   }

@@ -1,8 +1,10 @@
-// Oracle meaning of SQL run through the dialect layer on raw SQLite: tables
-// of statements, fixture data and the rows Oracle returns for them.
+// Oracle meaning of SQL run through the dialect layer: tables of
+// statements, fixture data and the rows Oracle returns for them, on raw
+// SQLite and, through the engine, on a PostgreSQL server.
 #include <gtest/gtest.h>
 
 #include "oracle_harness.h"
+#include "server_bench.h"
 #include "rtl/DateTime.h"
 
 using namespace korva;
@@ -24,9 +26,27 @@ struct ErrorCase {
   const char* error;   // expected start of the message
 };
 
-class Conformance : public ::testing::Test {
+// The backend is the parameter: "sqlite" or "postgres".
+class Conformance : public ::testing::TestWithParam<const char*> {
 protected:
+  bool Server() const { return std::string(GetParam()) == "postgres"; }
+
+  Rows Run(const std::string& sql, const Binds& binds = {}) {
+    return server ? server->Run(sql, binds) : b.Run(sql, binds);
+  }
+
+  // The text the backend ran last, for failure messages.
+  std::string Text() const { return server ? std::string() : "sqlite: " + b.last.sqlite; }
+
   void SetUp() override {
+    if (Server()) {
+      if (ServerUrl().empty()) GTEST_SKIP() << kNoServer;
+      server = std::make_unique<ServerBench>(ServerUrl());
+      // Each test starts from the same tables.
+      for (const char* drop : {"drop view korva_ven.v_rom", "drop table korva_ven.romaneio", "drop table korva.cli",
+                               "drop table korva.setor", "drop table korva.ped"})
+        server->ErrorOf(drop);
+    }
     b.AddRoutine("KORVA", "PKG_KORVA", "GET_EMPRESA", true, FieldType::Float, 0, 0,
                  [](SessionState& s, const std::vector<Variant>&) {
                    auto it = s.packageVars.find("KORVA.PKG_KORVA.EMPRESA");
@@ -54,39 +74,44 @@ protected:
              "insert into korva.ped values (102, 2, null, to_date('10/03/2026', 'DD/MM/YYYY'), null, null)",
              "insert into korva.ped values (103, 9, 3, null, null, null)",
          })
-      b.Run(sql);
+      Run(sql);
   }
+
 
   void Check(const std::vector<Case>& cases) {
     for (const Case& c : cases) {
       SCOPED_TRACE(std::string(c.what) + ": " + c.sql);
       Rows rows;
       try {
-        rows = b.Run(c.sql, c.binds);
+        rows = Run(c.sql, c.binds);
       } catch (const korva::Exception& e) {
-        ADD_FAILURE() << e.Message << "\n  sqlite: " << b.last.sqlite;
+        ADD_FAILURE() << e.Message << "\n  " << Text();
         continue;
       }
-      EXPECT_EQ(rows, c.rows) << "sqlite: " << b.last.sqlite;
+      EXPECT_EQ(rows, c.rows) << Text();
     }
   }
 
   void CheckErrors(const std::vector<ErrorCase>& cases) {
     for (const ErrorCase& c : cases) {
       SCOPED_TRACE(std::string(c.what) + ": " + c.sql);
-      const std::string e = b.ErrorOf(c.sql);
+      const std::string e = server ? server->ErrorOf(c.sql) : b.ErrorOf(c.sql);
       EXPECT_EQ(e.substr(0, std::string(c.error).size()), c.error) << e;
     }
   }
 
   Bench b;
+  std::unique_ptr<ServerBench> server;
 };
+
+// Tests that look into the SQLite bench (its catalog, routines, translation).
+constexpr const char* kBenchOnly = "reads the SQLite bench's translation, catalog or routines";
 
 Variant Day(int y, int m, int d) { return Variant::FromDateTime(EncodeDate(y, m, d)); }
 
 }  // namespace
 
-TEST_F(Conformance, NullsAndEmptyText) {
+TEST_P(Conformance, NullsAndEmptyText) {
   Check({
       {"'' is NULL", "select count(*) from korva.cli where nome = ''", {{"0"}}},
       {"'' IS NULL holds", "select count(*) from korva.cli where nome is null", {{"1"}}},
@@ -100,7 +125,7 @@ TEST_F(Conformance, NullsAndEmptyText) {
   });
 }
 
-TEST_F(Conformance, DecodeNvlCase) {
+TEST_P(Conformance, DecodeNvlCase) {
   Check({
       {"DECODE matches NULL with NULL", "select decode(null, null, 'igual', 'diferente') from dual", {{"igual"}}},
       {"DECODE of a null column",
@@ -131,13 +156,13 @@ TEST_F(Conformance, DecodeNvlCase) {
   });
 }
 
-TEST_F(Conformance, DatesAsText) {
+TEST_P(Conformance, DatesAsText) {
   Check({
       {"default NLS_DATE_FORMAT", "select data || '' from korva.ped where id = 100", {{"05-MAR-26"}}},
       {"date bind concatenated", "select :a || ' a ' || :b from dual", {{"05-MAR-26 a 31-MAR-26"}},
        {{"A", Day(2026, 3, 5)}, {"B", Day(2026, 3, 31)}}},
   });
-  b.Run("ALTER SESSION SET NLS_DATE_FORMAT = 'DD/MM/YYYY'");
+  Run("ALTER SESSION SET NLS_DATE_FORMAT = 'DD/MM/YYYY'");
   Check({
       {"session format", "select data || '' from korva.ped where id = 101", {{"06/03/2026"}}},
       {"date bind concatenated", "select (:data_inicial || ' à ' || :data_final) p from dual",
@@ -162,7 +187,7 @@ TEST_F(Conformance, DatesAsText) {
   });
 }
 
-TEST_F(Conformance, NumbersAndText) {
+TEST_P(Conformance, NumbersAndText) {
   Check({
       {"division is exact", "select 7/2, 6/3, -1/4 from dual", {{"3.5", "2", "-0.25"}}},
       {"numbers become text as Oracle shows them",
@@ -197,7 +222,7 @@ TEST_F(Conformance, NumbersAndText) {
 
 // One call of every built-in function the other tables leave out, as Oracle
 // answers it; and the argument checks every call goes through.
-TEST_F(Conformance, BuiltinFunctions) {
+TEST_P(Conformance, BuiltinFunctions) {
   Check({
       {"AVG skips NULL", "select avg(valor) from korva.ped", {{"43.5"}}},
       {"NULLIF", "select nullif(1, 1), nullif('a', 'b') from dual", {{"<null>", "a"}}},
@@ -247,8 +272,8 @@ TEST_F(Conformance, BuiltinFunctions) {
   });
 }
 
-TEST_F(Conformance, Pseudocolumns) {
-  b.session.user = "VENDAS";
+TEST_P(Conformance, Pseudocolumns) {
+  (server ? server->conn->Session() : b.session).user = "VENDAS";
   Check({
       {"USER without parentheses", "select user, trim(user) usuario from dual", {{"VENDAS", "VENDAS"}}},
       {"SYSDATE without parentheses", "select count(*) from dual where sysdate > to_date('01/01/2020', 'DD/MM/YYYY')",
@@ -259,7 +284,7 @@ TEST_F(Conformance, Pseudocolumns) {
   });
 }
 
-TEST_F(Conformance, Aggregates) {
+TEST_P(Conformance, Aggregates) {
   Check({
       {"SUM COUNT MIN MAX", "select count(*), count(valor), sum(valor), min(valor), max(data) - trunc(min(data)) from korva.ped",
        {{"4", "3", "130.5", "3", "5"}}},
@@ -275,7 +300,7 @@ TEST_F(Conformance, Aggregates) {
   });
 }
 
-TEST_F(Conformance, Subqueries) {
+TEST_P(Conformance, Subqueries) {
   Check({
       {"IN list", "select id from korva.cli where cidade in ('Natal', 'Olinda')", {{"3"}}},
       {"NOT IN list", "select id from korva.cli where setor not in (20) order by id", {{"1"}, {"4"}}},
@@ -301,7 +326,7 @@ TEST_F(Conformance, Subqueries) {
   });
 }
 
-TEST_F(Conformance, Ordering) {
+TEST_P(Conformance, Ordering) {
   Check({
       {"ascending puts NULLs last", "select cidade from korva.cli order by cidade, id",
        {{"Natal"}, {"Recife"}, {"Recife"}, {"<null>"}}},
@@ -314,7 +339,8 @@ TEST_F(Conformance, Ordering) {
   });
 }
 
-TEST_F(Conformance, IdentifiersAndComments) {
+TEST_P(Conformance, IdentifiersAndComments) {
+  if (Server()) GTEST_SKIP() << kBenchOnly;
   Check({
       {"comments anywhere",
        "select /* a */ nome -- b\n from korva.cli /* c */ where id = 1 -- fim", {{"Ana"}}},
@@ -337,7 +363,8 @@ TEST_F(Conformance, IdentifiersAndComments) {
   });
 }
 
-TEST_F(Conformance, ParameterTypesThatChangeTheText) {
+TEST_P(Conformance, ParameterTypesThatChangeTheText) {
+  if (Server()) GTEST_SKIP() << kBenchOnly;
   // The engine translates again with the bound types when they matter.
   dbe::oracle::TranslateOptions none;
   EXPECT_TRUE(Translate("select id from korva.cli where nome = :x", b.catalog, none).dependsOnParamTypes);
@@ -346,7 +373,8 @@ TEST_F(Conformance, ParameterTypesThatChangeTheText) {
   EXPECT_FALSE(Translate("select nome from korva.cli", b.catalog, none).dependsOnParamTypes);
 }
 
-TEST_F(Conformance, FieldTypes) {
+TEST_P(Conformance, FieldTypes) {
+  if (Server()) GTEST_SKIP() << kBenchOnly;
   b.Run("select p.id, nome, data, obs, foto, trunc(data), sysdate, :d, valor || '', to_char(1, 'fm09') "
         "from korva.ped p, korva.cli c where c.rowid is null",
         {{"D", Day(2026, 3, 5)}});
@@ -366,7 +394,8 @@ TEST_F(Conformance, FieldTypes) {
   EXPECT_EQ(c[9].type, FieldType::Text);
 }
 
-TEST_F(Conformance, RoutinesAndBlocks) {
+TEST_P(Conformance, RoutinesAndBlocks) {
+  if (Server()) GTEST_SKIP() << kBenchOnly;
   Check({
       {"a block calls a package procedure", "BEGIN KORVA.PKG_KORVA.SET_EMPRESA(:empresa); END;", {},
        {{"EMPRESA", Variant(5.0)}}},
@@ -380,7 +409,8 @@ TEST_F(Conformance, RoutinesAndBlocks) {
   });
 }
 
-TEST_F(Conformance, Statements) {
+TEST_P(Conformance, Statements) {
+  if (Server()) GTEST_SKIP() << kBenchOnly;
   Check({
       {"CREATE TABLE with Oracle types",
        "create table korva_ven.romaneio (sequencial_romaneio number(10) primary key, data date, placa_veiculo varchar2(8), "
@@ -415,7 +445,7 @@ TEST_F(Conformance, Statements) {
   EXPECT_FALSE(t->columns[0].nullable);
 }
 
-TEST_F(Conformance, Errors) {
+TEST_P(Conformance, Errors) {
   CheckErrors({
       {"division by zero", "select 1/0 from dual", "ORA-01476: divisor is equal to zero"},
       {"unknown table", "select * from korva.nada", "ORA-00942: table or view does not exist (line 1, column 15)"},
@@ -448,3 +478,6 @@ TEST_F(Conformance, Errors) {
       {"unknown date language", "alter session set nls_date_language = 'KLINGON'", "ORA-12705"},
   });
 }
+
+INSTANTIATE_TEST_SUITE_P(Backends, Conformance, ::testing::Values("sqlite", "postgres"),
+                         [](const auto& info) { return std::string(info.param); });

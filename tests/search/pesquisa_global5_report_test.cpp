@@ -110,7 +110,7 @@ TEST_F(PesquisaGlobal5Report, TickedRowsComeBackInResultOrder) {
   EXPECT_EQ(entries, (std::vector<std::string>{"Código", "Nome"}));
   EXPECT_FALSE(flagColumnShown);
   EXPECT_EQ(lines, (std::vector<std::string>{"SELECT T.*  FROM (", kComSel, ") T ", "/* Clausula WHERE */",
-                                             "WHERE Upper(\"Nome\") LIKE '%%' ", "/* Clausula ORDER BY */",
+                                             "WHERE Upper(\"Nome\") LIKE :PALAVRA_PESQUISA ", "/* Clausula ORDER BY */",
                                              " AND ATIVO = 1 "}));
   EXPECT_EQ(Items(list), (std::vector<std::string>{"900001", "900004"}));
   // The record went back to its defaults.

@@ -47,10 +47,11 @@ TEST_F(PesquisaGlobal5, OneRowFoundConfirmsAtOnceWithTheNaturalType) {
   ASSERT_FALSE(v.IsNull());
   EXPECT_EQ(v.ToInt(), 900004);
   EXPECT_NE(v.Type(), VarType::String);
-  // The quote in the word stays a literal; the query is closed on return.
+  // The word travels as a bound value, never in the text; the query is closed on return.
   EXPECT_EQ(Lines(), (std::vector<std::string>{"SELECT * FROM (", kNomesTeste, ")", "/* Clausula WHERE */",
-                                               "WHERE Upper(\"Nome\") LIKE '%D''AVILA%' ",
+                                               "WHERE Upper(\"Nome\") LIKE :PALAVRA_PESQUISA ",
                                                "/* Clausula ORDER BY */"}));
+  EXPECT_EQ(f->Query->ParamByName("PALAVRA_PESQUISA").AsString(), "%D'AVILA%");
   EXPECT_FALSE(f->Query->Active());
   EXPECT_TRUE(Application().Reports.empty());
   EXPECT_EQ(Screen().Cursor(), crDefault);
@@ -77,7 +78,7 @@ TEST_F(PesquisaGlobal5, SeveralRowsAbortSilentlyAndKeepTheFocusThenTitleClickKee
   EXPECT_EQ(afterTitle, afterSearch);
   // One filter and exactly one ordering line, the last click's.
   EXPECT_EQ(linesAfterTitle, (std::vector<std::string>{"SELECT * FROM (", kNomesTeste, ")", "/* Clausula WHERE */",
-                                                       "WHERE Upper(\"Nome\") LIKE '%ABC%' ",
+                                                       "WHERE Upper(\"Nome\") LIKE :PALAVRA_PESQUISA ",
                                                        "/* Clausula ORDER BY */", "ORDER BY \"Código\""}));
   EXPECT_TRUE(ShownMessages().empty());
   EXPECT_TRUE(Application().Reports.empty());
@@ -111,6 +112,9 @@ TEST_F(PesquisaGlobal5, CaseChoiceAndModesFilterAsTheUserExpects) {
       {"RadioMaiuscula", "=", "", {}},
       // Wildcards typed by the user act as wildcards.
       {"RadioIdentico", "Iniciado", "TESTE _bc", {"TESTE Abc", "TESTE abc"}},
+      // A word shaped like SQL is only a word.
+      {"RadioIdentico", "=", "x' OR '1'='1", {}},
+      {"RadioIdentico", "Contendo", "') OR 1=1 --", {}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(std::string(c.radio) + " " + c.mode + " [" + c.word + "]");

@@ -1,5 +1,5 @@
 // The database engine as its clients see it: a Connection is one open
-// database file with one session (user, NLS settings, package variables,
+// database file (or one PostgreSQL server connection) with one session (user, NLS settings, package variables,
 // enabled roles). The host opens a connection and passes its handle to the
 // module; the module adopts the handle and works in the same session.
 //
@@ -56,7 +56,10 @@ private:
 
 class Connection {
 public:
-  // Opens (and by default creates) the database file. Raises EDatabaseError.
+  // Opens (and by default creates) the database file, or connects to the
+  // PostgreSQL server a URL names (postgresql://user@host/db; a host that
+  // is a folder is the server's Unix socket, e.g. postgresql://u@%2Ftmp%2Fpg/db).
+  // Raises EDatabaseError; a password in the URL never appears in a message.
   static std::unique_ptr<Connection> Open(const std::string& path, const ConnectOptions& options = {});
   ~Connection();  // closes; the handle becomes invalid, open cursors fail from then on
   Connection(const Connection&) = delete;
@@ -68,7 +71,7 @@ public:
   static Connection& FromHandle(DBHandle handle);
   static bool IsOpenHandle(DBHandle handle);
 
-  const std::string& Path() const;
+  const std::string& Path() const;   // a server URL without its password
   const std::string& SessionName() const;
   SessionState& Session();
 
@@ -94,6 +97,7 @@ public:
 
 private:
   explicit Connection(std::shared_ptr<Impl> impl);
+  static std::unique_ptr<Connection> OpenServer(const std::string& url, const ConnectOptions& options);
   std::shared_ptr<Impl> impl_;
 };
 

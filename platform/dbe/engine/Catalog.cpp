@@ -119,13 +119,13 @@ void FileCatalog::Load() {
   }
 }
 
-const oracle::CatalogTable* FileCatalog::FindTable(std::string_view schema, std::string_view name) const {
+const oracle::CatalogTable* EngineCatalog::FindTable(std::string_view schema, std::string_view name) const {
   std::string s = schema.empty() ? DefaultSchema() : std::string(schema);
   auto it = tables_.find({s, std::string(name)});
   return it == tables_.end() ? nullptr : &it->second;
 }
 
-const oracle::CatalogRoutine* FileCatalog::FindRoutine(std::string_view schema, std::string_view package,
+const oracle::CatalogRoutine* EngineCatalog::FindRoutine(std::string_view schema, std::string_view package,
                                                        std::string_view name) const {
   RoutineDef def;
   std::string s = schema.empty() ? DefaultSchema() : std::string(schema);
@@ -142,7 +142,7 @@ const oracle::CatalogRoutine* FileCatalog::FindRoutine(std::string_view schema, 
   return &r;
 }
 
-std::string FileCatalog::DefaultSchema() const {
+std::string EngineCatalog::DefaultSchema() const {
   return session_->currentSchema.empty() ? session_->user : session_->currentSchema;
 }
 

@@ -7,6 +7,7 @@
 #include <unordered_set>
 
 #include "Internal.h"
+#include "PgDriver.h"
 #include "rtl/Exceptions.h"
 
 #if __has_include("dbe/oracle/Functions.h")
@@ -41,6 +42,8 @@ void Connection::Impl::Close() {
   for (auto& [sql, stmt] : control) sqlite3_finalize(stmt);
   control.clear();
   owner = nullptr;
+  catalog.reset();
+  pg.reset();
   if (db) {
     sqlite3_close_v2(db);
     db = nullptr;
@@ -48,7 +51,7 @@ void Connection::Impl::Close() {
 }
 
 void Connection::Impl::CheckOpen() const {
-  if (!db || !owner) throw EDatabaseError("ORA-03114: not connected to ORACLE");
+  if ((!db && !pg) || !owner) throw EDatabaseError("ORA-03114: not connected to ORACLE");
 }
 
 // ---------------------------------------------------------------- slots
@@ -88,6 +91,7 @@ Connection::Connection(std::shared_ptr<Impl> impl) : impl_(std::move(impl)) {}
 
 std::unique_ptr<Connection> Connection::Open(const std::string& path, const ConnectOptions& options) {
   if (path.empty()) throw EDatabaseError("ORA-12154: no database file given");
+  if (IsServerUrl(path)) return OpenServer(path, options);
   const std::string cannot = "ORA-01157: cannot identify/lock data file ";
   const bool plainFile = path != ":memory:" && path.rfind("file:", 0) != 0;
   if (!options.create && plainFile && ::access(path.c_str(), F_OK) != 0 && errno == ENOENT)
@@ -180,8 +184,33 @@ Variant Connection::QueryValue(std::string_view oracleSql, const ParamValues& pa
   return cur->Value(0);
 }
 
+std::unique_ptr<Connection> Connection::OpenServer(const std::string& url, const ConnectOptions& options) {
+  auto impl = std::make_shared<Impl>();
+  impl->path = RedactUrl(url);
+  impl->sessionName = options.session;
+  impl->session.user = Upper(options.user.empty() ? std::string("KORVA") : options.user);
+  std::unique_ptr<Connection> conn(new Connection(impl));
+  impl->owner = conn.get();
+  try {
+    PgOpen(*impl, url, options);
+    impl->catalog = MakePgCatalog(*impl);
+  } catch (const EDatabaseError&) {
+    impl->Close();
+    throw;
+  }
+  std::lock_guard<std::mutex> lock(HandleMutex());
+  LiveHandles().insert(conn.get());
+  return conn;
+}
+
 void Connection::StartTransaction() {
   impl_->CheckOpen();
+  if (impl_->pg) {
+    if (PgInTransaction(*impl_)) throw EDatabaseError("A transaction is already active");
+    PgExecSimple(*impl_, "BEGIN");
+    impl_->explicitTransaction = true;
+    return;
+  }
   if (!sqlite3_get_autocommit(impl_->db))
     throw EDatabaseError("A transaction is already active");
   ExecControl(*impl_, "BEGIN");
@@ -191,16 +220,25 @@ void Connection::StartTransaction() {
 void Connection::Commit() {
   impl_->CheckOpen();
   impl_->explicitTransaction = false;
+  if (impl_->pg) {
+    if (PgInTransaction(*impl_)) PgExecSimple(*impl_, "COMMIT");
+    return;
+  }
   if (!sqlite3_get_autocommit(impl_->db)) ExecControl(*impl_, "COMMIT");
 }
 
 void Connection::Rollback() {
   impl_->CheckOpen();
   impl_->explicitTransaction = false;
+  if (impl_->pg) {
+    if (PgInTransaction(*impl_)) PgExecSimple(*impl_, "ROLLBACK");
+    return;
+  }
   if (!sqlite3_get_autocommit(impl_->db)) ExecControl(*impl_, "ROLLBACK");
 }
 
 bool Connection::InTransaction() const {
+  if (impl_->pg) return PgInTransaction(*impl_);
   return impl_->db && !sqlite3_get_autocommit(impl_->db);
 }
 

@@ -17,15 +17,34 @@
 
 namespace korva::dbe {
 
-// The catalog of tables and views (their Oracle column types) kept in the
-// database file beside the data, and the routines of the registry.
-class FileCatalog : public oracle::Catalog {
+// The catalog a driver keeps beside the data: the tables and views created
+// through the dialect with their Oracle column types, and the routines of
+// the registry.
+class EngineCatalog : public oracle::Catalog {
 public:
-  FileCatalog(sqlite3* db, SessionState* session) : db_(db), session_(session) {}
+  explicit EngineCatalog(SessionState* session) : session_(session) {}
   const oracle::CatalogTable* FindTable(std::string_view schema, std::string_view name) const override;
   const oracle::CatalogRoutine* FindRoutine(std::string_view schema, std::string_view package,
                                             std::string_view name) const override;
   std::string DefaultSchema() const override;
+
+  // Reloads the tables when another statement or connection changed them.
+  virtual void Refresh() = 0;
+  virtual void Record(const oracle::CatalogTable& table) = 0;
+  // Drops the entries whose table no longer exists.
+  virtual void Prune() = 0;
+  virtual std::vector<std::string> Schemas() = 0;
+
+protected:
+  SessionState* session_;
+  std::map<std::pair<std::string, std::string>, oracle::CatalogTable> tables_;
+  mutable std::map<std::string, oracle::CatalogRoutine> routines_;
+};
+
+// The catalog kept in the database file.
+class FileCatalog : public EngineCatalog {
+public:
+  FileCatalog(sqlite3* db, SessionState* session) : EngineCatalog(session), db_(db) {}
 
   // What an opened file holds, found by reading only: nothing yet (a new or
   // zero-length file), a Korva database (it has the metadata tables), or anything
@@ -35,23 +54,19 @@ public:
   static Contents Identify(sqlite3* db);
   // Creates the metadata tables when missing.
   static void Install(sqlite3* db);
-  // Reloads the tables when the file's schema changed since the last load.
-  void Refresh();
-  void Record(const oracle::CatalogTable& table);
-  // Drops the entries whose SQLite table no longer exists.
-  void Prune();
-  std::vector<std::string> Schemas();
+  void Refresh() override;
+  void Record(const oracle::CatalogTable& table) override;
+  void Prune() override;
+  std::vector<std::string> Schemas() override;
 
 private:
   void Load();
   sqlite3* db_;
-  SessionState* session_;
   int loadedVersion_ = -1;
-  std::map<std::pair<std::string, std::string>, oracle::CatalogTable> tables_;
-  mutable std::map<std::string, oracle::CatalogRoutine> routines_;
 };
 
 struct StatementSlot;
+struct PgSession;
 
 struct Connection::Impl {
   ~Impl();
@@ -59,10 +74,11 @@ struct Connection::Impl {
   void CheckOpen() const;            // raises ORA-03114 once closed
 
   sqlite3* db = nullptr;
+  std::unique_ptr<PgSession> pg;     // set instead of `db` for a server
   Connection* owner = nullptr;       // null once closed
   std::string path, sessionName;
   SessionState session;
-  std::unique_ptr<FileCatalog> catalog;
+  std::unique_ptr<EngineCatalog> catalog;
   std::set<StatementSlot*> slots;    // prepared SQLite statements to finalize on close
   std::exception_ptr pending;        // raised by a routine inside SQLite
   std::map<std::string, sqlite3_stmt*> control;  // SAVEPOINT/RELEASE/... kept prepared

@@ -4,9 +4,11 @@
 #include <sys/random.h>
 
 #include <array>
+#include <cstdlib>
 #include <cstring>
 
 #include "Internal.h"
+#include "PgDriver.h"
 #include "dbe/Routines.h"
 #include "rtl/Exceptions.h"
 
@@ -150,9 +152,39 @@ struct Row {
   int iterations = 0;
 };
 
+std::vector<std::uint8_t> FromHex(const char* p) {
+  std::vector<std::uint8_t> out;
+  auto nibble = [](char c) { return c <= '9' ? c - '0' : (c | 0x20) - 'a' + 10; };
+  if (p[0] == '\\' && p[1] == 'x') p += 2;
+  for (; p[0] && p[1]; p += 2) out.push_back(static_cast<std::uint8_t>(nibble(p[0]) * 16 + nibble(p[1])));
+  return out;
+}
+
+std::string ToHex(const std::uint8_t* p, std::size_t n) {
+  static const char* hex = "0123456789abcdef";
+  std::string s = "\\x";
+  for (std::size_t i = 0; i < n; ++i) {
+    s += hex[p[i] >> 4];
+    s += hex[p[i] & 15];
+  }
+  return s;
+}
+
 Row ReadRole(Connection& c, const std::string& role) {
   auto& impl = c.impl();
   impl.CheckOpen();
+  if (impl.pg) {
+    PGresult* r = PgExec(impl, "SELECT salt, hash, iterations FROM \"korva$roles\" WHERE role_name = $1", {role});
+    Row row;
+    if (PQntuples(r) == 1) {
+      row.found = true;
+      row.salt = FromHex(PQgetvalue(r, 0, 0));
+      row.hash = FromHex(PQgetvalue(r, 0, 1));
+      row.iterations = std::atoi(PQgetvalue(r, 0, 2));
+    }
+    PQclear(r);
+    return row;
+  }
   sqlite3_stmt* st = nullptr;
   const char* sql = "SELECT salt, hash, iterations FROM \"korva$roles\" WHERE role_name = ?1";
   if (sqlite3_prepare_v2(impl.db, sql, -1, &st, nullptr) != SQLITE_OK) {
@@ -185,6 +217,12 @@ void CreateRole(Connection& connection, std::string_view role, std::string_view 
   if (ReadRole(connection, name).found) throw EDatabaseError("ORA-01921: role name '" + name + "' conflicts with another user or role name");
   auto salt = RandomSalt();
   Digest hash = Pbkdf2(std::string(password), salt, kIterations);
+  if (impl.pg) {
+    PQclear(PgExec(impl, "INSERT INTO \"korva$roles\"(role_name, salt, hash, iterations) VALUES($1, $2, $3, $4)",
+                   {name, ToHex(salt.data(), salt.size()), ToHex(hash.data(), hash.size()),
+                    std::to_string(kIterations)}));
+    return;
+  }
   sqlite3_stmt* st = nullptr;
   const char* sql = "INSERT INTO \"korva$roles\"(role_name, salt, hash, iterations) VALUES(?1, ?2, ?3, ?4)";
   if (sqlite3_prepare_v2(impl.db, sql, -1, &st, nullptr) != SQLITE_OK) {
@@ -204,6 +242,11 @@ void DropRole(Connection& connection, std::string_view role) {
   std::string name = RoleName(role);
   auto& impl = connection.impl();
   if (!ReadRole(connection, name).found) throw EDatabaseError("ORA-01919: role '" + name + "' does not exist");
+  if (impl.pg) {
+    PQclear(PgExec(impl, "DELETE FROM \"korva$roles\" WHERE role_name = $1", {name}));
+    impl.session.enabledRoles.erase(name);
+    return;
+  }
   sqlite3_stmt* st = nullptr;
   sqlite3_prepare_v2(impl.db, "DELETE FROM \"korva$roles\" WHERE role_name = ?1", -1, &st, nullptr);
   sqlite3_bind_text(st, 1, name.c_str(), -1, SQLITE_TRANSIENT);

@@ -3,9 +3,11 @@
 // is a single SQLite statement stepped one row per Next(); everything else
 // (DML, DDL with its catalog entry, session settings, roles, anonymous
 // blocks) runs through RunTranslation.
+#include <cstdlib>
 #include <cstring>
 
 #include "Internal.h"
+#include "PgDriver.h"
 #include "dbe/Routines.h"
 #include "rtl/Exceptions.h"
 
@@ -31,6 +33,7 @@ struct Cursor::Impl {
   bool eof = false;
   bool onRow = false;
   bool valid = true;                      // false once the statement re-opened or went away
+  std::unique_ptr<PgStream> stream;       // a server's rows
 
   sqlite3_stmt* Stmt() {
     if (!valid || !owner) throw EDatabaseError("The cursor was closed");
@@ -43,6 +46,7 @@ namespace {
 // The statement re-opens or changes: its open cursor, if any, ends.
 void EndCursor(Statement::Impl& s) {
   if (!s.cursor) return;
+  if (s.cursor->stream) s.cursor->stream->Abandon();
   s.cursor->valid = false;
   s.cursor->owner = nullptr;
   s.cursor = nullptr;
@@ -171,6 +175,8 @@ std::int64_t StepToEnd(Connection::Impl& conn, sqlite3_stmt* stmt, StatementKind
 std::int64_t RunTranslation(Connection::Impl& conn, const oracle::Translation& t, const ParamValues& values,
                             sqlite3_stmt* prepared) {
   conn.CheckOpen();
+  if (conn.pg && t.kind != StatementKind::AlterSession && t.kind != StatementKind::SetRole)
+    return PgRun(conn, t, values);
   switch (t.kind) {
     case StatementKind::Select:
     case StatementKind::Insert:
@@ -240,11 +246,12 @@ namespace {
 
 void Retranslate(Statement::Impl& s) {
   s.conn->catalog->Refresh();
+  s.options.target = s.conn->pg ? oracle::Target::Postgres : oracle::Target::Sqlite;
   s.translation = oracle::Translate(s.text, *s.conn->catalog, s.options);
   s.paramNames.clear();
   CollectParams(s.translation, s.paramNames);
   s.query.reset();
-  if (IsDataStatement(s.translation.kind)) {
+  if (IsDataStatement(s.translation.kind) && !s.conn->pg) {
     s.query = std::make_unique<StatementSlot>(s.conn, s.translation.sqlite);
     s.query->Get();  // SQLite's own complaints surface at prepare time
   }
@@ -283,7 +290,9 @@ void MatchBoundTypes(Statement::Impl& s) {
     if (t != FieldType::Unknown) wanted.paramTypes[name] = t;
   }
   if (wanted.paramTypes == s.options.paramTypes) return;
-  if (!s.translation.dependsOnParamTypes && !HasDate(wanted) && !HasDate(s.options)) return;
+  // A server types every parameter in the text: any change of bound type
+  // needs the text again.
+  if (!s.conn->pg && !s.translation.dependsOnParamTypes && !HasDate(wanted) && !HasDate(s.options)) return;
   EndCursor(s);
   s.options = std::move(wanted);
   Retranslate(s);
@@ -330,6 +339,14 @@ std::unique_ptr<Cursor> Statement::Open() {
     throw EDatabaseError("ORA-24374: the statement returns no rows to fetch");
   MatchBoundTypes(s);
   EndCursor(s);
+  if (s.conn->pg) {
+    auto ci = std::make_unique<Cursor::Impl>();
+    ci->owner = &s;
+    ci->conn = s.conn;
+    ci->stream = PgOpenStream(*s.conn, s.translation, s.values);
+    s.cursor = ci.get();
+    return std::unique_ptr<Cursor>(new Cursor(std::move(ci)));
+  }
   sqlite3_stmt* st = s.query->Get();
   sqlite3_reset(st);
   BindTranslated(*s.conn, st, s.translation.params, s.values);
@@ -364,7 +381,7 @@ Cursor::Cursor(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}
 Cursor::~Cursor() {
   if (impl_->valid && impl_->owner) {
     if (impl_->owner->cursor == impl_.get()) impl_->owner->cursor = nullptr;
-    if (impl_->owner->query->stmt) sqlite3_reset(impl_->owner->query->stmt);
+    if (impl_->owner->query && impl_->owner->query->stmt) sqlite3_reset(impl_->owner->query->stmt);
   }
 }
 
@@ -376,6 +393,19 @@ const std::vector<FieldDesc>& Cursor::Fields() const {
 bool Cursor::Next() {
   Impl& c = *impl_;
   if (c.eof) return false;
+  if (c.stream) {
+    if (!c.valid || !c.owner) throw EDatabaseError("The cursor was closed");
+    c.onRow = false;
+    try {
+      c.onRow = c.stream->Next();
+    } catch (...) {
+      c.eof = true;
+      throw;
+    }
+    if (c.onRow) ++c.position;
+    else c.eof = true;
+    return c.onRow;
+  }
   sqlite3_stmt* st = c.Stmt();
   c.conn->pending = nullptr;
   int rc = sqlite3_step(st);
@@ -398,7 +428,13 @@ std::int64_t Cursor::Position() const { return impl_->position; }
 
 void Cursor::Rewind() {
   Impl& c = *impl_;
-  sqlite3_reset(c.Stmt());
+  if (c.stream) {
+    if (!c.valid || !c.owner) throw EDatabaseError("The cursor was closed");
+    c.stream.reset();
+    c.stream = PgOpenStream(*c.conn, c.owner->translation, c.owner->values);
+  } else {
+    sqlite3_reset(c.Stmt());
+  }
   c.position = 0;
   c.eof = false;
   c.onRow = false;
@@ -406,16 +442,23 @@ void Cursor::Rewind() {
 
 Variant Cursor::Value(int column) const {
   Impl& c = *impl_;
-  sqlite3_stmt* st = c.Stmt();
+  if (c.stream && (!c.valid || !c.owner)) throw EDatabaseError("The cursor was closed");
+  sqlite3_stmt* st = c.stream ? nullptr : c.Stmt();
   const auto& cols = c.owner->translation.columns;
   if (column < 0 || column >= static_cast<int>(cols.size()))
     throw EDatabaseError("Field index out of range: " + std::to_string(column));
   if (!c.onRow) throw EDatabaseError("No current record");
+  if (c.stream) return PgValue(c.stream->row, column, cols[static_cast<std::size_t>(column)].type);
   return ColumnValue(st, column, cols[static_cast<std::size_t>(column)].type);
 }
 
 bool Cursor::IsNull(int column) const {
   Impl& c = *impl_;
+  if (c.stream) {
+    if (!c.valid || !c.owner) throw EDatabaseError("The cursor was closed");
+    if (!c.onRow || !c.stream->row || column < 0 || column >= PQnfields(c.stream->row)) return true;
+    return PQgetisnull(c.stream->row, 0, column) != 0;
+  }
   sqlite3_stmt* st = c.Stmt();
   if (!c.onRow || column < 0 || column >= sqlite3_column_count(st)) return true;
   return sqlite3_column_type(st, column) == SQLITE_NULL;
@@ -423,6 +466,19 @@ bool Cursor::IsNull(int column) const {
 
 std::int64_t Cursor::CountRows() {
   Impl& c = *impl_;
+  if (c.stream) {
+    if (!c.valid || !c.owner) throw EDatabaseError("The cursor was closed");
+    oracle::Translation count = c.owner->translation;
+    count.sqlite = "SELECT count(*) FROM (" + count.sqlite + ") AS \"c\"";
+    PgSync(*c.conn);
+    std::vector<std::string> text;
+    std::vector<bool> isNull;
+    PgParams(count, c.owner->values, text, isNull);
+    PGresult* r = PgExec(*c.conn, count.sqlite, text, isNull);
+    const std::int64_t n = std::atoll(PQgetvalue(r, 0, 0));
+    PQclear(r);
+    return n;
+  }
   c.Stmt();
   const auto& t = c.owner->translation;
   std::string sql = "SELECT count(*) FROM (" + t.sqlite + ")";

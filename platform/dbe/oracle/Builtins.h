@@ -58,6 +58,10 @@ struct BuiltinFunction {
   CallKind kind;
   TypeRule type;
   SqliteForm sqlite;
+  // How PostgreSQL carries it out: the SQLite form's tree, printed with the
+  // same library names (the engine installs the library on the server),
+  // except that the call is named `postgres` when this is set.
+  const char* postgres = nullptr;
 
   bool Aggregate() const { return kind != CallKind::Scalar; }
 };

@@ -75,7 +75,7 @@ void SqliteOneOrCall(Rewriter& w, ExprPtr& e) {
     e = std::move(only);
     return;
   }
-  PrintAsCall(e, e->builtin->sqlite.fn);
+  PrintAsCall(e, w.CallName(*e->builtin));
 }
 
 // NVL2(x, a, b): CASE WHEN x IS NOT NULL THEN a ELSE b END.
@@ -146,8 +146,8 @@ constexpr BuiltinFunction kRows[] = {
     {"NVL2", 3, 3, Scalar, Nvl2Type, {nullptr, "=", SqliteNvl2}},
     {"NULLIF", 2, 2, Scalar, NullifType, {nullptr, "=", SqliteNullif}},
     {"DECODE", 3, 255, Scalar, DecodeType, {nullptr, "=", SqliteDecode}},
-    {"GREATEST", 1, 255, Scalar, ExtremeType, {"max", "=", SqliteOneOrCall}},
-    {"LEAST", 1, 255, Scalar, ExtremeType, {"min", "=", SqliteOneOrCall}},
+    {"GREATEST", 1, 255, Scalar, ExtremeType, {"max", "=", SqliteOneOrCall}, "ora_greatest"},
+    {"LEAST", 1, 255, Scalar, ExtremeType, {"min", "=", SqliteOneOrCall}, "ora_least"},
     {"SYS_GUID", 0, 0, Scalar, GuidType, {"ora_sys_guid", "=", nullptr, {{"ora_sys_guid", 0, 0, SysGuidFn, false}}}},
 };
 

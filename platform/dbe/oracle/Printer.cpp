@@ -21,6 +21,35 @@ std::string Printer::StringLiteral(const std::string& v) {
   return s + "'";
 }
 
+std::string Printer::TableName(const std::string& schema, const std::string& table, Target target) {
+  if (target == Target::Postgres) return Ident(schema) + "." + Ident(table);
+  return Ident(SqliteTableName(schema, table));
+}
+
+std::string Printer::ColumnType(const std::string& oracleType, const std::string& typeText, Target target) {
+  if (target == Target::Sqlite) return typeText;
+  // Lengths and precisions are checked by the dialect (ORA-12899, ORA-01438)
+  // as on SQLite, so the server's own types stay unbounded.
+  if (oracleType == "NUMBER") return "numeric";
+  if (oracleType == "DATE") return "float8";
+  if (oracleType == "BLOB") return "bytea";
+  return "text";
+}
+
+namespace {
+
+// The PostgreSQL type of a value of `t` (parameters are sent as text).
+const char* PgType(const SqlType& t) {
+  switch (t.kind) {
+    case TypeKind::Number: return "numeric";
+    case TypeKind::Date: return "float8";
+    case TypeKind::Blob: return "bytea";
+    default: return "text";
+  }
+}
+
+}  // namespace
+
 std::string Printer::QueryText(const oracle::Query& q) {
   out_.clear();
   Query(q);
@@ -55,9 +84,15 @@ void Printer::Query(const oracle::Query& q) {
       if (o.position > 0) out_ += std::to_string(o.position);
       else Expr(*o.expr);
       if (o.desc) out_ += " DESC";
-      // SQLite puts NULLs first ascending and last descending.
-      if (o.nulls == 2 && !o.desc) out_ += " NULLS LAST";
-      if (o.nulls == 1 && o.desc) out_ += " NULLS FIRST";
+      // SQLite puts NULLs first ascending and last descending; PostgreSQL
+      // the other way round, as Oracle does.
+      if (Pg()) {
+        if (o.nulls == 1 && !o.desc) out_ += " NULLS FIRST";
+        if (o.nulls == 2 && o.desc) out_ += " NULLS LAST";
+      } else {
+        if (o.nulls == 2 && !o.desc) out_ += " NULLS LAST";
+        if (o.nulls == 1 && o.desc) out_ += " NULLS FIRST";
+      }
     }
   }
 }
@@ -71,7 +106,7 @@ void Printer::CompoundMember(const oracle::Query& q) {
   }
   out_ += "SELECT * FROM (";
   Query(q);
-  out_ += ")";
+  out_ += Pg() ? ") AS \"cq\"" : ")";
 }
 
 void Printer::Block(const QueryBlock& b, const oracle::Query& q) {
@@ -144,7 +179,9 @@ void Printer::FromItem(const TableRef& r) {
 
 void Printer::Leaf(const TableRef& r) {
   switch (r.kind) {
-    case TableRef::Kind::Table: out_ += Ident(r.sqlName); break;
+    case TableRef::Kind::Table:
+      out_ += Pg() ? TableName(r.table->schema, r.table->name, target_) : Ident(r.sqlName);
+      break;
     case TableRef::Kind::Dual: out_ += "(SELECT 'X' AS \"DUMMY\")"; break;
     default:
       out_ += "(";
@@ -170,14 +207,19 @@ void Printer::Expr(const oracle::Expr& e) {
       std::string n = e.text;
       if (!n.empty() && n[0] == '.') n = "0" + n;
       if (!n.empty() && n.back() == '.') n += "0";
-      out_ += n;
+      // A literal is numeric, so that integer literals divide and compare
+      // as Oracle numbers do.
+      out_ += Pg() && n.find_first_of(".eE") == std::string::npos ? n + "::numeric" : n;
       return;
     }
     case ExprKind::String: out_ += StringLiteral(e.text); return;
-    case ExprKind::Bind: out_ += "?" + std::to_string(e.index); return;
+    case ExprKind::Bind:
+      if (Pg()) out_ += "$" + std::to_string(e.index) + "::" + PgType(e.type);
+      else out_ += "?" + std::to_string(e.index);
+      return;
     case ExprKind::Column:
       out_ += Ident(e.source->sqlAlias);
-      if (e.column < 0) out_ += ".rowid";
+      if (e.column < 0) out_ += Pg() ? ".ctid::text" : ".rowid";
       else out_ += "." + Ident(e.source->columns[e.column].sqlName);
       return;
     case ExprKind::Raw: out_ += e.text; return;
@@ -186,8 +228,17 @@ void Printer::Expr(const oracle::Expr& e) {
       Expr(*a[0]);
       out_ += ")";
       return;
-    case ExprKind::Binary:
     case ExprKind::Compare:
+      if (Pg() && e.text == "IS") {
+        out_ += "(";
+        Expr(*a[0]);
+        out_ += " IS NOT DISTINCT FROM ";
+        Expr(*a[1]);
+        out_ += ")";
+        return;
+      }
+      [[fallthrough]];
+    case ExprKind::Binary:
     case ExprKind::And:
     case ExprKind::Or:
       out_ += "(";
@@ -214,6 +265,8 @@ void Printer::Expr(const oracle::Expr& e) {
       if (a.size() > 2) {
         out_ += " ESCAPE ";
         Expr(*a[2]);
+      } else if (Pg()) {
+        out_ += " ESCAPE ''";  // Oracle's LIKE has no escape character of its own
       }
       out_ += ")";
       return;
@@ -246,7 +299,8 @@ void Printer::Expr(const oracle::Expr& e) {
       out_ += ")";
       return;
     case ExprKind::Subquery:
-      if (e.checkSingleRow) {
+      // PostgreSQL refuses a second row itself (mapped to ORA-01427).
+      if (e.checkSingleRow && !Pg()) {
         const std::string col = Ident("sq") + "." + Ident(e.query->columns[0].sqlName);
         out_ += "(SELECT CASE WHEN count(*) > 1 THEN ora_error('ORA-01427', "
                 "'single-row subquery returns more than one row') ELSE max(" + col + ") END FROM (";
@@ -275,7 +329,7 @@ void Printer::Expr(const oracle::Expr& e) {
           if (a[i]->kind == ExprKind::Null) {
             out_ += " IS NULL)";
           } else {
-            out_ += " IS ";
+            out_ += Pg() ? " IS NOT DISTINCT FROM " : " IS ";
             Expr(*a[i]);
             out_ += ")";
           }
@@ -293,18 +347,39 @@ void Printer::Expr(const oracle::Expr& e) {
       return;
     }
     case ExprKind::SqlCall:
-      out_ += e.text + "(";
-      if (e.star) {
-        out_ += "*";
-      } else {
-        if (e.distinct) out_ += "DISTINCT ";
-        List(a);
-      }
-      out_ += ")";
+      Call(e);
       return;
     default:
       Unsupported("expression", e.pos);
   }
+}
+
+// A call of the SQL function library (or of the engine's own functions).
+// ora_concat takes texts on PostgreSQL: numbers are shown as Oracle shows
+// them, anything else is cast.
+void Printer::Call(const oracle::Expr& e) {
+  const auto& a = e.args;
+  out_ += e.text + "(";
+  if (e.star) {
+    out_ += "*";
+  } else if (Pg() && e.text == "ora_concat") {
+    for (std::size_t i = 0; i < a.size(); ++i) {
+      if (i) out_ += ", ";
+      const TypeKind k = a[i]->type.kind;
+      if (k == TypeKind::Number) {
+        out_ += "ora_ntext(";
+        Expr(*a[i]);
+        out_ += ")";
+      } else {
+        Expr(*a[i]);
+        if (k != TypeKind::Text && k != TypeKind::Clob) out_ += "::text";
+      }
+    }
+  } else {
+    if (e.distinct) out_ += "DISTINCT ";
+    List(a);
+  }
+  out_ += ")";
 }
 
 }  // namespace korva::dbe::oracle

@@ -1,16 +1,21 @@
-// Printer of the Oracle dialect: writes the rewritten tree as SQLite text.
-// Every compound expression is parenthesised, every result column is
-// aliased with its own name and every column reference is qualified with
-// the alias of its FROM item, so SQLite never has to guess.
+// Printer of the Oracle dialect: writes the rewritten tree as SQLite or
+// PostgreSQL text. Every compound expression is parenthesised, every result
+// column is aliased with its own name and every column reference is
+// qualified with the alias of its FROM item, so the engine never has to
+// guess. On PostgreSQL a parameter carries its type ($1::numeric), as the
+// server types every expression before it runs.
 #pragma once
 #include <string>
 
+#include "dbe/oracle/Translator.h"
 #include "oracle/Ast.h"
 
 namespace korva::dbe::oracle {
 
 class Printer {
 public:
+  explicit Printer(Target target = Target::Sqlite) : target_(target) {}
+
   std::string QueryText(const Query& q);
   std::string ExprText(const Expr& e);
 
@@ -21,6 +26,10 @@ public:
 
   static std::string Ident(const std::string& name);
   static std::string StringLiteral(const std::string& s);
+  // The table (or view, or index) `table` of `schema` as the target names it.
+  static std::string TableName(const std::string& schema, const std::string& table, Target target);
+  // Column type of a table created on the target.
+  static std::string ColumnType(const std::string& oracleType, const std::string& typeText, Target target);
 
 private:
   void Block(const QueryBlock& b, const oracle::Query& q);
@@ -29,7 +38,10 @@ private:
   void FromItem(const TableRef& r);
   void Leaf(const TableRef& r);
   void List(const std::vector<ExprPtr>& v, std::size_t from = 0);
+  void Call(const oracle::Expr& e);
+  bool Pg() const { return target_ == Target::Postgres; }
 
+  Target target_;
   std::string out_;
 };
 

@@ -49,6 +49,10 @@ TypeKind ComparisonType(const std::vector<ExprPtr*>& ops) {
 
 }  // namespace
 
+const char* Rewriter::CallName(const BuiltinFunction& b) const {
+  return target_ == Target::Postgres && b.postgres ? b.postgres : b.sqlite.fn;
+}
+
 void Rewriter::NoteBind(const Expr& e) {
   if (e.kind == ExprKind::Bind) dependsOnParamTypes_ = true;
 }
@@ -304,7 +308,7 @@ void Rewriter::RewriteCall(ExprPtr& e) {
     }
   }
   const bool star = e->star, distinct = e->distinct;
-  e = SqlCall(form.fn, std::move(e->args), type, pos);
+  e = SqlCall(CallName(*e->builtin), std::move(e->args), type, pos);
   e->star = star;
   e->distinct = distinct;
 }

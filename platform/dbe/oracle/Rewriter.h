@@ -9,6 +9,7 @@
 //     NULL); server routines become korva_call('SCHEMA.PACKAGE.NAME', ...);
 //   - ascending ORDER BY puts NULLs last, descending first.
 #pragma once
+#include "dbe/oracle/Translator.h"
 #include "oracle/Ast.h"
 #include "oracle/Types.h"
 
@@ -22,7 +23,11 @@ void RewriteOuterJoins(QueryBlock& b);
 
 class Rewriter {
 public:
-  explicit Rewriter(const TypeContext& types) : types_(types) {}
+  explicit Rewriter(const TypeContext& types, Target target = Target::Sqlite) : types_(types), target_(target) {}
+
+  Target target() const { return target_; }
+  // The function a built-in's plain call prints on this rewriter's engine.
+  const char* CallName(const BuiltinFunction& b) const;
 
   void RewriteQuery(Query& q);
   void RewriteExpr(ExprPtr& e);
@@ -49,6 +54,7 @@ private:
   void RewriteCase(Expr& e);
 
   const TypeContext& types_;
+  Target target_;
   bool dependsOnParamTypes_ = false;
 };
 

@@ -76,11 +76,11 @@ std::string QuotedTableName(const CatalogTable& t) { return t.schema + "\".\"" +
 class StatementTranslator {
 public:
   StatementTranslator(const Catalog& catalog, const TranslateOptions& options)
-      : catalog_(catalog), resolver_(catalog, options) {}
+      : catalog_(catalog), resolver_(catalog, options), target_(options.target) {}
 
   Translation Run(Statement& st) {
     resolver_.ResolveStatement(st);
-    Rewriter w(resolver_.Types());
+    Rewriter w(resolver_.Types(), target_);
     Translation t;
     t.kind = st.kind;
     switch (st.kind) {
@@ -97,13 +97,13 @@ public:
         t.objectSchema = target->schema;
         t.objectName = target->name;
         t.sqlite = std::string(st.kind == StatementKind::DropTable ? "DROP TABLE " : "DROP VIEW ") +
-                   Printer::Ident(SqliteTableName(target->schema, target->name));
+                   Printer::TableName(target->schema, target->name, target_);
         break;
       }
       case StatementKind::DropIndex: {
         t.objectSchema = st.indexSchema.empty() ? catalog_.DefaultSchema() : st.indexSchema;
         t.objectName = st.indexName;
-        t.sqlite = "DROP INDEX " + Printer::Ident(SqliteTableName(t.objectSchema, t.objectName));
+        t.sqlite = "DROP INDEX " + Printer::TableName(t.objectSchema, t.objectName, target_);
         break;
       }
       case StatementKind::AlterSession:
@@ -125,7 +125,7 @@ public:
 
 private:
   void Select(Statement& st, Rewriter& w, Translation& t) {
-    Printer p;
+    Printer p(target_);
     if (st.procedureCall) {
       Expr& call = *st.call;
       std::string s = "SELECT korva_call(" + Printer::StringLiteral(call.routineName);
@@ -144,11 +144,11 @@ private:
   void Insert(Statement& st, Rewriter& w, Translation& t) {
     const TableRef& target = *st.target;
     const std::vector<int>& cols = st.columnDesc;
-    std::string s = "INSERT INTO " + Printer::Ident(target.sqlName) + " (";
+    std::string s = "INSERT INTO " + Name(target) + " (";
     for (std::size_t i = 0; i < cols.size(); ++i)
       s += (i ? ", " : "") + Printer::Ident(target.columns[cols[i]].sqlName);
     s += ") ";
-    Printer p;
+    Printer p(target_);
     if (!st.query) {
       s += "VALUES (";
       for (std::size_t i = 0; i < st.values.size(); ++i) {
@@ -179,8 +179,8 @@ private:
 
   void Update(Statement& st, Rewriter& w, Translation& t) {
     const TableRef& target = *st.target;
-    Printer p;
-    std::string s = "UPDATE " + Printer::Ident(target.sqlName) + " AS " + Printer::Ident(target.sqlAlias) + " SET ";
+    Printer p(target_);
+    std::string s = "UPDATE " + Name(target) + " AS " + Printer::Ident(target.sqlAlias) + " SET ";
     for (std::size_t i = 0; i < st.sets.size(); ++i) {
       auto& a = st.sets[i];
       w.CoerceTo(a.value, target.columns[a.targetColumn].type);
@@ -190,15 +190,20 @@ private:
     t.sqlite = s + Where(st, w);
   }
 
-  static std::string Where(Statement& st, Rewriter& w) {
+  std::string Where(Statement& st, Rewriter& w) {
     if (!st.where) return {};
     w.RewriteExpr(st.where);
-    return " WHERE " + Printer().ExprText(*st.where);
+    return " WHERE " + Printer(target_).ExprText(*st.where);
+  }
+
+  std::string Name(const TableRef& r) const {
+    return target_ == Target::Postgres ? Printer::TableName(r.table->schema, r.table->name, target_)
+                                       : Printer::Ident(r.sqlName);
   }
 
   void Delete(Statement& st, Rewriter& w, Translation& t) {
     const TableRef& target = *st.target;
-    t.sqlite = "DELETE FROM " + Printer::Ident(target.sqlName) + " AS " + Printer::Ident(target.sqlAlias) + Where(st, w);
+    t.sqlite = "DELETE FROM " + Name(target) + " AS " + Printer::Ident(target.sqlAlias) + Where(st, w);
   }
 
   void CreateTable(Statement& st, Rewriter& w, Translation& t) {
@@ -206,15 +211,15 @@ private:
     CatalogTable table;
     table.schema = target.schema;
     table.name = target.name;
-    Printer p;
-    std::string s = "CREATE TABLE " + Printer::Ident(SqliteTableName(target.schema, target.name)) + " (";
+    Printer p(target_);
+    std::string s = "CREATE TABLE " + Printer::TableName(target.schema, target.name, target_) + " (";
     for (std::size_t i = 0; i < st.columns.size(); ++i) {
       ColumnDef& c = st.columns[i];
       CatalogColumn cc;
       cc.oracleType = c.oracleType;
       cc.size = c.size;
       const SqlType type = TypeOfColumn(cc);
-      s += (i ? ", " : "") + Printer::Ident(c.name) + " " + c.typeText;
+      s += (i ? ", " : "") + Printer::Ident(c.name) + " " + Printer::ColumnType(c.oracleType, c.typeText, target_);
       if (c.primaryKey) s += " PRIMARY KEY";
       if (c.notNull) s += " NOT NULL";
       if (c.unique) s += " UNIQUE";
@@ -235,12 +240,12 @@ private:
   void CreateView(Statement& st, Rewriter& w, Translation& t) {
     const TableRef& target = *st.target;
     w.RewriteQuery(*st.query);
-    Printer p;
+    Printer p(target_);
     CatalogTable view;
     view.schema = target.schema;
     view.name = target.name;
     view.isView = true;
-    const std::string name = Printer::Ident(SqliteTableName(target.schema, target.name));
+    const std::string name = Printer::TableName(target.schema, target.name, target_);
     std::string s = "CREATE VIEW " + name + " (";
     for (std::size_t i = 0; i < st.query->columns.size(); ++i) {
       const OutputColumn& c = st.query->columns[i];
@@ -279,9 +284,12 @@ private:
     const CatalogTable* table = resolver_.Target();
     t.objectSchema = st.indexSchema.empty() ? table->schema : st.indexSchema;
     t.objectName = st.indexName;
-    std::string s = std::string("CREATE ") + (st.unique ? "UNIQUE " : "") + "INDEX " +
-                    Printer::Ident(SqliteTableName(t.objectSchema, t.objectName)) + " ON " +
-                    Printer::Ident(SqliteTableName(table->schema, table->name)) + " (";
+    // A PostgreSQL index lives in its table's schema: its name is not qualified.
+    const std::string index = target_ == Target::Postgres
+                                  ? Printer::Ident(t.objectName)
+                                  : Printer::Ident(SqliteTableName(t.objectSchema, t.objectName));
+    std::string s = std::string("CREATE ") + (st.unique ? "UNIQUE " : "") + "INDEX " + index + " ON " +
+                    Printer::TableName(table->schema, table->name, target_) + " (";
     for (std::size_t i = 0; i < st.columnNames.size(); ++i)
       s += (i ? ", " : "") + Printer::Ident(st.columnNames[i]) + (st.columnDesc[i] ? " DESC" : "");
     t.sqlite = s + ")";
@@ -306,6 +314,7 @@ private:
 
   const Catalog& catalog_;
   Resolver resolver_;
+  Target target_;
 };
 
 }  // namespace

@@ -1,5 +1,6 @@
 // The Oracle dialect layer's contract with the engine: an Oracle statement
-// text goes in, a plan the SQLite driver can run comes out.
+// text goes in, a plan the engine's driver can run comes out (SQLite text
+// by default, PostgreSQL text when the options ask for it).
 //   lexer -> parser -> AST -> name resolution (Catalog) -> type inference
 //   -> rewrite -> printer (SQLite text)
 // Storage conventions shared with the engine:
@@ -61,6 +62,12 @@ public:
 
 std::string SqliteTableName(std::string_view schema, std::string_view table);
 
+// The engine a translation is printed for. On PostgreSQL schema S table T
+// is the table "S"."T"; NUMBER is numeric, DATE the same OLE day count as a
+// float8, text is text; the SQL function library has the same names and
+// meaning there (installed by the engine in the schema korva_sys).
+enum class Target { Sqlite, Postgres };
+
 enum class StatementKind {
   Select, Insert, Update, Delete, CreateTable, CreateIndex, CreateView, DropTable,
   AlterSession, SetRole, Block, Commit, Rollback, DropView, DropIndex
@@ -76,11 +83,12 @@ struct TranslateOptions {
   // The session's NLS_DATE_FORMAT, when known: only the reported length of a
   // date turned into text depends on it (empty: Oracle's default DD-MON-RR).
   std::string nlsDateFormat;
+  Target target = Target::Sqlite;
 };
 
 struct Translation {
   StatementKind kind = StatementKind::Select;
-  std::string sqlite;                       // SQLite text (empty for AlterSession/SetRole/Block/...)
+  std::string sqlite;                       // the engine's text (empty for AlterSession/SetRole/Block/...)
   std::vector<std::string> params;          // parameter name for ?1, ?2, ... (upper case; "1" for :1)
   std::vector<FieldDesc> columns;           // result columns of a Select
   // CreateTable / CreateView: the catalog entry to record once the SQLite

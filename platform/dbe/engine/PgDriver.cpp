@@ -1,0 +1,368 @@
+// The PostgreSQL driver's connection (see PgDriver.h): opening a URL,
+// installing the SQL function library, sending the session's settings,
+// running statements, streaming rows, and the server's errors as ORA- texts.
+#include "PgDriver.h"
+
+#include <charconv>
+#include <cstdlib>
+#include <cstring>
+
+#include "Internal.h"
+#include "rtl/Exceptions.h"
+
+namespace korva::dbe {
+
+using oracle::StatementKind;
+
+bool IsServerUrl(std::string_view path) {
+  return path.rfind("postgresql://", 0) == 0 || path.rfind("postgres://", 0) == 0;
+}
+
+std::string RedactUrl(const std::string& url) {
+  const auto scheme = url.find("://");
+  if (scheme == std::string::npos) return url;
+  const auto start = scheme + 3;
+  const auto at = url.find('@', start);
+  const auto slash = url.find('/', start);
+  if (at == std::string::npos || (slash != std::string::npos && slash < at)) return url;
+  const auto colon = url.find(':', start);
+  if (colon == std::string::npos || colon > at) return url;
+  return url.substr(0, colon) + url.substr(at);
+}
+
+PgSession::~PgSession() {
+  if (active) active->session = nullptr;
+  if (conn) PQfinish(conn);
+}
+
+namespace {
+
+std::string Field(const PGresult* r, int code) {
+  const char* v = r ? PQresultErrorField(r, code) : nullptr;
+  return v ? v : "";
+}
+
+std::string Quoted(const std::string& schema, const std::string& table, const std::string& column) {
+  std::string s;
+  if (!schema.empty()) s += "\"" + schema + "\".";
+  if (!table.empty()) s += "\"" + table + "\"";
+  if (!column.empty()) s += (s.empty() ? "" : ".") + ("\"" + column + "\"");
+  return s;
+}
+
+// libpq's messages end with a newline and may span lines.
+std::string OneLine(std::string s) {
+  while (!s.empty() && (s.back() == '\n' || s.back() == ' ')) s.pop_back();
+  for (char& c : s)
+    if (c == '\n') c = ' ';
+  return s;
+}
+
+std::string OracleTextForPg(const PGresult* r, PGconn* conn, StatementKind kind) {
+  std::string msg = Field(r, PG_DIAG_MESSAGE_PRIMARY);
+  if (msg.empty()) msg = OneLine(r ? PQresultErrorMessage(r) : "");
+  if (msg.empty() && conn) msg = OneLine(PQerrorMessage(conn));
+  if (msg.rfind("ORA-", 0) == 0) return msg;
+  const std::string state = Field(r, PG_DIAG_SQLSTATE);
+  if (state == "23505") return "ORA-00001: unique constraint (" + Quoted(Field(r, PG_DIAG_SCHEMA_NAME), Field(r, PG_DIAG_CONSTRAINT_NAME), "") + ") violated";
+  if (state == "23502")
+    return "ORA-01400: cannot insert NULL into (" +
+           Quoted(Field(r, PG_DIAG_SCHEMA_NAME), Field(r, PG_DIAG_TABLE_NAME), Field(r, PG_DIAG_COLUMN_NAME)) + ")";
+  if (state == "23503")
+    return kind == StatementKind::Delete ? "ORA-02292: integrity constraint violated - child record found"
+                                         : "ORA-02291: integrity constraint violated - parent key not found";
+  if (state == "23514") return "ORA-02290: check constraint (" + Field(r, PG_DIAG_CONSTRAINT_NAME) + ") violated";
+  if (state == "22012") return "ORA-01476: divisor is equal to zero";
+  if (state == "21000") return "ORA-01427: single-row subquery returns more than one row";
+  if (state == "42P01") return "ORA-00942: table or view does not exist";
+  if (state == "42703" || state == "42883") return "ORA-00904: " + msg;
+  if (state == "42P06" || state == "42P07" || state == "42710") return "ORA-00955: name is already used by an existing object";
+  if (state == "40P01") return "ORA-00060: deadlock detected while waiting for resource: " + msg;
+  if (state == "57014") return "ORA-01013: user requested cancel of current operation: " + msg;
+  if (state == "55P03") return "ORA-00054: resource busy and acquire with NOWAIT specified or timeout expired";
+  if (state == "22P02") return "ORA-01722: invalid number";
+  if (state == "22003") return "ORA-01426: numeric overflow";
+  if (state == "2201E" || state == "2201F") return "ORA-01428: argument is out of range: " + msg;
+  if (state == "22007" || state == "22008") return "ORA-01861: literal does not match format string";
+  if (state == "42501") return "ORA-01031: insufficient privileges: " + msg;
+  if (state == "28P01" || state == "28000") return "ORA-01017: invalid username/password; logon denied";
+  if (state == "25006") return "ORA-16000: database or pluggable database open for read-only access";
+  if (state == "53100" || state == "53200") return "ORA-04030: out of process memory: " + msg;
+  if (state.rfind("57P", 0) == 0 || state.rfind("08", 0) == 0 || (conn && PQstatus(conn) == CONNECTION_BAD))
+    return "ORA-03113: end-of-file on communication channel: " + msg;
+  return "ORA-00600: internal error code, arguments: [" + state + "], [" + msg + "]";
+}
+
+std::string NumberText(double d) {
+  char buf[64];
+  auto res = std::to_chars(buf, buf + sizeof buf, d);
+  return std::string(buf, res.ptr);
+}
+
+// The session's settings as the server reads them (korva.* variables).
+std::string SettingsQuery(const SessionState& s) {
+  auto set = [](const std::string& name, const std::string& value) {
+    std::string v = "'";
+    for (char c : value) {
+      if (c == '\'') v += '\'';
+      v += c;
+    }
+    return "set_config('korva." + name + "', " + v + "', false)";
+  };
+  std::string q = "SELECT " + set("user", s.user) + ", " + set("nls_date_format", s.nlsDateFormat) + ", " +
+                  set("fixed_date", s.fixedDate ? NumberText(*s.fixedDate) : std::string());
+  for (const char* n : {"NLS_NUMERIC_CHARACTERS", "NLS_DATE_LANGUAGE", "NLS_LANGUAGE"}) {
+    auto it = s.nls.find(n);
+    std::string lower(n);
+    for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    q += ", " + set(lower, it == s.nls.end() ? std::string() : it->second);
+  }
+  return q;
+}
+
+void Install(Connection::Impl& conn) {
+  // The installed version is the body of ora_library_version ("SELECT n").
+  PGresult* r = PgExec(conn, "SELECT coalesce((SELECT substring(p.prosrc FROM '[0-9]+') FROM pg_proc p JOIN "
+                             "pg_namespace n ON n.oid = p.pronamespace WHERE n.nspname = 'korva_sys' AND "
+                             "p.proname = 'ora_library_version'), '0')");
+  const int have = std::atoi(PQgetvalue(r, 0, 0));
+  PQclear(r);
+  if (have >= PgLibraryVersion()) return;
+  // One installer at a time; the others find the library installed.
+  PgExecSimple(conn, "BEGIN");
+  try {
+    PgExecSimple(conn, "SELECT pg_advisory_xact_lock(7152001)");
+    PgExecSimple(conn, PgLibrarySql());
+    PgExecSimple(conn, "CREATE OR REPLACE FUNCTION korva_sys.ora_library_version() RETURNS int LANGUAGE sql "
+                       "IMMUTABLE AS $$ SELECT " + std::to_string(PgLibraryVersion()) + " $$");
+    PgExecSimple(conn, "COMMIT");
+  } catch (...) {
+    PQclear(PQexec(conn.pg->conn, "ROLLBACK"));
+    throw;
+  }
+}
+
+}  // namespace
+
+[[noreturn]] void RaisePg(Connection::Impl& conn, const PGresult* r, StatementKind kind) {
+  throw EDatabaseError(OracleTextForPg(r, conn.pg ? conn.pg->conn : nullptr, kind));
+}
+
+void PgOpen(Connection::Impl& impl, const std::string& url, const ConnectOptions&) {
+  auto pg = std::make_unique<PgSession>();
+  pg->conn = PQconnectdb(url.c_str());
+  if (!pg->conn) throw EDatabaseError("ORA-04030: out of process memory");
+  if (PQstatus(pg->conn) != CONNECTION_OK) {
+    // libpq names the server and the reason, never the password.
+    const std::string why = OneLine(PQerrorMessage(pg->conn));
+    const bool auth = why.find("authentication failed") != std::string::npos ||
+                      why.find("password") != std::string::npos;
+    throw EDatabaseError(auth ? "ORA-01017: invalid username/password; logon denied"
+                              : "ORA-12541: TNS:no listener - " + RedactUrl(url) + ": " + why);
+  }
+  // The server's notices (IF NOT EXISTS skipping, ...) are not for users.
+  PQsetNoticeProcessor(pg->conn, [](void*, const char*) {}, nullptr);
+  impl.pg = std::move(pg);
+  PgExecSimple(impl, "SET client_encoding = 'UTF8'");
+  PgExecSimple(impl, "SET search_path = korva_sys");
+  Install(impl);
+}
+
+void PgSync(Connection::Impl& conn) {
+  std::string q = SettingsQuery(conn.session);
+  if (q == conn.pg->sentSettings) return;
+  PQclear(PgExec(conn, q));
+  conn.pg->sentSettings = std::move(q);
+}
+
+PGresult* PgExec(Connection::Impl& conn, const std::string& sql, const std::vector<std::string>& values,
+                 const std::vector<bool>& isNull, StatementKind kind) {
+  conn.CheckOpen();
+  PgSession& s = *conn.pg;
+  if (s.active) s.active->Detach();
+  std::vector<const char*> ptrs;
+  for (std::size_t i = 0; i < values.size(); ++i)
+    ptrs.push_back(i < isNull.size() && isNull[i] ? nullptr : values[i].c_str());
+  PGresult* r = ptrs.empty() ? PQexec(s.conn, sql.c_str())
+                             : PQexecParams(s.conn, sql.c_str(), static_cast<int>(ptrs.size()), nullptr,
+                                            ptrs.data(), nullptr, nullptr, 0);
+  const ExecStatusType st = r ? PQresultStatus(r) : PGRES_FATAL_ERROR;
+  if (st != PGRES_COMMAND_OK && st != PGRES_TUPLES_OK) {
+    std::string text = OracleTextForPg(r, s.conn, kind);
+    PQclear(r);
+    throw EDatabaseError(text);
+  }
+  return r;
+}
+
+void PgExecSimple(Connection::Impl& conn, const std::string& sql) { PQclear(PgExec(conn, sql)); }
+
+bool PgInTransaction(const Connection::Impl& conn) {
+  return conn.pg && conn.pg->conn && PQtransactionStatus(conn.pg->conn) != PQTRANS_IDLE;
+}
+
+void PgParams(const oracle::Translation& t, const ParamValues& values, std::vector<std::string>& text,
+              std::vector<bool>& isNull) {
+  text.clear();
+  isNull.clear();
+  for (const auto& name : t.params) {
+    const Variant* v = values.Find(name);
+    std::string s;
+    bool null = !v;
+    if (v) {
+      switch (v->Type()) {
+        case VarType::Empty:
+        case VarType::Null: null = true; break;
+        case VarType::Integer: s = std::to_string(v->ToInt64()); break;
+        case VarType::Boolean: s = v->ToBool() ? "1" : "0"; break;
+        case VarType::Float: s = NumberText(v->ToFloat()); break;
+        case VarType::DateTime: s = NumberText(v->ToDateTime()); break;
+        case VarType::String:
+          // Oracle keeps no empty strings: '' is NULL, bound or literal.
+          s = v->ToString();
+          null = s.empty();
+          break;
+        case VarType::Bytes: {
+          static const char* hex = "0123456789abcdef";
+          s = "\\x";
+          for (std::uint8_t b : v->AsBytes()) {
+            s += hex[b >> 4];
+            s += hex[b & 15];
+          }
+          break;
+        }
+      }
+    }
+    text.push_back(std::move(s));
+    isNull.push_back(null);
+  }
+}
+
+// ---------------------------------------------------------------- streams
+
+std::unique_ptr<PgStream> PgOpenStream(Connection::Impl& conn, const oracle::Translation& t,
+                                       const ParamValues& values) {
+  conn.CheckOpen();
+  PgSync(conn);
+  PgSession& s = *conn.pg;
+  if (s.active) s.active->Detach();
+  std::vector<std::string> text;
+  std::vector<bool> isNull;
+  PgParams(t, values, text, isNull);
+  std::vector<const char*> ptrs;
+  for (std::size_t i = 0; i < text.size(); ++i) ptrs.push_back(isNull[i] ? nullptr : text[i].c_str());
+  if (!PQsendQueryParams(s.conn, t.sqlite.c_str(), static_cast<int>(ptrs.size()), nullptr, ptrs.data(), nullptr,
+                         nullptr, 0))
+    RaisePg(conn, nullptr, t.kind);
+  PQsetSingleRowMode(s.conn);
+  auto stream = std::make_unique<PgStream>();
+  stream->session = &s;
+  stream->streaming = true;
+  s.active = stream.get();
+  return stream;
+}
+
+PgStream::~PgStream() {
+  if (streaming) Abandon();
+  if (row) PQclear(row);
+  for (PGresult* r : pending) PQclear(r);
+}
+
+namespace {
+
+// The next result of a streaming query: a row, or null at its end (the
+// error text, if the query failed, in `error`).
+PGresult* ReadRow(PgStream& s) {
+  PGconn* c = s.session->conn;
+  for (;;) {
+    PGresult* r = PQgetResult(c);
+    if (!r) {
+      s.streaming = false;
+      s.session->active = nullptr;
+      return nullptr;
+    }
+    const ExecStatusType st = PQresultStatus(r);
+    if (st == PGRES_SINGLE_TUPLE) return r;
+    if (st != PGRES_TUPLES_OK && st != PGRES_COMMAND_OK && s.error.empty())
+      s.error = OracleTextForPg(r, c, StatementKind::Select);
+    PQclear(r);
+  }
+}
+
+}  // namespace
+
+void PgStream::Detach() {
+  while (streaming && session) {
+    PGresult* r = ReadRow(*this);
+    if (r) pending.push_back(r);
+  }
+}
+
+void PgStream::Abandon() {
+  if (!session || !streaming) return;
+  if (PGcancel* cancel = PQgetCancel(session->conn)) {
+    char buf[256];
+    PQcancel(cancel, buf, sizeof buf);
+    PQfreeCancel(cancel);
+  }
+  while (streaming) {
+    if (PGresult* r = ReadRow(*this)) PQclear(r);
+  }
+  error.clear();
+}
+
+bool PgStream::Next() {
+  if (row) {
+    PQclear(row);
+    row = nullptr;
+  }
+  if (done) return false;
+  if (!pending.empty()) {
+    row = pending.front();
+    pending.pop_front();
+    return true;
+  }
+  if (streaming && !session) {
+    streaming = false;
+    error = "ORA-03114: not connected to ORACLE";
+  }
+  if (streaming) row = ReadRow(*this);
+  if (row) return true;
+  done = true;
+  if (!error.empty()) {
+    std::string e = std::move(error);
+    error.clear();
+    throw EDatabaseError(e);
+  }
+  return false;
+}
+
+Variant PgValue(const PGresult* r, int column, FieldType type) {
+  if (PQgetisnull(r, 0, column)) return Variant::Null();
+  const char* p = PQgetvalue(r, 0, column);
+  const int n = PQgetlength(r, 0, column);
+  const Oid oid = PQftype(r, column);
+  if (type == FieldType::Unknown) {
+    switch (oid) {
+      case 20: case 21: case 23: case 700: case 701: case 1700: type = FieldType::Float; break;
+      case 17: type = FieldType::Blob; break;
+      default: type = FieldType::Text; break;
+    }
+  }
+  switch (type) {
+    case FieldType::Integer: return Variant(static_cast<std::int64_t>(std::strtoll(p, nullptr, 10)));
+    case FieldType::Float: return Variant(std::strtod(p, nullptr));
+    case FieldType::DateTime: return Variant::FromDateTime(std::strtod(p, nullptr));
+    case FieldType::Blob: {
+      if (oid != 17) return Variant(Variant::Bytes(p, p + n));
+      std::size_t len = 0;
+      unsigned char* b = PQunescapeBytea(reinterpret_cast<const unsigned char*>(p), &len);
+      Variant v(Variant::Bytes(b, b + len));
+      PQfreemem(b);
+      return v;
+    }
+    default: return Variant(std::string(p, static_cast<std::size_t>(n)));
+  }
+}
+
+}  // namespace korva::dbe

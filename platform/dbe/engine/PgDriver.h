@@ -1,0 +1,76 @@
+// The PostgreSQL driver: a connection to a server named by a URL
+// (postgresql://user@host/db, a Unix-socket folder as host included) through
+// libpq, behind the same Connection/Statement/Cursor as the embedded file.
+// The dialect prints PostgreSQL text for it; values travel as text; one
+// query at a time streams in single-row mode, and a statement that needs
+// the connection meanwhile first reads the rest of that query's rows into
+// its cursor. Server errors become ORA- errors.
+#pragma once
+#include <libpq-fe.h>
+
+#include <deque>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "dbe/Engine.h"
+
+namespace korva::dbe {
+
+struct PgStream;
+
+struct PgSession {
+  ~PgSession();
+  PGconn* conn = nullptr;
+  PgStream* active = nullptr;        // the query now streaming, if any
+  std::string sentSettings;          // the session settings the server has
+};
+
+// The rows of one query as they arrive.
+struct PgStream {
+  ~PgStream();
+  PgSession* session = nullptr;      // null once the connection closed
+  std::deque<PGresult*> pending;     // rows read ahead (when another statement needed the connection)
+  PGresult* row = nullptr;           // the current row
+  bool streaming = false;            // rows still on the wire
+  bool done = false;
+  std::string error;                 // a failure met while reading ahead
+
+  bool Next();                       // false at the end; raises on failure
+  void Detach();                     // reads the remaining rows into `pending`
+  void Abandon();                    // stops the query, drops its rows
+};
+
+bool IsServerUrl(std::string_view path);
+// The URL without its password, fit for messages.
+std::string RedactUrl(const std::string& url);
+
+void PgOpen(Connection::Impl& conn, const std::string& url, const ConnectOptions& options);
+
+// Runs one statement with text parameters (null pointers are NULL); raises
+// the ORA- error for a failure. The result is cleared by the caller.
+PGresult* PgExec(Connection::Impl& conn, const std::string& sql, const std::vector<std::string>& values = {},
+                 const std::vector<bool>& isNull = {}, oracle::StatementKind kind = oracle::StatementKind::Select);
+void PgExecSimple(Connection::Impl& conn, const std::string& sql);
+// Sends the session's settings (user, NLS, fixed date) when they changed.
+void PgSync(Connection::Impl& conn);
+// A translated statement's parameters as text, in the order of $1, $2, ...
+void PgParams(const oracle::Translation& t, const ParamValues& values, std::vector<std::string>& text,
+              std::vector<bool>& isNull);
+std::unique_ptr<PgStream> PgOpenStream(Connection::Impl& conn, const oracle::Translation& t, const ParamValues& values);
+Variant PgValue(const PGresult* r, int column, FieldType type);
+
+// Runs a translated statement that returns no cursor (DML, DDL, blocks,
+// session settings); returns the rows changed by DML.
+std::int64_t PgRun(Connection::Impl& conn, const oracle::Translation& t, const ParamValues& values);
+bool PgInTransaction(const Connection::Impl& conn);
+
+[[noreturn]] void RaisePg(Connection::Impl& conn, const PGresult* r, oracle::StatementKind kind);
+
+std::unique_ptr<class EngineCatalog> MakePgCatalog(Connection::Impl& conn);
+
+int PgLibraryVersion();
+const char* PgLibrarySql();
+
+}  // namespace korva::dbe
