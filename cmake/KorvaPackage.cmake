@@ -16,9 +16,10 @@ string(JOIN "\n" CPACK_PACKAGE_DESCRIPTION
   "weights, on screen, on paper or in a PDF file."
   ""
   "This package holds the module (libven122.so), the database engine it shares"
-  "with its host (Oracle SQL on an embedded SQLite file), the host korva-host,"
-  "which opens the report window the way the ERP does and builds demo"
-  "databases, the SQL console korva-sql, a menu entry and the manual pages.")
+  "with its host (Oracle SQL on an embedded SQLite file or a PostgreSQL"
+  "server), the host korva-host, which opens the report window the way the ERP"
+  "does and builds demo databases, the SQL console korva-sql, a menu entry and"
+  "the manual pages.")
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_STRIP_FILES ON)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
