@@ -12,7 +12,10 @@ set -euo pipefail
 build=$(cd "$1" && pwd -P)
 src=$(cd "$2" && pwd -P)
 version=$3
-work=$(mktemp -d "${TMPDIR:-/tmp}/korva-install-test-XXXXXX")
+tmp=${TMPDIR:-/tmp}
+# The scratch folder must stay in reach when the trees are hidden.
+case "$(cd "$tmp" && pwd -P)/" in "$src"/*|"$build"/*) tmp=/tmp ;; esac
+work=$(mktemp -d "$tmp/korva-install-test-XXXXXX")
 trap 'rm -rf "$work"' EXIT
 fail() { echo "FAIL: $*" >&2; exit 1; }
 
