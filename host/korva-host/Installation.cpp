@@ -8,7 +8,13 @@
 #include <cstdlib>
 #include <memory>
 
+#include "rtl/Exceptions.h"
+
 namespace korva::host {
+
+namespace {
+bool gModuleUnloaded = false;
+}  // namespace
 
 std::string FindLibrary(const std::string& name) {
   void* self = ::dlopen(nullptr, RTLD_NOW);
@@ -29,6 +35,19 @@ std::string FindLibrary(const std::string& name) {
   }
   ::dlclose(self);
   return found;
+}
+
+std::string ModuleFile(const std::string& module) {
+  if (module.find('/') != std::string::npos) return module;
+  std::string file = FindLibrary(module);
+  if (file.empty())
+    throw Exception("the module " + module + " is not in the modules folder of this installation (see korva-host(1))");
+  return file;
+}
+
+void UnloadModule(void* handle) {
+  ::dlclose(handle);
+  gModuleUnloaded = true;
 }
 
 std::filesystem::path ExecutableFolder() {
@@ -53,3 +72,8 @@ void UseInstalledFonts() {
 }
 
 }  // namespace korva::host
+
+// The module's units are leak-checked in process by their own tests.
+#if defined(__SANITIZE_ADDRESS__)
+extern "C" __attribute__((used)) int __lsan_is_turned_off() { return korva::host::gModuleUnloaded ? 1 : 0; }
+#endif

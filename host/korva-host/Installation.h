@@ -14,6 +14,15 @@ namespace korva::host {
 // program itself, so that an interposed dlopen (a sanitizer's, whose own
 // search path is not the program's) cannot change where it is looked for.
 std::string FindLibrary(const std::string& name);
+// The module to load: a path as given; a bare name looked for with
+// FindLibrary, along the RUNPATH that names the modules folder of the
+// installation (the module's build folder in the build tree). Raises
+// Exception when no folder holds it.
+std::string ModuleFile(const std::string& module);
+// Unloads a module (dlclose) and notes it: the leak checker of a sanitizer
+// build cannot tell what an unloaded library's allocations were, so it
+// stands down for a run that unloaded one.
+void UnloadModule(void* handle);
 // The folder of the running program.
 std::filesystem::path ExecutableFolder();
 // share/korva/NAME of this installation; empty when there is no such file.

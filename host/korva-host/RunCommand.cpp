@@ -60,18 +60,8 @@ int Whole(const char* option, const char* text) {
   return value;
 }
 
-// Given by name, the module is looked for along the host's RUNPATH: the
-// modules folder of the installation (the module's build folder when run
-// from the build tree).
+// Found by name in the modules folder (see ModuleFile).
 constexpr const char* kDefaultModule = "libven122.so";
-
-std::string ModulePath(const std::string& module) {
-  if (module.find('/') != std::string::npos) return module;
-  std::string path = FindLibrary(module);
-  if (path.empty())
-    throw Exception("the module " + module + " is not in the modules folder of this installation (see korva-host(1))");
-  return path;
-}
 
 RunOptions Parse(int argc, char** argv) {
   RunOptions o;
@@ -93,17 +83,6 @@ RunOptions Parse(int argc, char** argv) {
   return o;
 }
 
-// Set once a module was unloaded: the leak checker of a sanitizer build
-// cannot tell what an unloaded library's allocations were (the pointers to
-// them went with its memory), so it stands down for such a run. The
-// module's units are leak-checked in process by their own tests.
-bool gModuleUnloaded = false;
-
-void Unload(void* handle) {
-  ::dlclose(handle);
-  gModuleUnloaded = true;
-}
-
 // The three exports of a loaded module; closes the library when it goes.
 class LoadedModule {
 public:
@@ -116,7 +95,7 @@ public:
     LibExit = Find<LibExitProc>("LibExit");
   }
   ~LoadedModule() {
-    if (handle_) Unload(handle_);
+    if (handle_) UnloadModule(handle_);
   }
   LoadedModule(const LoadedModule&) = delete;
   LoadedModule& operator=(const LoadedModule&) = delete;
@@ -131,7 +110,7 @@ private:
     ::dlerror();
     void* p = ::dlsym(handle_, name);
     if (!p) {
-      Unload(handle_);
+      UnloadModule(handle_);
       handle_ = nullptr;
       throw Exception(std::string("the module has no export ") + name);
     }
@@ -176,7 +155,7 @@ int RunCommand(int argc, char** argv) {
                                     {"SERVER NAME", connection->Path()},
                                     {"USER NAME", connection->Session().user}});
 
-    LoadedModule module(ModulePath(o.module));
+    LoadedModule module(ModuleFile(o.module));
     // Each export answers with NULL or a message that lives until the next
     // call; LibExit runs before unloading in every case, as the module
     // requires.
@@ -206,7 +185,3 @@ int RunCommand(int argc, char** argv) {
 }
 
 }  // namespace korva::host
-
-#if defined(__SANITIZE_ADDRESS__)
-extern "C" __attribute__((used)) int __lsan_is_turned_off() { return korva::host::gModuleUnloaded ? 1 : 0; }
-#endif
