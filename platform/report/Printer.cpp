@@ -1,5 +1,8 @@
 // The printer device: the chosen pages become one PDF job for CUPS, which
-// every current driver accepts; printing to a file keeps that PDF instead.
+// every current driver accepts; printing to a file keeps that PDF, or
+// writes PostScript when the user chose that format.
+#include <cairo-ps.h>
+#include <cairo.h>
 #include <cups/cups.h>
 #include <cstdlib>
 #include <unistd.h>
@@ -7,6 +10,7 @@
 #include "report/Devices.h"
 #include "report/Generator.h"
 #include "rtl/Exceptions.h"
+#include "rtl/FileReplacement.h"
 #include "rtl/SysUtils.h"
 
 namespace korva::report {
@@ -16,9 +20,13 @@ int g_lastJob = 0;
 
 void CheckSettings(const TReport& report, const PrintSettings& s) {
   if (s.Copies < 1 || s.Copies > 9999) throw EInvalidOperation("Número de cópias inválido: " + std::to_string(s.Copies));
-  if (s.FromPage < 0 || s.ToPage < 0 || (s.ToPage > 0 && s.FromPage > s.ToPage))
+  auto badRange = [](int from, int to) { return from < 0 || to < 0 || (to > 0 && from > to); };
+  if (badRange(s.FromPage, s.ToPage))
     throw EInvalidOperation("Intervalo de páginas inválido: " + std::to_string(s.FromPage) + " a " +
                             std::to_string(s.ToPage));
+  for (const auto& [from, to] : s.Ranges)
+    if (from < 1 || badRange(from, to))
+      throw EInvalidOperation("Intervalo de páginas inválido: " + std::to_string(from) + " a " + std::to_string(to));
   if (s.PrintToFile) {
     if (!report.AllowPrintToFile) throw EInvalidOperation("A impressão em arquivo não está permitida");
     if (Trim(s.FileName).empty()) throw EInvalidOperation("Arquivo de impressão não informado");
@@ -26,7 +34,42 @@ void CheckSettings(const TReport& report, const PrintSettings& s) {
 }
 
 bool InRange(const PrintSettings& s, int pageNo) {
-  return pageNo >= std::max(1, s.FromPage) && (s.ToPage == 0 || pageNo <= s.ToPage);
+  if (pageNo < std::max(1, s.FromPage) || (s.ToPage > 0 && pageNo > s.ToPage)) return false;
+  if (s.Ranges.empty()) return true;
+  for (const auto& [from, to] : s.Ranges)
+    if (pageNo >= from && pageNo <= to) return true;
+  return false;
+}
+
+// The last page any range asks for (0: to the end).
+int LastWanted(const PrintSettings& s) {
+  if (s.Ranges.empty()) return s.ToPage;
+  int last = 0;
+  for (const auto& [from, to] : s.Ranges) last = std::max(last, to);
+  return s.ToPage > 0 ? std::min(last, s.ToPage) : last;
+}
+
+// The outline of the chosen pages only: a node on a page left out goes,
+// and its children hang from its nearest ancestor that stays.
+std::vector<OutlineNode> ChosenOutline(const std::vector<OutlineNode>& nodes, const PrintSettings& s) {
+  std::vector<int> index(nodes.size(), -1);
+  std::vector<OutlineNode> out;
+  for (std::size_t i = 0; i < nodes.size(); ++i) {
+    if (!InRange(s, nodes[i].PageNo)) continue;
+    OutlineNode n = nodes[i];
+    int p = n.Parent;
+    while (p >= 0 && static_cast<std::size_t>(p) < i && index[static_cast<std::size_t>(p)] < 0)
+      p = nodes[static_cast<std::size_t>(p)].Parent;
+    n.Parent = p >= 0 && static_cast<std::size_t>(p) < i ? index[static_cast<std::size_t>(p)] : -1;
+    index[i] = static_cast<int>(out.size());
+    out.push_back(std::move(n));
+  }
+  return out;
+}
+
+cairo_status_t WriteToFile(void* closure, const unsigned char* data, unsigned int length) {
+  static_cast<TFileReplacement*>(closure)->Write(data, length);
+  return CAIRO_STATUS_SUCCESS;
 }
 
 // A temporary file name for the job, removed when the job is handed over.
@@ -72,8 +115,56 @@ void SendToCups(const std::string& pdf, const std::string& title, const PrintSet
 
 int LastPrintJobId() { return g_lastJob; }
 
+TPsWriter::TPsWriter(std::string path, const std::string& title) : path_(std::move(path)) {
+  if (path_.empty()) throw EInvalidOperation("Arquivo PostScript não informado");
+  file_ = std::make_unique<TFileReplacement>(path_);
+  surface_ = cairo_ps_surface_create_for_stream(WriteToFile, file_.get(), MmToPt(210), MmToPt(297));
+  cairo_ps_surface_dsc_comment(surface_, ("%%Title: " + title).c_str());
+  cairo_ps_surface_dsc_comment(surface_, "%%Creator: Korva");
+}
+
+TPsWriter::~TPsWriter() {
+  if (surface_) cairo_surface_destroy(surface_);
+}
+
+void TPsWriter::AddPage(const TPage& page, const TFontTable& fonts) {
+  cairo_ps_surface_set_size(surface_, MmToPt(page.Width), MmToPt(page.Height));
+  cairo_t* cr = cairo_create(surface_);
+  RenderPage(cr, page, fonts);
+  cairo_show_page(cr);
+  const cairo_status_t st = cairo_status(cr);
+  cairo_destroy(cr);
+  ++pages_;
+  file_->CheckWrites();
+  if (st != CAIRO_STATUS_SUCCESS) throw EInOutError("Falha ao gravar " + path_ + ": " + cairo_status_to_string(st));
+}
+
+void TPsWriter::Commit() {
+  if (!surface_) throw EInvalidOperation("PostScript já finalizado");
+  if (pages_ == 0) throw EInvalidOperation("PostScript sem páginas");
+  cairo_surface_finish(surface_);
+  const cairo_status_t st = cairo_surface_status(surface_);
+  cairo_surface_destroy(surface_);
+  surface_ = nullptr;
+  if (st != CAIRO_STATUS_SUCCESS) throw EInOutError("Falha ao gravar " + path_ + ": " + cairo_status_to_string(st));
+  file_->Commit();
+}
+
 void PrintReportToPrinter(TReport& report, const PrintSettings& settings) {
   CheckSettings(report, settings);
+  const int last = LastWanted(settings);
+  if (settings.PrintToFile && settings.PostScript) {
+    TPsWriter ps(settings.FileName, report.DocumentName);
+    TPageGenerator gen(report, nullptr);
+    gen.Start();
+    while (auto page = gen.NextPage()) {
+      if (last > 0 && page->PageNo > last) break;
+      if (InRange(settings, page->PageNo)) ps.AddPage(*page, *gen.Fonts());
+    }
+    if (ps.PageCount() == 0) throw EInvalidOperation("Nenhuma página no intervalo escolhido");
+    ps.Commit();
+    return;
+  }
   TempPdf temp;
   const std::string& target = settings.PrintToFile ? settings.FileName : temp.path;
   {
@@ -83,8 +174,10 @@ void PrintReportToPrinter(TReport& report, const PrintSettings& settings) {
     gen.Start();
     pdf.SetInfo(report.PdfInfo());
     while (auto page = gen.NextPage()) {
-      if (settings.ToPage > 0 && page->PageNo > settings.ToPage) break;
-      if (InRange(settings, page->PageNo)) pdf.AddPage(*page, *gen.Fonts(), outline.Update(gen.Outline()));
+      if (last > 0 && page->PageNo > last) break;
+      if (!InRange(settings, page->PageNo)) continue;
+      const auto& nodes = outline.Update(gen.Outline());
+      pdf.AddPage(*page, *gen.Fonts(), settings.Ranges.empty() ? nodes : ChosenOutline(nodes, settings));
     }
     if (pdf.PageCount() == 0) throw EInvalidOperation("Nenhuma página no intervalo escolhido");
     pdf.Commit();
@@ -100,7 +193,14 @@ void PrintPages(const std::vector<const TPage*>& pages, const TFontTable& fonts,
     if (InRange(settings, p->PageNo)) chosen.push_back(p);
   if (chosen.empty()) throw EInvalidOperation("Nenhuma página no intervalo escolhido");
   TOutlineOfPages ofChosen(settings.FromPage, settings.ToPage);
-  const std::vector<OutlineNode>& chosenOutline = ofChosen.Update(outline);
+  const std::vector<OutlineNode> chosenOutline =
+      settings.Ranges.empty() ? ofChosen.Update(outline) : ChosenOutline(ofChosen.Update(outline), settings);
+  if (settings.PrintToFile && settings.PostScript) {
+    TPsWriter ps(settings.FileName, report.DocumentName);
+    for (const TPage* p : chosen) ps.AddPage(*p, fonts);
+    ps.Commit();
+    return;
+  }
   if (settings.PrintToFile) {
     WritePagesPdf(chosen, fonts, chosenOutline, settings.FileName, report.PdfInfo());
     return;

@@ -378,22 +378,27 @@ void TRpRegion::AdoptChild(TComponent* child) {
 // ---- the print dialog ----
 
 namespace {
-bool AskPrinter(report::TReport&, PrintSettings& s) {
+bool AskPrinter(report::TReport& report, PrintSettings& s) {
   TPrintDialog dialog(nullptr);
   dialog.PageNumbers = true;
   dialog.PrinterName = s.PrinterName.empty() ? CurrentPrinterName() : s.PrinterName;
   dialog.Copies = s.Copies;
   dialog.FromPage = s.FromPage;
   dialog.ToPage = s.ToPage;
-  dialog.PrintToFile = s.PrintToFile;
+  dialog.Ranges = s.Ranges;
+  dialog.AllowPrintToFile = report.AllowPrintToFile;
+  dialog.PrintToFile = s.PrintToFile && report.AllowPrintToFile;
   dialog.FileName = s.FileName;
+  dialog.PostScript = s.PostScript;
   if (!dialog.Execute()) return false;
   s.PrinterName = dialog.PrinterName;
   s.Copies = dialog.Copies;
   s.FromPage = dialog.FromPage;
   s.ToPage = dialog.ToPage;
+  s.Ranges = dialog.Ranges;
   s.PrintToFile = dialog.PrintToFile;
   s.FileName = dialog.FileName;
+  s.PostScript = dialog.PostScript;
   return true;
 }
 

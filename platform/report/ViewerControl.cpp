@@ -28,7 +28,14 @@ TRpViewer::TRpViewer(TComponent* owner) : TWinControl(owner) {
     // The report has been handed over: the rest follows between messages.
     if (!viewer_.Complete()) ScheduleGeneration();
   };
-  viewer_.OnViewChange = [this] { Invalidate(); };
+  viewer_.OnViewChange = [this] {
+    // A new page or zoom may need the bars, or no longer need them.
+    if (!laying_) Layout();
+    Invalidate();
+  };
+  vpart_.SmallStep = hpart_.SmallStep = 16;
+  vpart_.OnScroll = [this](int p) { viewer_.VertScrollBar().SetPosition(p); };
+  hpart_.OnScroll = [this](int p) { viewer_.HorzScrollBar().SetPosition(p); };
 }
 
 TRpViewer::~TRpViewer() {
@@ -53,7 +60,44 @@ int TRpViewer::PaneWidth() const {
   return std::min(kPaneWidth, Width() / 3);
 }
 
-void TRpViewer::Layout() { viewer_.SetClientSize(std::max(0, Width() - PaneWidth()), Height()); }
+void TRpViewer::Layout() {
+  if (laying_) return;
+  laying_ = true;
+  laidPane_ = PaneWidth();
+  // Trying sizes moves the positions within each size's limits: keep them.
+  const int atH = viewer_.HorzScrollBar().Position(), atV = viewer_.VertScrollBar().Position();
+  const int k = TScrollBarPart::kSize;
+  const int w = std::max(0, Width() - PaneWidth()), h = Height();
+  auto fits = [this](int cw, int ch, bool across) {
+    viewer_.SetClientSize(cw, ch);
+    return across ? viewer_.HorzScrollBar().Range() <= viewer_.ClientWidth()
+                  : viewer_.VertScrollBar().Range() <= viewer_.ClientHeight();
+  };
+  // Decided from the whole box first, so that a fit mode that shrinks the
+  // page under a bar never makes the bars come and go.
+  bool needV = !fits(w, h, false);
+  bool needH = !fits(w - (needV ? k : 0), h, true);
+  if (needH && !needV) needV = !fits(w, h - k, false);
+  viewer_.SetClientSize(std::max(0, w - (needV ? k : 0)), std::max(0, h - (needH ? k : 0)));
+  const int left = PaneWidth();
+  vpart_.Bounds = needV ? Rect(left + w - k, 0, left + w, h - (needH ? k : 0)) : TRect{};
+  hpart_.Bounds = needH ? Rect(left, h - k, left + w - (needV ? k : 0), h) : TRect{};
+  viewer_.HorzScrollBar().SetPosition(atH);
+  viewer_.VertScrollBar().SetPosition(atV);
+  laying_ = false;
+  SyncBars();
+}
+
+void TRpViewer::SyncBars() {
+  auto& v = viewer_.VertScrollBar();
+  auto& hz = viewer_.HorzScrollBar();
+  vpart_.Range = v.Range();
+  vpart_.Page = viewer_.ClientHeight();
+  vpart_.Position = v.Position();
+  hpart_.Range = hz.Range();
+  hpart_.Page = viewer_.ClientWidth();
+  hpart_.Position = hz.Position();
+}
 
 int TRpViewer::OutlineHeight() const {
   const report::TReport* r = viewer_.Report();
@@ -95,12 +139,17 @@ void TRpViewer::BoundsChanged() { Layout(); }
 
 void TRpViewer::Paint(TCanvas& canvas) {
   const int pane = PaneWidth();
-  if (pane != Width() - viewer_.ClientWidth()) Layout();
+  if (pane != laidPane_) Layout();
   canvas.Save();
   canvas.Translate(pane, 0);
-  canvas.Clip(Rect(0, 0, Width() - pane, Height()));
+  canvas.Clip(Rect(0, 0, viewer_.ClientWidth(), viewer_.ClientHeight()));
   viewer_.Paint(canvas.Handle());
   canvas.Restore();
+  SyncBars();
+  vpart_.Paint(canvas);
+  hpart_.Paint(canvas);
+  if (vpart_.Visible() && hpart_.Visible())
+    canvas.FillRect(Rect(vpart_.Bounds.Left, hpart_.Bounds.Top, vpart_.Bounds.Right, hpart_.Bounds.Bottom), clBtnFace);
   if (pane > 0) PaintPane(canvas);
 }
 
@@ -158,7 +207,18 @@ void TRpViewer::PaintPane(TCanvas& canvas) {
 void TRpViewer::MouseDown(TMouseButton button, TShiftState shift, int x, int y) {
   TWinControl::MouseDown(button, shift, x, y);
   const int pane = PaneWidth();
-  if (button != TMouseButton::mbLeft || x >= pane) return;
+  if (button != TMouseButton::mbLeft) return;
+  SyncBars();
+  if (vpart_.MouseDown(x, y) || hpart_.MouseDown(x, y)) return;
+  if (x >= pane) {
+    if (viewer_.AbsolutePageNo() > 0) {
+      dragging_ = true;
+      dragX_ = x, dragY_ = y;
+      dragH_ = viewer_.HorzScrollBar().Position();
+      dragV_ = viewer_.VertScrollBar().Position();
+    }
+    return;
+  }
   const int outlineH = OutlineHeight();
   if (y < outlineH) {
     const auto rows = VisibleOutlineRows();
@@ -167,6 +227,48 @@ void TRpViewer::MouseDown(TMouseButton button, TShiftState shift, int x, int y) 
     return;
   }
   if (viewer_.AbsolutePageNo() > 0) viewer_.GotoPage(viewer_.AbsolutePageNo() + (y - outlineH - 6) / kThumbHeight);
+}
+
+void TRpViewer::MouseMove(TShiftState shift, int x, int y) {
+  TWinControl::MouseMove(shift, x, y);
+  vpart_.MouseMove(x, y);
+  hpart_.MouseMove(x, y);
+  if (dragging_) {
+    viewer_.HorzScrollBar().SetPosition(dragH_ - (x - dragX_));
+    viewer_.VertScrollBar().SetPosition(dragV_ - (y - dragY_));
+  }
+}
+
+void TRpViewer::MouseUp(TMouseButton button, TShiftState shift, int x, int y) {
+  TWinControl::MouseUp(button, shift, x, y);
+  vpart_.MouseUp();
+  hpart_.MouseUp();
+  dragging_ = false;
+}
+
+bool TRpViewer::MouseWheel(int steps, TShiftState shift) {
+  if (viewer_.AbsolutePageNo() <= 0) return false;
+  if (shift & ssCtrl) {
+    viewer_.SetZoomPercentage(viewer_.ZoomPercentage() + 10 * steps);
+    return true;
+  }
+  auto& bar = (shift & ssShift) ? viewer_.HorzScrollBar() : viewer_.VertScrollBar();
+  if (!(shift & ssShift)) {
+    // Past either end of the page the wheel goes on to the next (prior) one.
+    if (steps < 0 && bar.Position() >= bar.Max() && viewer_.AbsolutePageNo() < viewer_.PageCount() + (viewer_.Complete() ? 0 : 1)) {
+      const int page = viewer_.AbsolutePageNo();
+      viewer_.NextPage();
+      if (viewer_.AbsolutePageNo() != page) bar.SetPosition(0);
+      return true;
+    }
+    if (steps > 0 && bar.Position() == 0 && viewer_.AbsolutePageNo() > 1) {
+      viewer_.PriorPage();
+      bar.SetPosition(bar.Max());
+      return true;
+    }
+  }
+  bar.SetPosition(bar.Position() - steps * kWheelStep);
+  return true;
 }
 
 bool TRpViewer::SetProperty(TReader& r, const std::string& n, const DfmValue& v) {

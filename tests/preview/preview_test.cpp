@@ -4,7 +4,9 @@
 // still open.
 #include <gtest/gtest.h>
 
+#include <cairo.h>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <string>
 #include <vector>
@@ -228,6 +230,95 @@ TEST_F(PreviewTest, KeyboardTableScrollsWithinAPageAndCrossesPages) {
   });
 }
 
+// The colour of one pixel of the window as it is painted, 0xRRGGBB.
+std::uint32_t PixelOf(TCustomForm* f, int x, int y) {
+  const std::string png = fixture::TempDir() + "/preview-pixels.png";
+  f->SaveToPng(png);
+  cairo_surface_t* s = cairo_image_surface_create_from_png(png.c_str());
+  const auto* row = cairo_image_surface_get_data(s) + y * cairo_image_surface_get_stride(s);
+  const std::uint32_t px = reinterpret_cast<const std::uint32_t*>(row)[x] & 0xFFFFFF;
+  cairo_surface_destroy(s);
+  return px;
+}
+
+std::uint32_t Rgb(TColor c) {
+  const RGBColor k = ColorToRGB(c);
+  auto b = [](double v) { return static_cast<std::uint32_t>(v * 255 + 0.5); };
+  return b(k.r) << 16 | b(k.g) << 8 | b(k.b);
+}
+
+TEST_F(PreviewTest, TheMouseScrollsDragsAndZoomsThePage) {
+  Run([&] {
+    TRpViewer* v = w->ppViewer1;
+    v->Viewer().FinishGeneration();
+    const TPoint o = v->FormOrigin();
+    const int cx = o.X + v->Width() / 2, cy = o.Y + v->Height() / 2;
+    // At page width the page runs below the box: a vertical bar, none across.
+    ASSERT_TRUE(v->VertBar().Visible());
+    EXPECT_FALSE(v->HorzBar().Visible());
+    const TRect bar = v->VertBar().Bounds;
+    EXPECT_EQ(bar.Right, v->Width());
+    auto thumbTop = [&] {
+      // The thumb is a raised button on the lighter track: find its top.
+      const int x = o.X + (bar.Left + bar.Right) / 2;
+      for (int y = o.Y + bar.Top + TScrollBarPart::kSize; y < o.Y + bar.Bottom - TScrollBarPart::kSize; ++y)
+        if (PixelOf(w, x, y) != Rgb(cl3DLight)) return y - o.Y;
+      return -1;
+    };
+    const int top0 = thumbTop();
+    EXPECT_EQ(top0, bar.Top + TScrollBarPart::kSize);
+
+    w->DispatchMouseWheel(-1, 0, cx, cy);
+    EXPECT_EQ(Vert().Position(), TRpViewer::kWheelStep);
+    EXPECT_GT(thumbTop(), top0);  // the thumb follows
+    w->DispatchMouseWheel(1, 0, cx, cy);
+    EXPECT_EQ(Vert().Position(), 0);
+
+    // Dragging the thumb to the end of its track shows the foot of the page.
+    const TRect t = v->VertBar().ThumbRect();
+    const int tx = o.X + (t.Left + t.Right) / 2;
+    w->DispatchMouse(TCustomForm::kMouseDown, TMouseButton::mbLeft, ssLeft, tx, o.Y + t.Top + 2);
+    w->DispatchMouse(TCustomForm::kMouseMove, TMouseButton::mbLeft, ssLeft, tx, o.Y + bar.Bottom + 50);
+    w->DispatchMouse(TCustomForm::kMouseUp, TMouseButton::mbLeft, 0, tx, o.Y + bar.Bottom + 50);
+    EXPECT_EQ(Vert().Position(), Vert().Max());
+    EXPECT_EQ(Page(), 1);
+    // One more notch down goes on to the top of the next page, and back.
+    w->DispatchMouseWheel(-1, 0, cx, cy);
+    EXPECT_EQ(Page(), 2);
+    EXPECT_EQ(Vert().Position(), 0);
+    EXPECT_EQ(w->NumEdit1->Value(), 2);
+    w->DispatchMouseWheel(1, 0, cx, cy);
+    EXPECT_EQ(Page(), 1);
+    EXPECT_EQ(Vert().Position(), Vert().Max());
+    // A click on the track pages, on an arrow steps.
+    w->DispatchMouse(TCustomForm::kMouseDown, TMouseButton::mbLeft, ssLeft, tx, o.Y + bar.Top + 2);
+    w->DispatchMouse(TCustomForm::kMouseUp, TMouseButton::mbLeft, 0, tx, o.Y + bar.Top + 2);
+    EXPECT_EQ(Vert().Position(), Vert().Max() - v->VertBar().SmallStep);
+
+    // At 150% the right half is reached across: Shift+wheel, the lower bar, dragging the page.
+    User().Pick("AdrockComboBox1", "150%");
+    auto& horz = v->HorzScrollBar();
+    ASSERT_TRUE(v->HorzBar().Visible());
+    EXPECT_EQ(v->HorzBar().Bounds.Bottom, v->Height());
+    horz.SetPosition(0);
+    w->DispatchMouseWheel(-1, ssShift, cx, cy);
+    EXPECT_EQ(horz.Position(), TRpViewer::kWheelStep);
+    Vert().SetPosition(100);
+    w->DispatchMouse(TCustomForm::kMouseDown, TMouseButton::mbLeft, ssLeft, cx, cy);
+    w->DispatchMouse(TCustomForm::kMouseMove, TMouseButton::mbLeft, ssLeft, cx - 30, cy - 40);
+    w->DispatchMouse(TCustomForm::kMouseUp, TMouseButton::mbLeft, 0, cx - 30, cy - 40);
+    EXPECT_EQ(horz.Position(), TRpViewer::kWheelStep + 30);
+    EXPECT_EQ(Vert().Position(), 140);
+    EXPECT_EQ(Focused(), "NumEdit1");  // the keys still work after the mouse
+
+    // Ctrl+wheel zooms in steps of ten.
+    w->DispatchMouseWheel(1, ssCtrl, cx, cy);
+    EXPECT_EQ(v->ZoomPercentage(), 160);
+    w->DispatchMouseWheel(-2, ssCtrl, cx, cy);
+    EXPECT_EQ(v->ZoomPercentage(), 140);
+  });
+}
+
 TEST_F(PreviewTest, ZoomItemsSetTheViewerAndGiveTheFocusBackToThePageBox) {
   struct Case {
     const char* item;
@@ -264,6 +355,29 @@ TEST_F(PreviewTest, ZoomItemsSetTheViewerAndGiveTheFocusBackToThePageBox) {
   });
 }
 
+TEST_F(PreviewTest, TheOpenZoomListScrollsAndEscClosesOnlyTheList) {
+  Run([&] {
+    TComboBox* zoom = w->AdrockComboBox1;
+    User().Focus("AdrockComboBox1");
+    User().PressKeys("AdrockComboBox1", "F4");
+    ASSERT_TRUE(zoom->DroppedDown());
+    // Nine items, eight rows: a scroll bar, and the wheel shows the ninth.
+    EXPECT_TRUE(zoom->DropDownScrolls());
+    EXPECT_EQ(zoom->DropDownTopItem(), 0);
+    const TControl* list = w->Overlay();
+    ASSERT_NE(list, nullptr);
+    w->DispatchMouseWheel(-1, 0, list->Left() + 10, list->Top() + 10);
+    EXPECT_EQ(zoom->DropDownTopItem(), 1);
+    w->DispatchMouseWheel(-5, 0, list->Left() + 10, list->Top() + 10);
+    EXPECT_EQ(zoom->DropDownTopItem(), 1);  // no further than the last item
+    // Esc closes the list and leaves the preview open.
+    User().Press("AdrockComboBox1", VK_ESCAPE);
+    EXPECT_FALSE(zoom->DroppedDown());
+    EXPECT_TRUE(w->Showing());
+  });
+  EXPECT_FALSE(w->Showing());  // the next Esc closed it
+}
+
 TEST_F(PreviewTest, EscClosesFromAnyControl) {
   for (const char* control : {"NumEdit1", "AdrockComboBox1"}) {
     bool open = false;
@@ -295,6 +409,50 @@ TEST_F(PreviewTest, CtrlPPrintsThroughThePrintDialog) {
   const std::string text = fixture::Run("pdftotext '" + pdf + "' -");
   EXPECT_NE(text.find("Q-70"), std::string::npos);  // the last order: every page printed
   EXPECT_TRUE(errors.empty());
+}
+
+TEST_F(PreviewTest, PrintDialogChoicesEveryRangeTheFileFormatAndNoFileWhenNotAllowed) {
+  const std::string pdf = fixture::TempDir() + "/preview-ranges.pdf";
+  const std::string ps = fixture::TempDir() + "/preview-ranges.ps";
+  const std::string only3 = fixture::TempDir() + "/preview-page3.pdf";
+  std::filesystem::remove(pdf);
+  std::filesystem::remove(ps);
+  orders.report.AllowPrintToFile = true;
+  Run([&] {
+    w->ppViewer1->Viewer().FinishGeneration();
+    ASSERT_GE(w->ppViewer1->Viewer().PageCount(), 4);
+    User().QueuePrintPages(pdf, "1,3");
+    User().Press("", 'P', ssCtrl);
+    User().QueuePrintPages(ps, "2-3", true);
+    User().Press("", 'P', ssCtrl);
+    User().QueuePrintPages(only3, "3");
+    User().Press("", 'P', ssCtrl);
+  });
+  EXPECT_TRUE(errors.empty()) << errors.front();
+  ASSERT_TRUE(std::filesystem::exists(pdf));
+  EXPECT_NE(fixture::Run("pdfinfo '" + pdf + "'").find("Pages:           2"), std::string::npos);
+  // The second page printed is the report's third.
+  EXPECT_EQ(fixture::Run("pdftotext -f 2 -l 2 '" + pdf + "' -"), fixture::Run("pdftotext '" + only3 + "' -"));
+  ASSERT_TRUE(std::filesystem::exists(ps));
+  std::ifstream in(ps, std::ios::binary);
+  std::string head(4, '\0');
+  in.read(head.data(), 4);
+  EXPECT_EQ(head, "%!PS");
+  const std::string psText = fixture::Run("grep -c '^%%Page:' '" + ps + "'");
+  EXPECT_EQ(std::stoi(psText), 2);
+
+  // Not allowed: the dialog offers no file, so nothing is written.
+  orders.report.AllowPrintToFile = false;
+  const std::string refused = fixture::TempDir() + "/preview-refused.pdf";
+  std::filesystem::remove(refused);
+  Run([&] {
+    User().QueuePrintPages(refused, "1");
+    User().Press("", 'P', ssCtrl);
+  });
+  EXPECT_FALSE(std::filesystem::exists(refused));
+  ASSERT_FALSE(Application().Reports.empty());
+  EXPECT_NE(Application().Reports.front().find("no printing to a file"), std::string::npos);
+  Application().Reports.clear();
 }
 
 TEST_F(PreviewTest, PageNumberBeyondTheIntegerRangeReachesTheErrorHandling) {

@@ -14,9 +14,11 @@
 #include "ui/Image.h"
 #include "ui/Label.h"
 #include <cairo.h>
+#include <pango/pangocairo.h>
 #include "ui/MaskEdit.h"
 #include "ui/Menus.h"
 #include "ui/ScriptedUser.h"
+#include "ui/ScrollBar.h"
 #include "ui/SpeedButton.h"
 #include "ui/ToolBar.h"
 
@@ -279,6 +281,185 @@ TEST_F(ControlsTest, GridRowsColumnsTitlesAndDoubleClick) {
   EXPECT_EQ(data.CurrentRow(), row + 3);
   form->DispatchMouseWheel(100, 0, o.X + 40, o.Y + 60);
   EXPECT_EQ(data.CurrentRow(), 0);
+}
+
+// The colour of a pixel of the form as painted, 0xRRGGBB.
+std::uint32_t PixelAt(TForm* f, int x, int y) {
+  cairo_surface_t* s = cairo_image_surface_create(CAIRO_FORMAT_RGB24, f->Width(), f->Height());
+  cairo_t* cr = cairo_create(s);
+  {
+    TCanvas c(cr);
+    f->PaintTo(c);
+  }
+  cairo_destroy(cr);
+  cairo_surface_flush(s);
+  const auto* row = cairo_image_surface_get_data(s) + y * cairo_image_surface_get_stride(s);
+  const std::uint32_t px = reinterpret_cast<const std::uint32_t*>(row)[x] & 0xFFFFFF;
+  cairo_surface_destroy(s);
+  return px;
+}
+
+std::uint32_t Rgb(TColor c) {
+  const RGBColor k = ColorToRGB(c);
+  auto b = [](double v) { return static_cast<std::uint32_t>(v * 255 + 0.5); };
+  return b(k.r) << 16 | b(k.g) << 8 | b(k.b);
+}
+
+// Where a scroll bar's thumb starts along the bar, found in the pixels.
+int ThumbStart(TForm* f, TControl* c, const TScrollBarPart& bar) {
+  const TPoint o = c->FormOrigin();
+  const int k = TScrollBarPart::kSize;
+  if (bar.Vertical) {
+    const int x = o.X + (bar.Bounds.Left + bar.Bounds.Right) / 2;
+    for (int y = bar.Bounds.Top + k; y < bar.Bounds.Bottom - k; ++y)
+      if (PixelAt(f, x, o.Y + y) != Rgb(cl3DLight)) return y;
+  } else {
+    const int y = o.Y + (bar.Bounds.Top + bar.Bounds.Bottom) / 2;
+    for (int x = bar.Bounds.Left + k; x < bar.Bounds.Right - k; ++x)
+      if (PixelAt(f, o.X + x, y) != Rgb(cl3DLight)) return x;
+  }
+  return -1;
+}
+
+TEST_F(ControlsTest, GridScrollBarsShowTheRowsAndColumnsBeyondAndDrag) {
+  TMemoryDataView data({"CODIGO", "NOME", "CIDADE", "UF"});
+  for (int i = 1; i <= 115; ++i)
+    data.AddRow({Variant(i), Variant("Nome " + std::to_string(i)), Variant("Cidade"), Variant("SP")});
+  auto* g = Add<TDBGrid>("g", 8, 8, 300, 150);
+  g->SetDataView(&data);
+  g->Columns(1)->Width = 200;  // wider than the grid together
+  form->Show();
+  PixelAt(form, 0, 0);
+  const TScrollBarPart& v = g->VertBar();
+  const TScrollBarPart& h = g->HorzBar();
+  ASSERT_TRUE(v.Visible());
+  ASSERT_TRUE(h.Visible());
+  EXPECT_EQ(v.Bounds.Right, g->Width() - 2);
+  EXPECT_EQ(h.Bounds.Bottom, g->Height() - 2);
+  EXPECT_LE(g->DataRect().Right, v.Bounds.Left);
+  // A thumb a fraction of the track long, at the top.
+  const int track = v.Bounds.Height() - 2 * TScrollBarPart::kSize;
+  EXPECT_LT(v.ThumbRect().Bottom - v.ThumbRect().Top, track / 4);
+  EXPECT_EQ(ThumbStart(form, g, v), v.Bounds.Top + TScrollBarPart::kSize);
+
+  // Dragging the thumb to the end shows the last rows; the current row comes along.
+  const TPoint o = g->FormOrigin();
+  const TRect t = v.ThumbRect();
+  const int x = o.X + (t.Left + t.Right) / 2;
+  form->DispatchMouse(TCustomForm::kMouseDown, TMouseButton::mbLeft, ssLeft, x, o.Y + t.Top + 1);
+  form->DispatchMouse(TCustomForm::kMouseMove, TMouseButton::mbLeft, ssLeft, x, o.Y + g->Height() + 40);
+  form->DispatchMouse(TCustomForm::kMouseUp, TMouseButton::mbLeft, 0, x, o.Y + g->Height() + 40);
+  EXPECT_EQ(g->TopRow() + g->VisibleRows(), 115);
+  EXPECT_EQ(data.CurrentRow(), g->TopRow());
+  EXPECT_EQ(ThumbStart(form, g, v), v.ThumbRect().Top);
+  EXPECT_EQ(v.ThumbRect().Bottom, v.Bounds.Bottom - TScrollBarPart::kSize);
+  // Keys moving the current row move the thumb.
+  User().PressKeys("g", "Ctrl+Home");
+  EXPECT_EQ(ThumbStart(form, g, v), v.Bounds.Top + TScrollBarPart::kSize);
+  // The lower arrow steps a row; the track below the thumb pages.
+  form->DispatchMouse(TCustomForm::kMouseDown, TMouseButton::mbLeft, ssLeft, x, o.Y + v.Bounds.Bottom - 4);
+  form->DispatchMouse(TCustomForm::kMouseUp, TMouseButton::mbLeft, 0, x, o.Y + v.Bounds.Bottom - 4);
+  EXPECT_EQ(g->TopRow(), 1);
+  form->DispatchMouse(TCustomForm::kMouseDown, TMouseButton::mbLeft, ssLeft, x, o.Y + v.ThumbRect().Bottom + 3);
+  form->DispatchMouse(TCustomForm::kMouseUp, TMouseButton::mbLeft, 0, x, o.Y + v.ThumbRect().Bottom + 3);
+  EXPECT_EQ(g->TopRow(), 1 + g->VisibleRows() - 1);
+
+  // Across: the lower bar scrolls the columns under the titles.
+  const int left0 = g->ColumnLeft(0);
+  const int y = o.Y + (h.Bounds.Top + h.Bounds.Bottom) / 2;
+  const TRect ht = h.ThumbRect();
+  form->DispatchMouse(TCustomForm::kMouseDown, TMouseButton::mbLeft, ssLeft, o.X + ht.Left + 2, y);
+  form->DispatchMouse(TCustomForm::kMouseMove, TMouseButton::mbLeft, ssLeft, o.X + g->Width() + 50, y);
+  form->DispatchMouse(TCustomForm::kMouseUp, TMouseButton::mbLeft, 0, o.X + g->Width() + 50, y);
+  EXPECT_EQ(g->LeftOffset(), h.MaxPosition());
+  EXPECT_EQ(g->ColumnLeft(0), left0 - h.MaxPosition());
+  EXPECT_GT(ThumbStart(form, g, h), h.Bounds.Left + TScrollBarPart::kSize);
+  // The last column now ends at the right edge of the rows.
+  EXPECT_EQ(g->ColumnLeft(3) + g->Columns(3)->Width + 1, g->DataRect().Right);
+  // Home on the keyboard selects the first column and brings it back.
+  User().PressKeys("g", "Home");
+  EXPECT_EQ(g->LeftOffset(), 0);
+
+  // Rows that all fit need no bar.
+  data.ClearRows();
+  for (int i = 1; i <= 3; ++i) data.AddRow({Variant(i), Variant("x"), Variant("y"), Variant("z")});
+  g->Columns(1)->Width = 40;
+  data.SetActive(true);
+  PixelAt(form, 0, 0);
+  EXPECT_FALSE(g->VertBar().Visible());
+  EXPECT_FALSE(g->HorzBar().Visible());
+}
+
+TEST_F(ControlsTest, MemoScrollsItsLinesWithABarTheWheelAndTheCaret) {
+  auto* m = Add<TMemo>("m", 8, 8, 185, 89);
+  TStringList lines;
+  for (int i = 1; i <= 30; ++i) lines.Add("Linha " + std::to_string(i));
+  m->SetLines(lines);
+  form->Show();
+  PixelAt(form, 0, 0);
+  const TScrollBarPart& bar = m->VertBar();
+  ASSERT_TRUE(bar.Visible());
+  EXPECT_EQ(bar.Bounds.Right, m->Width() - 2);
+  EXPECT_EQ(ThumbStart(form, m, bar), bar.Bounds.Top + TScrollBarPart::kSize);
+  const TPoint o = m->FormOrigin();
+  // The wheel scrolls three lines a notch.
+  form->DispatchMouseWheel(-1, 0, o.X + 40, o.Y + 40);
+  EXPECT_EQ(m->TopOffset(), 3 * TextHeightOf(m->Font()));
+  EXPECT_GT(ThumbStart(form, m, bar), bar.Bounds.Top + TScrollBarPart::kSize);
+  // Dragging the thumb down to the end shows the last line at the bottom.
+  const TRect t = bar.ThumbRect();
+  const int x = o.X + (t.Left + t.Right) / 2;
+  form->DispatchMouse(TCustomForm::kMouseDown, TMouseButton::mbLeft, ssLeft, x, o.Y + t.Top + 1);
+  form->DispatchMouse(TCustomForm::kMouseMove, TMouseButton::mbLeft, ssLeft, x, o.Y + m->Height() + 40);
+  form->DispatchMouse(TCustomForm::kMouseUp, TMouseButton::mbLeft, 0, x, o.Y + m->Height() + 40);
+  EXPECT_EQ(m->TopOffset(), bar.MaxPosition());
+  EXPECT_EQ(m->SelLength(), 0);  // the bar moved no caret and selected nothing
+  // Ink on the last text row, none below the text where the first lines were.
+  auto inkInRow = [&](int y) {
+    for (int xx = 4; xx < 60; ++xx) {
+      const std::uint32_t p = PixelAt(form, o.X + xx, o.Y + y);
+      if ((p >> 16 & 0xFF) + (p >> 8 & 0xFF) + (p & 0xFF) < 3 * 0x60) return true;
+    }
+    return false;
+  };
+  bool ink = false;
+  for (int y = m->Height() - 14; y < m->Height() - 3 && !ink; ++y) ink = inkInRow(y);
+  EXPECT_TRUE(ink);
+  // The caret keeps itself in view: Ctrl+Home goes back to the top.
+  User().Focus("m");
+  User().PressKeys("m", "Ctrl+Home");
+  m->SetCaret(0, false);
+  EXPECT_EQ(m->TopOffset(), 0);
+  // A short text needs no bar and takes the whole width.
+  m->SetText("curto");
+  PixelAt(form, 0, 0);
+  EXPECT_FALSE(m->VertBar().Visible());
+}
+
+// The toolkit's own widgets (tooltips, menus, dialogs) ask for generic
+// families: with the project's font configuration they get the installed
+// text faces, never a symbol or mathematics face.
+TEST(FontConfiguration, GenericFamiliesAreTheInstalledTextFaces) {
+  const std::pair<const char*, const char*> cases[] = {
+      {"Sans", "Liberation Sans"},          {"sans-serif", "Liberation Sans"}, {"Serif", "Liberation Serif"},
+      {"Monospace", "Liberation Mono"},     {"system-ui", "Liberation Sans"},  {"Cantarell", "Liberation Sans"},
+      {"MS Sans Serif", "Liberation Sans"}, {"Courier New", "Liberation Mono"},
+  };
+  PangoFontMap* map = pango_cairo_font_map_new();
+  PangoContext* ctx = pango_font_map_create_context(map);
+  for (const auto& [asked, face] : cases) {
+    PangoFontDescription* d = pango_font_description_from_string((std::string(asked) + " 10").c_str());
+    pango_font_description_set_family(d, asked);
+    PangoFont* font = pango_font_map_load_font(map, ctx, d);
+    ASSERT_NE(font, nullptr) << asked;
+    PangoFontDescription* got = pango_font_describe(font);
+    EXPECT_STREQ(pango_font_description_get_family(got), face) << asked;
+    pango_font_description_free(got);
+    g_object_unref(font);
+    pango_font_description_free(d);
+  }
+  g_object_unref(ctx);
+  g_object_unref(map);
 }
 
 TEST_F(ControlsTest, TableViewCheckColumnFooterAndCustomDraw) {

@@ -6,12 +6,14 @@
 #include <cairo.h>
 #include <cstdlib>
 #include "C_Consult_Form5.h"
+#include "C_Print_Form5.h"
 #include "NumEdit.h"
 #include "rtl/SysUtils.h"
 #include "ui/Application.h"
 #include "ui/Headless.h"
 #include "ui/Label.h"
 #include "ui/ScriptedUser.h"
+#include "ui/SpeedButton.h"
 
 using namespace korva;
 
@@ -86,6 +88,39 @@ TEST(Golden, BaseWindows) {
   User().Hover("B_Localiza");
   Compare(c, "F_Consult_Form5_hover");
   c->Free();
+}
+
+// The toolbar buttons of the base windows show their picture above the
+// caption: navy ink in the button's upper half, and the whole caption below.
+TEST(Golden, ToolbarButtonsShowTheirPicturesAboveTheCaption) {
+  auto* p = TCustomForm::Create<TF_Print_Form5>(&Application());
+  auto* c = TCustomForm::Create<TF_Consult_Form5>(&Application());
+  for (TCustomForm* f : {static_cast<TCustomForm*>(p), static_cast<TCustomForm*>(c)}) {
+    f->Show();
+    const std::string png = kOut + f->Name() + "_buttons.png";
+    std::system(("mkdir -p " + kOut).c_str());
+    f->SaveToPng(png);
+    Image img(png);
+    ASSERT_TRUE(img.ok());
+    int buttons = 0;
+    for (int i = 0; i < f->ComponentCount(); ++i) {
+      auto* b = dynamic_cast<TSpeedButton*>(f->Components(i));
+      if (!b || !b->Showing()) continue;
+      ++buttons;
+      EXPECT_FALSE(b->Glyph.Empty()) << b->Name();
+      const TPoint o = b->FormOrigin();
+      int navy = 0;
+      for (int y = o.Y; y < o.Y + b->Height() / 2; ++y)
+        for (int x = o.X; x < o.X + b->Width(); ++x) {
+          const unsigned char* px = img.px(x, y);  // B, G, R, A
+          if (px[2] < 40 && px[1] < 40 && px[0] > 100) ++navy;
+        }
+      EXPECT_GT(navy, 10) << b->Name() << " shows no picture";
+    }
+    EXPECT_GE(buttons, 3) << f->Name();
+    if (f == p) Compare(f, "F_Print_Form5");
+    f->Free();
+  }
 }
 
 TEST(Golden, NumericEditFocusedAndUnfocused) {

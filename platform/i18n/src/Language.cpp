@@ -59,6 +59,8 @@ TTranslationTable& PlatformTexts() {
     add("N&o to All", "N&o a todo");
     add("Yes to &All", "Sí &a todo");
     add("&Help", "&Ayudar");
+    // The printer dialog's title.
+    t.Add("Print", {"Imprimir", "Imprimir", "Print"});
     return t;
   }();
   return t;

@@ -51,6 +51,25 @@ private:
   std::vector<int> outlineIds_;
 };
 
+// A PostScript file being written, a page at a time; like the PDF writer it
+// appears under its name only when Commit succeeds.
+class TPsWriter {
+public:
+  TPsWriter(std::string path, const std::string& title);
+  ~TPsWriter();
+  TPsWriter(const TPsWriter&) = delete;
+  TPsWriter& operator=(const TPsWriter&) = delete;
+  void AddPage(const TPage& page, const TFontTable& fonts);
+  void Commit();
+  int PageCount() const { return pages_; }
+
+private:
+  std::string path_;
+  std::unique_ptr<TFileReplacement> file_;
+  cairo_surface_t* surface_ = nullptr;
+  int pages_ = 0;
+};
+
 // Generates the whole report into a PDF file.
 void WriteReportPdf(TReport& report, const std::string& path);
 // Writes generated pages (and their outline) to a PDF file.

@@ -32,8 +32,12 @@ struct PrintSettings {
   bool Collate = true;
   int FromPage = 0;
   int ToPage = 0;
+  // Pages chosen one range at a time ("1,3" is {1,1} and {3,3}); when given,
+  // they decide and FromPage / ToPage only bound them.
+  std::vector<std::pair<int, int>> Ranges;
   bool PrintToFile = false;
-  std::string FileName;     // the PDF written when printing to a file
+  std::string FileName;     // the file written when printing to a file
+  bool PostScript = false;  // that file is PostScript instead of PDF
 };
 
 // What a written PDF says of itself; empty entries are left out.

@@ -3,13 +3,16 @@
 // input, and repaints when the page, zoom or scroll position changes.
 // When the report asks for them, a side pane at the left lists the outline
 // (a row per group and per page) above thumbnails of the pages from the
-// current one on; a click on either goes there.
+// current one on; a click on either goes there. Scroll bars show where the
+// page runs past the box; the wheel scrolls (Shift+wheel across, Ctrl+wheel
+// zooms) and the page can be dragged with the mouse.
 #pragma once
 #include <map>
 #include <memory>
 
 #include "report/Viewer.h"
 #include "ui/Control.h"
+#include "ui/ScrollBar.h"
 
 namespace korva {
 
@@ -47,6 +50,9 @@ public:
 
   void Paint(TCanvas& canvas) override;
   void MouseDown(TMouseButton button, TShiftState shift, int x, int y) override;
+  void MouseMove(TShiftState shift, int x, int y) override;
+  void MouseUp(TMouseButton button, TShiftState shift, int x, int y) override;
+  bool MouseWheel(int steps, TShiftState shift) override;
   bool SetProperty(TReader& r, const std::string& name, const DfmValue& v) override;
 
   // The side pane's width (0 when the report shows neither aid).
@@ -54,6 +60,11 @@ public:
   // Outline rows shown in the pane: indices into Viewer().Outline().
   std::vector<int> VisibleOutlineRows() const;
   static constexpr int kPaneWidth = 190, kRowHeight = 16, kThumbHeight = 120;
+  // The drawn scroll bars of the page box (hidden ones have empty bounds).
+  const TScrollBarPart& VertBar() const { return vpart_; }
+  const TScrollBarPart& HorzBar() const { return hpart_; }
+  // Pixels one notch of the wheel scrolls.
+  static constexpr int kWheelStep = 48;
 
 protected:
   void BoundsChanged() override;
@@ -61,6 +72,7 @@ protected:
 private:
   void ScheduleGeneration();
   void Layout();
+  void SyncBars();
   void PaintPane(TCanvas& canvas);
   int OutlineHeight() const;
   report::TPageViewer viewer_;
@@ -70,6 +82,11 @@ private:
   void DropThumbnails();
   std::map<int, cairo_surface_t*> thumbs_;  // page -> image, of generation thumbsOf_
   int thumbsOf_ = -1;
+  TScrollBarPart vpart_, hpart_;
+  bool laying_ = false;
+  int laidPane_ = -1;
+  bool dragging_ = false;  // the page follows the mouse
+  int dragX_ = 0, dragY_ = 0, dragH_ = 0, dragV_ = 0;
 };
 
 }  // namespace korva

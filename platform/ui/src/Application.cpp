@@ -41,6 +41,8 @@ std::unique_ptr<TBackend>& backendSlot() {
 }
 }  // namespace
 
+TRect TBackend::OverlayRoom(TCustomForm* form) { return Rect(0, 0, form->Width(), form->Height()); }
+
 TBackend& Backend() {
   auto& slot = backendSlot();
   if (!slot) {

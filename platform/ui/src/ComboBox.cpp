@@ -2,6 +2,8 @@
 #include "ui/ComboBox.h"
 #include <cairo.h>
 #include <algorithm>
+#include <utility>
+#include "ui/ScrollBar.h"
 #include "rtl/SysUtils.h"
 #include "ui/Application.h"
 #include "ui/Form.h"
@@ -13,47 +15,77 @@ KORVA_REGISTER_CLASS(TCustomComboBox, TWinControl, [](auto&) {})
 KORVA_REGISTER_CLASS(TComboBox, TCustomComboBox, [](auto& c) { c.Creatable(); })
 KORVA_REGISTER_CLASS(TDBLookupComboBox, TCustomComboBox, [](auto& c) { c.Creatable(); })
 
-// The dropped-down list: items, the one under the mouse highlighted.
+// The dropped-down list: items, the one under the mouse highlighted, and a
+// scroll bar (and the wheel) when there are more items than rows.
 class TDropDownList : public TCustomControl {
 public:
-  explicit TDropDownList(TCustomComboBox* combo) : TCustomControl(combo->Form()), combo_(combo) { SetVisible(false); }
+  explicit TDropDownList(TCustomComboBox* combo) : TCustomControl(combo->Form()), combo_(combo) {
+    SetVisible(false);
+    bar_.OnScroll = [this](int top) { top_ = top; Invalidate(); };
+  }
   void Reset() { top_ = 0; hot_ = std::max(0, combo_->ItemIndex()); EnsureVisible(); }
   int RowHeight() const { return TextHeightOf(combo_->Font()) + 2; }
+  int Rows() const { return std::max(1, combo_->DropDownCount); }
   int Hot() const { return hot_; }
+  int TopItem() const { return top_; }
+  const TScrollBarPart& Bar() const { return bar_; }
   void SetHot(int i) { hot_ = std::clamp(i, 0, std::max(0, combo_->ItemCount() - 1)); EnsureVisible(); Invalidate(); }
   void EnsureVisible() {
-    int rows = std::max(1, combo_->DropDownCount);
     if (hot_ < top_) top_ = hot_;
-    if (hot_ >= top_ + rows) top_ = hot_ - rows + 1;
+    if (hot_ >= top_ + Rows()) top_ = hot_ - Rows() + 1;
     if (top_ < 0) top_ = 0;
   }
+  void SyncBar() {
+    const bool more = combo_->ItemCount() > Rows();
+    bar_.Bounds = more ? Rect(Width() - 1 - TScrollBarPart::kSize, 1, Width() - 1, Height() - 1) : TRect{};
+    bar_.Range = combo_->ItemCount();
+    bar_.Page = Rows();
+    bar_.Position = top_;
+  }
+  int ItemAt(int y) const { return top_ + (y - 1) / RowHeight(); }
+  void MouseDown(TMouseButton b, TShiftState s, int x, int y) override {
+    SyncBar();
+    onBar_ = bar_.MouseDown(x, y);
+  }
   void MouseMove(TShiftState s, int x, int y) override {
-    int i = top_ + (y - 1) / RowHeight();
-    if (i >= 0 && i < combo_->ItemCount() && i != hot_) { hot_ = i; Invalidate(); }
+    if (onBar_) { bar_.MouseMove(x, y); return; }
+    int i = ItemAt(y);
+    if (i >= 0 && i < combo_->ItemCount() && i != hot_ && !bar_.Bounds.Contains(x, y)) { hot_ = i; Invalidate(); }
   }
   void MouseUp(TMouseButton b, TShiftState s, int x, int y) override {
+    bar_.MouseUp();
+    if (std::exchange(onBar_, false)) return;
     if (b != TMouseButton::mbLeft || !ClientRect().Contains(x, y)) return;
-    int i = top_ + (y - 1) / RowHeight();
+    int i = ItemAt(y);
     if (i >= 0 && i < combo_->ItemCount()) { hot_ = i; combo_->CloseList(true); }
   }
+  bool MouseWheel(int steps, TShiftState) override {
+    top_ = std::clamp(top_ - steps, 0, std::max(0, combo_->ItemCount() - Rows()));
+    Invalidate();
+    return true;
+  }
   void Paint(TCanvas& c) override {
+    SyncBar();
     TRect r = ClientRect();
     c.FillRect(r, clWindow);
     c.FrameRect(r, clWindowFrame);
     int rh = RowHeight();
-    int rows = std::max(1, combo_->DropDownCount);
-    for (int k = 0; k < rows && top_ + k < combo_->ItemCount(); ++k) {
+    const int right = bar_.Visible() ? bar_.Bounds.Left : r.Right - 1;
+    for (int k = 0; k < Rows() && top_ + k < combo_->ItemCount(); ++k) {
       int i = top_ + k;
-      TRect row = Rect(1, 1 + k * rh, r.Right - 1, 1 + (k + 1) * rh);
+      TRect row = Rect(1, 1 + k * rh, right, 1 + (k + 1) * rh);
       c.Font = combo_->Font();
       if (i == hot_) { c.FillRect(row, clHighlight); c.Font.Color = clHighlightText; }
       c.DrawText(Rect(row.Left + 2, row.Top, row.Right - 2, row.Bottom), combo_->ItemText(i), TCanvas::tfVCenter);
     }
+    bar_.Paint(c);
   }
 private:
   TCustomComboBox* combo_;
+  TScrollBarPart bar_;
   int hot_ = 0;
   int top_ = 0;
+  bool onBar_ = false;
 };
 
 TCustomComboBox::TCustomComboBox(TComponent* owner) : TWinControl(owner) {
@@ -106,8 +138,7 @@ void TCustomComboBox::SetDroppedDown(bool v) {
   int rows = std::clamp(ItemCount(), 1, std::max(1, DropDownCount));
   TPoint o = FormOrigin();
   int h = rows * list->RowHeight() + 2;
-  int top = o.Y + Height();
-  if (top + h > f->Height() && o.Y - h >= 0) top = o.Y - h;  // open upwards when there is no room
+  const int top = f->OverlayTop(Rect(o.X, o.Y, o.X + Width(), o.Y + Height()), h);
   list->SetBounds(o.X, top, Width(), h);
   list_ = list;
   // Closed from outside (a click elsewhere): nothing is chosen.
@@ -116,6 +147,14 @@ void TCustomComboBox::SetDroppedDown(bool v) {
     list_ = nullptr;
     if (OnCloseUp) OnCloseUp(this);
   });
+}
+
+int TCustomComboBox::DropDownTopItem() const { return list_ ? list_->TopItem() : -1; }
+
+bool TCustomComboBox::DropDownScrolls() const {
+  if (!list_) return false;
+  list_->SyncBar();
+  return list_->Bar().Visible();
 }
 
 void TCustomComboBox::CloseList(bool accept) {

@@ -29,6 +29,10 @@ TCustomDBGrid::TCustomDBGrid(TComponent* owner) : TCustomControl(owner) {
   TabStop = true;
   SetColor(clWindow);
   SetBounds(0, 0, 320, 120);
+  hpart_.Vertical = false;
+  hpart_.SmallStep = 16;
+  vpart_.OnScroll = [this](int p) { SetTopRow(p); };
+  hpart_.OnScroll = [this](int p) { SetLeftOffset(p); };
 }
 
 TCustomDBGrid::~TCustomDBGrid() {
@@ -121,6 +125,13 @@ int TCustomDBGrid::FieldCount() const {
 
 void TCustomDBGrid::SetSelectedIndex(int i) {
   i = std::clamp(i, 0, std::max(0, ColumnCount() - 1));
+  // The selected column is brought into view across, also when it stays.
+  if (const int l = ColumnLeft(i); l != kHiddenColumn && !(Options & dgRowSelect)) {
+    const TRect r = DataRect();
+    const int right = l + Columns(i)->Width;
+    if (right > r.Right) SetLeftOffset(scrollX_ + right - r.Right);
+    if (l < r.Left) SetLeftOffset(scrollX_ - (r.Left - l));
+  }
   if (i == selected_) return;
   selected_ = i;
   Invalidate();
@@ -142,9 +153,70 @@ void TCustomDBGrid::SetRow(int row) {
 
 int TCustomDBGrid::DefaultRowHeight() const { return TextHeightOf(Font()) + 4; }
 
+int TCustomDBGrid::ColumnsWidth() const {
+  int w = 0;
+  for (auto& c : columns_)
+    if (c->Visible) w += c->Width + ((Options & dgColLines) ? 1 : 0);
+  return w;
+}
+
+TCustomDBGrid::Bars TCustomDBGrid::NeededBars() const {
+  Bars bars;
+  if (!view_ || !view_->Active()) return bars;
+  const int b = Office ? 1 : 2, k = TScrollBarPart::kSize;
+  auto rowsFit = [&](int height) {
+    const int rows = std::max(1, (height - 2 * b - TitleHeight() - FooterHeight()) / DefaultRowHeight());
+    return top_ == 0 && view_->AtEnd() && view_->RowsKnown() <= rows;
+  };
+  bars.vert = !rowsFit(Height());
+  bars.horz = ColumnsWidth() > Width() - 2 * b - IndicatorWidth() - (bars.vert ? k : 0);
+  if (bars.horz && !bars.vert) bars.vert = !rowsFit(Height() - k);
+  return bars;
+}
+
 TRect TCustomDBGrid::DataRect() const {
   int b = Office ? 1 : 2;
-  return Rect(b + IndicatorWidth(), b + TitleHeight(), Width() - b, Height() - b - FooterHeight());
+  const Bars bars = NeededBars();
+  const int k = TScrollBarPart::kSize;
+  return Rect(b + IndicatorWidth(), b + TitleHeight(), Width() - b - (bars.vert ? k : 0),
+              Height() - b - FooterHeight() - (bars.horz ? k : 0));
+}
+
+void TCustomDBGrid::SyncBars() {
+  const Bars bars = NeededBars();
+  const int b = Office ? 1 : 2, k = TScrollBarPart::kSize;
+  const TRect data = DataRect();
+  vpart_.Bounds = bars.vert ? Rect(Width() - b - k, b, Width() - b, Height() - b - (bars.horz ? k : 0)) : TRect{};
+  hpart_.Bounds = bars.horz ? Rect(b, Height() - b - k, Width() - b - (bars.vert ? k : 0), Height() - b) : TRect{};
+  const int shown = VisibleRows();
+  // Rows not read yet count as a screenful more, so the bar says there are.
+  const bool active = view_ && view_->Active();
+  const int known = active ? view_->RowsKnown() : 0;
+  vpart_.Range = active && !view_->AtEnd() ? std::max(known, top_ + shown) + shown : std::max(known, top_ + shown);
+  vpart_.Page = shown;
+  vpart_.Position = top_;
+  hpart_.Range = ColumnsWidth();
+  hpart_.Page = data.Width();
+  scrollX_ = std::clamp(scrollX_, 0, hpart_.MaxPosition());
+  hpart_.Position = scrollX_;
+}
+
+void TCustomDBGrid::SetTopRow(int row) {
+  if (!view_ || !view_->Active()) return;
+  const int shown = VisibleRows();
+  view_->HasRow(row + shown - 1);  // read what the new screen shows
+  int last = view_->RowsKnown() - 1;
+  top_ = std::clamp(row, 0, std::max(0, last - shown + 1));
+  const int current = view_->CurrentRow();
+  const int target = std::clamp(current, top_, std::max(top_, std::min(last, top_ + shown - 1)));
+  if (target != current && view_->HasRow(target)) view_->SetCurrentRow(target);
+  Invalidate();
+}
+
+void TCustomDBGrid::SetLeftOffset(int x) {
+  SyncBars();
+  scrollX_ = std::clamp(x, 0, hpart_.MaxPosition());
+  Invalidate();
 }
 
 int TCustomDBGrid::VisibleRows() const {
@@ -161,19 +233,21 @@ void TCustomDBGrid::ScrollToRow(int row) {
 
 int TCustomDBGrid::ColumnLeft(int col) const {
   TRect r = DataRect();
-  int x = r.Left;
+  int x = r.Left - scrollX_;
   for (int i = 0; i < ColumnCount(); ++i) {
-    if (!Columns(i)->Visible) { if (i == col) return -1; continue; }
+    if (!Columns(i)->Visible) { if (i == col) return kHiddenColumn; continue; }
     if (i == col) return x;
     x += Columns(i)->Width + ((Options & dgColLines) ? 1 : 0);
   }
-  return -1;
+  return kHiddenColumn;
 }
 
 int TCustomDBGrid::ColumnAtX(int x) const {
+  const TRect r = DataRect();
+  if (x < r.Left || x >= r.Right) return -1;
   for (int i = 0; i < ColumnCount(); ++i) {
     int l = ColumnLeft(i);
-    if (l >= 0 && x >= l && x < l + Columns(i)->Width + 1) return i;
+    if (l != kHiddenColumn && x >= l && x < l + Columns(i)->Width + 1) return i;
   }
   return -1;
 }
@@ -279,6 +353,13 @@ void TCustomDBGrid::ToggleCheck(int row, TColumn* c) {
 }
 
 void TCustomDBGrid::MouseDown(TMouseButton b, TShiftState s, int x, int y) {
+  SyncBars();
+  if (b == TMouseButton::mbLeft && (vpart_.Bounds.Contains(x, y) || hpart_.Bounds.Contains(x, y))) {
+    // The bars scroll and nothing else: no click or double click of a row.
+    if (!Focused() && CanFocus()) SetFocus();
+    if (!vpart_.MouseDown(x, y)) hpart_.MouseDown(x, y);
+    return;
+  }
   TCustomControl::MouseDown(b, s, x, y);
   if (b != TMouseButton::mbLeft || (s & ssDouble)) return;
   int titleTop = Office ? 1 : 2;
@@ -286,7 +367,7 @@ void TCustomDBGrid::MouseDown(TMouseButton b, TShiftState s, int x, int y) {
     // A title's right edge resizes its column.
     for (int i = 0; i < ColumnCount(); ++i) {
       int l = ColumnLeft(i);
-      if (l < 0) continue;
+      if (l == kHiddenColumn) continue;
       int edge = l + Columns(i)->Width;
       if ((Options & dgColumnResize) && std::abs(x - edge) <= 2) {
         resizing_ = i;
@@ -312,6 +393,8 @@ void TCustomDBGrid::MouseDown(TMouseButton b, TShiftState s, int x, int y) {
 
 void TCustomDBGrid::MouseMove(TShiftState s, int x, int y) {
   TCustomControl::MouseMove(s, x, y);
+  vpart_.MouseMove(x, y);
+  hpart_.MouseMove(x, y);
   if (resizing_ >= 0) {
     Columns(resizing_)->Width = std::max({4, Columns(resizing_)->MinWidth, resizeStartW_ + x - resizeStartX_});
     Invalidate();
@@ -319,6 +402,8 @@ void TCustomDBGrid::MouseMove(TShiftState s, int x, int y) {
 }
 
 void TCustomDBGrid::MouseUp(TMouseButton b, TShiftState s, int x, int y) {
+  vpart_.MouseUp();
+  hpart_.MouseUp();
   int title = titleDown_;
   titleDown_ = -1;
   if (resizing_ >= 0) {
@@ -389,6 +474,10 @@ void TCustomDBGrid::Paint(TCanvas& cv) {
   cv.FillRect(all, EffectiveColor());
   if (Office) cv.FrameRect(all, clBtnShadow);
   else cv.Sunken(all);
+  // Before anything is measured: the rows on screen are read, so the
+  // bars know whether there are more.
+  if (view_ && view_->Active()) view_->HasRow(top_ + VisibleRows());
+  SyncBars();
   TRect data = DataRect();
   int rh = DefaultRowHeight();
   bool focused = Focused();
@@ -396,6 +485,8 @@ void TCustomDBGrid::Paint(TCanvas& cv) {
   int border = Office ? 1 : 2;
   cv.Save();
   cv.Clip(Rect(border, border, Width() - border, Height() - border));
+  // Columns scroll across under the title row's indicator corner.
+  const TRect columnsClip = Rect(data.Left, border, data.Right, data.Bottom + FooterHeight());
   // Title row.
   if (Options & dgTitles) {
     int y = border;
@@ -404,10 +495,12 @@ void TCustomDBGrid::Paint(TCanvas& cv) {
       cv.FillRect(ind, clBtnFace);
       cv.Bevel(ind, clBtnHighlight, clBtnShadow);
     }
+    cv.Save();
+    cv.Clip(columnsClip);
     for (int i = 0; i < ColumnCount(); ++i) {
       TColumn* c = Columns(i);
       int l = ColumnLeft(i);
-      if (l < 0) continue;
+      if (l == kHiddenColumn) continue;
       TRect t = Rect(l, y, l + c->Width + (lines ? 1 : 0), y + rh);
       cv.FillRect(t, clBtnFace);
       if (Office) cv.Line(t.Right - 1, t.Top, t.Right - 1, t.Bottom, clBtnShadow), cv.Line(t.Left, t.Bottom - 1, t.Right, t.Bottom - 1, clBtnShadow);
@@ -417,6 +510,7 @@ void TCustomDBGrid::Paint(TCanvas& cv) {
                   : c->TitleAlignment == TAlignment::taRightJustify ? TCanvas::tfRight : TCanvas::tfLeft;
       cv.DrawText(Rect(t.Left + 2, t.Top, t.Right - 3, t.Bottom), c->TitleText(), al | TCanvas::tfVCenter | TCanvas::tfEllipsis);
     }
+    cv.Restore();
   }
   // Rows.
   bool active = view_ && view_->Active();
@@ -441,10 +535,12 @@ void TCustomDBGrid::Paint(TCanvas& cv) {
         cairo_fill(cr);
       }
     }
+    cv.Save();
+    cv.Clip(Rect(data.Left, data.Top, data.Right, data.Bottom));
     for (int i = 0; i < ColumnCount(); ++i) {
       TColumn* c = Columns(i);
       int l = ColumnLeft(i);
-      if (l < 0) continue;
+      if (l == kHiddenColumn) continue;
       TRect cell = Rect(l, y, l + c->Width, y + rh - ((Options & dgRowLines) ? 1 : 0));
       bool selected = row == current && ((Options & dgRowSelect) || i == selected_) &&
                       (focused || (Options & dgAlwaysShowSelection));
@@ -473,6 +569,7 @@ void TCustomDBGrid::Paint(TCanvas& cv) {
       if (Options & dgRowLines) cv.Line(cell.Left, y + rh - 1, cell.Right + 1, y + rh - 1, clSilver);
       if (selected && focused && !(Options & dgRowSelect)) cv.DrawFocusRect(cell);
     }
+    cv.Restore();
   }
   if (!active || !view_->HasRow(0)) {
     // An empty grid says so in the table views.
@@ -484,20 +581,27 @@ void TCustomDBGrid::Paint(TCanvas& cv) {
   }
   // Footer.
   if (FooterVisible) {
-    TRect fr = Rect(border, Height() - border - FooterHeight(), Width() - border, Height() - border);
+    TRect fr = Rect(border, data.Bottom, Width() - border, data.Bottom + FooterHeight());
     cv.FillRect(fr, clBtnFace);
     cv.Line(fr.Left, fr.Top, fr.Right, fr.Top, clBtnShadow);
+    cv.Save();
+    cv.Clip(columnsClip);
     for (int i = 0; i < ColumnCount(); ++i) {
       TColumn* c = Columns(i);
       int l = ColumnLeft(i);
-      if (l < 0 || c->FooterKind == TFooterKind::fkNone) continue;
+      if (l == kHiddenColumn || c->FooterKind == TFooterKind::fkNone) continue;
       cv.Font = Font();
       TRect cell = Rect(l + 1, fr.Top + 2, l + c->Width - 1, fr.Bottom - 1);
       cv.Bevel(cell, clBtnShadow, clBtnHighlight);
       unsigned al = c->TitleAlignment == TAlignment::taCenter ? TCanvas::tfCenter : TCanvas::tfLeft;
       cv.DrawText(Rect(cell.Left + 2, cell.Top, cell.Right - 2, cell.Bottom), FooterText(c), al | TCanvas::tfVCenter);
     }
+    cv.Restore();
   }
+  vpart_.Paint(cv);
+  hpart_.Paint(cv);
+  if (vpart_.Visible() && hpart_.Visible())
+    cv.FillRect(Rect(vpart_.Bounds.Left, hpart_.Bounds.Top, vpart_.Bounds.Right, hpart_.Bounds.Bottom), clBtnFace);
   cv.Restore();
 }
 

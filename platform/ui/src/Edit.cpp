@@ -33,6 +33,7 @@ void TCustomEdit::SetBuffer(std::u32string s, bool notify) {
   if (Multiline()) text = StringReplaceAll(text, "\n", "\r\n");
   bool changed = text != TWinControl::Caption();
   buf_ = std::move(s);
+  ++textVersion_;
   caret_ = std::min(caret_, TextLength());
   anchor_ = std::min(anchor_, TextLength());
   TWinControl::SetCaption(text);
@@ -169,7 +170,7 @@ int TCustomEdit::PosAtPoint(int x, int y) const {
     int room = ClientWidth() - 2 * TextMargin();
     tx = x - TextMargin() - (Alignment == TAlignment::taRightJustify ? room - w - 1 : (room - w) / 2);
   }
-  size_t byte = EditIndexAt(Font(), shown, Multiline(), ClientWidth() - 2 * TextMargin(), tx, y - TextMargin());
+  size_t byte = EditIndexAt(Font(), shown, Multiline(), TextAreaWidth(), tx, y - TextMargin() + scrollY_);
   return static_cast<int>(Utf8Length(std::string_view(shown).substr(0, byte)));
 }
 
@@ -305,7 +306,7 @@ void TCustomEdit::Paint(TCanvas& c) {
   int th = TextHeightOf(Font());
   // Single lines sit at the top of the edit, as the platform draws them.
   (void)th;
-  TRect tr = Rect(m, m, r.Right - m, r.Bottom - 1);
+  TRect tr = Rect(m, m, m + TextAreaWidth(), r.Bottom - 1);
   TCanvas::EditText e;
   e.text = Shown();
   bool focused = Focused();
@@ -315,6 +316,7 @@ void TCustomEdit::Paint(TCanvas& c) {
   }
   e.caret = focused ? static_cast<long>(ByteIndex(caret_)) : -1;
   e.scrollX = scrollX_;
+  e.scrollY = scrollY_;
   e.wrap = Multiline();
   e.align = Alignment == TAlignment::taCenter ? TCanvas::tfCenter
           : Alignment == TAlignment::taRightJustify ? TCanvas::tfRight : TCanvas::tfLeft;

@@ -175,6 +175,13 @@ void TCustomForm::ShowOverlay(TControl* overlay, std::function<void()> onClose) 
   if (overlay->Parent() != this) overlay->SetParent(this);
   overlay->SetVisible(true);
   InvalidateForm();
+  if (shown_) Backend().OverlayChanged(this);
+}
+
+int TCustomForm::OverlayTop(const TRect& r, int h) {
+  const TRect room = Backend().OverlayRoom(this);
+  if (r.Bottom + h > room.Bottom && r.Top - h >= room.Top) return r.Top - h;  // no room below: upwards
+  return r.Bottom;
 }
 
 void TCustomForm::CloseOverlay() {
@@ -185,6 +192,7 @@ void TCustomForm::CloseOverlay() {
   overlayClosed_ = nullptr;
   o->SetVisible(false);
   InvalidateForm();
+  if (shown_) Backend().OverlayChanged(this);
   if (done) done();
 }
 
@@ -352,7 +360,8 @@ bool TCustomForm::DispatchKeyDown(Word key, TShiftState shift) {
   bool consumed = true;
   GuardedCall(this, [&] {
     TWinControl* target = active_ ? active_ : this;
-    if (TryShortCut(key, shift)) return;
+    // An open drop-down takes its keys (Esc closes the list, not the window).
+    if (!(overlay_ && target->WantsKey(key, shift)) && TryShortCut(key, shift)) return;
     if (!target->WantsKey(key, shift) && DialogKey(key, shift)) return;
     Word k = key;
     if (KeyPreview && target != this && OnKeyDown) {
@@ -491,7 +500,7 @@ void TCustomForm::PaintTo(TCanvas& canvas) {
       if (child == overlay_) continue;
       if ((dynamic_cast<TWinControl*>(child) != nullptr) == (pass == 1)) PaintControl(canvas, child);
     }
-  if (overlay_) PaintControl(canvas, overlay_);
+  if (overlay_ && !OverlayDetached) PaintControl(canvas, overlay_);
   canvas.Restore();
 }
 

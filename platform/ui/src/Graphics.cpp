@@ -490,7 +490,7 @@ std::size_t VisibleEnd(const TFont& font, std::string_view text, int width, int 
 
 void TCanvas::DrawEditText(const TRect& r, const EditText& e) {
   const std::string_view shown =
-      e.wrap ? std::string_view(e.text).substr(0, VisibleEnd(Font, e.text, r.Width(), r.Height()))
+      e.wrap ? std::string_view(e.text).substr(0, VisibleEnd(Font, e.text, r.Width(), r.Height() + std::max(0, e.scrollY)))
              : std::string_view(e.text);
   Layout lay(Font, shown);
   ConfigureEdit(lay.l, e.wrap, r.Width(), e.align);
@@ -517,13 +517,14 @@ void TCanvas::DrawEditText(const TRect& r, const EditText& e) {
   }
   pango_cairo_update_context(cr_, SharedContext());
   SetSource(cr_, Font.Color);
-  cairo_move_to(cr_, x, r.Top);
+  const int top = r.Top - (e.wrap ? std::max(0, e.scrollY) : 0);
+  cairo_move_to(cr_, x, top);
   ShowLayout(cr_, lay.l);
   // A caret past what is drawn is below the box.
   if (e.caret >= 0 && static_cast<size_t>(e.caret) <= shown.size()) {
     PangoRectangle pos;
     pango_layout_index_to_pos(lay.l, static_cast<int>(e.caret), &pos);
-    int cx = x + PANGO_PIXELS(pos.x), cy = r.Top + PANGO_PIXELS(pos.y);
+    int cx = x + PANGO_PIXELS(pos.x), cy = top + PANGO_PIXELS(pos.y);
     int ch = std::max(PANGO_PIXELS(pos.height), lay.Height() > 0 && e.text.empty() ? lay.Height() : TextHeightOf(Font));
     SetSource(cr_, clWindowText);
     cairo_rectangle(cr_, cx, cy, 1, ch);

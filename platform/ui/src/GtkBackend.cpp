@@ -7,7 +7,11 @@
 #include <gdk/gdkkeysyms.h>
 #include <gtk/gtk.h>
 #include <gtk/gtkunixprint.h>
+#include <algorithm>
+#include <cstdlib>
 #include <map>
+#include <vector>
+#include "i18n/Language.h"
 #include "rtl/SysUtils.h"
 #include "ui/Application.h"
 #include "ui/Backend.h"
@@ -27,7 +31,63 @@ struct Window {
   GtkWidget* area = nullptr;
   GtkIMContext* im = nullptr;
   TCustomForm* form = nullptr;
+  TCustomForm* opener = nullptr;  // the window that was active when this one went modal
+  GtkWidget* popup = nullptr;     // the form's drop-down, a window of its own
+  GtkWidget* popupArea = nullptr;
 };
+
+// The border style and icons as window-manager hints: a dialog or a fixed
+// window offers no resizing, and only the icons the form names are offered.
+void ApplyBorder(GtkWidget* window, const TCustomForm* f) {
+  GdkWindow* gw = gtk_widget_get_window(window);
+  if (!gw || f->BorderStyle == TBorderStyle::bsNone) return;
+  const bool sizeable = f->BorderStyle == TBorderStyle::bsSizeable || f->BorderStyle == TBorderStyle::bsSizeToolWin;
+  const bool plain = f->BorderStyle != TBorderStyle::bsDialog && f->BorderStyle != TBorderStyle::bsToolWindow &&
+                     f->BorderStyle != TBorderStyle::bsSizeToolWin;
+  const bool menu = (f->BorderIcons & 1) != 0;
+  const bool minimise = menu && plain && (f->BorderIcons & 2);
+  const bool maximise = menu && plain && (f->BorderIcons & 4) && (sizeable || f->Maximized);
+  unsigned fn = GDK_FUNC_MOVE, dec = GDK_DECOR_BORDER | GDK_DECOR_TITLE;
+  if (sizeable) fn |= GDK_FUNC_RESIZE, dec |= GDK_DECOR_RESIZEH;
+  if (menu) fn |= GDK_FUNC_CLOSE, dec |= GDK_DECOR_MENU;
+  if (minimise) fn |= GDK_FUNC_MINIMIZE, dec |= GDK_DECOR_MINIMIZE;
+  if (maximise) fn |= GDK_FUNC_MAXIMIZE, dec |= GDK_DECOR_MAXIMIZE;
+  gdk_window_set_functions(gw, static_cast<GdkWMFunction>(fn));
+  gdk_window_set_decorations(gw, static_cast<GdkWMDecoration>(dec));
+}
+
+// Sets an environment variable for a while and puts back what it was.
+class TEnvironmentOverride {
+public:
+  TEnvironmentOverride(const char* name, const char* value) : name_(name) {
+    if (const char* old = std::getenv(name)) old_ = old, had_ = true;
+    ::setenv(name, value, 1);
+  }
+  ~TEnvironmentOverride() {
+    if (had_) ::setenv(name_, old_.c_str(), 1);
+    else ::unsetenv(name_);
+  }
+
+private:
+  const char* name_;
+  std::string old_;
+  bool had_ = false;
+};
+
+// The print backends named in the toolkit's setting, less the one that
+// prints to a file.
+std::string WithoutFileBackend(const std::string& backends) {
+  std::string out;
+  std::size_t start = 0;
+  const std::string all = backends.empty() ? "file,cups" : backends;
+  while (start <= all.size()) {
+    const std::size_t comma = std::min(all.find(',', start), all.size());
+    const std::string name = all.substr(start, comma - start);
+    if (!name.empty() && name != "file") out += (out.empty() ? "" : ",") + name;
+    start = comma + 1;
+  }
+  return out.empty() ? "cups" : out;
+}
 
 Word ToVk(guint keyval) {
   switch (keyval) {
@@ -56,6 +116,28 @@ Word ToVk(guint keyval) {
   if (keyval >= GDK_KEY_A && keyval <= GDK_KEY_Z) return static_cast<Word>('A' + (keyval - GDK_KEY_A));
   if (keyval >= GDK_KEY_0 && keyval <= GDK_KEY_9) return static_cast<Word>('0' + (keyval - GDK_KEY_0));
   if (keyval >= GDK_KEY_KP_0 && keyval <= GDK_KEY_KP_9) return static_cast<Word>('0' + (keyval - GDK_KEY_KP_0));
+  return 0;
+}
+
+// The key of a shortcut as the toolkit names it (0 when it has no name).
+guint FromVk(Word vk) {
+  switch (vk) {
+    case VK_RETURN: return GDK_KEY_Return;
+    case VK_ESCAPE: return GDK_KEY_Escape;
+    case VK_TAB: return GDK_KEY_Tab;
+    case VK_BACK: return GDK_KEY_BackSpace;
+    case VK_DELETE: return GDK_KEY_Delete;
+    case VK_INSERT: return GDK_KEY_Insert;
+    case VK_HOME: return GDK_KEY_Home;
+    case VK_END: return GDK_KEY_End;
+    case VK_PRIOR: return GDK_KEY_Page_Up;
+    case VK_NEXT: return GDK_KEY_Page_Down;
+    case VK_SPACE: return GDK_KEY_space;
+    default: break;
+  }
+  if (vk >= VK_F1 && vk < VK_F1 + 12) return GDK_KEY_F1 + (vk - VK_F1);
+  if (vk >= 'A' && vk <= 'Z') return GDK_KEY_a + (vk - 'A');
+  if (vk >= '0' && vk <= '9') return GDK_KEY_0 + (vk - '0');
   return 0;
 }
 
@@ -89,20 +171,77 @@ public:
   }
 
   void HideForm(TCustomForm* f) override {
-    if (Window* w = Find(f)) gtk_widget_hide(w->window);
+    Window* w = Find(f);
+    if (!w) return;
+    if (w->popup) gtk_widget_hide(w->popup);
+    gtk_widget_hide(w->window);
+    // Without a window manager nobody hands the keyboard back: the window
+    // that opened a dialog takes it again.
+    if (Window* o = w->opener ? Find(w->opener) : nullptr) Focus(o);
+    w->opener = nullptr;
   }
 
   void FormDestroyed(TCustomForm* f) override {
     Window* w = Find(f);
     if (!w) return;
     w->form = nullptr;
-    g_object_unref(w->im);
+    if (w->popup) {
+      g_signal_handlers_disconnect_matched(w->popupArea, G_SIGNAL_MATCH_DATA, 0, 0, nullptr, nullptr, w);
+      gtk_widget_destroy(w->popup);
+      w->popup = w->popupArea = nullptr;
+    }
+    for (auto& [other, ow] : windows_)
+      if (ow.opener == f) ow.opener = nullptr;
+    // The window goes first (its last focus-out still reaches a live input
+    // method), then the input method, detached from it.
+    g_signal_handlers_disconnect_matched(w->area, G_SIGNAL_MATCH_DATA, 0, 0, nullptr, nullptr, w);
+    g_signal_handlers_disconnect_matched(w->window, G_SIGNAL_MATCH_DATA, 0, 0, nullptr, nullptr, w);
+    gtk_im_context_focus_out(w->im);
+    gtk_im_context_set_client_window(w->im, nullptr);
     gtk_widget_destroy(w->window);
+    g_signal_handlers_disconnect_matched(w->im, G_SIGNAL_MATCH_DATA, 0, 0, nullptr, nullptr, w);
+    g_object_unref(w->im);
     windows_.erase(f);
   }
 
   void Invalidate(TCustomForm* f) override {
-    if (Window* w = Find(f)) gtk_widget_queue_draw(w->area);
+    Window* w = Find(f);
+    if (!w) return;
+    gtk_widget_queue_draw(w->area);
+    if (w->popup && gtk_widget_get_visible(w->popup)) gtk_widget_queue_draw(w->popupArea);
+  }
+
+  void OverlayChanged(TCustomForm* f) override {
+    Window* w = Find(f);
+    if (!w) return;
+    TControl* o = f->Overlay();
+    GdkWindow* gw = gtk_widget_get_window(w->area);
+    if (!o || !gw || !gtk_widget_get_visible(w->window)) {
+      if (w->popup) gtk_widget_hide(w->popup);
+      f->OverlayDetached = false;
+      return;
+    }
+    if (!w->popup) CreatePopup(w);
+    int x = 0, y = 0;
+    gdk_window_get_origin(gw, &x, &y);
+    gtk_window_set_transient_for(GTK_WINDOW(w->popup), GTK_WINDOW(w->window));
+    gtk_widget_set_size_request(w->popupArea, o->Width(), o->Height());
+    gtk_window_resize(GTK_WINDOW(w->popup), o->Width(), o->Height());
+    gtk_window_move(GTK_WINDOW(w->popup), x + o->Left(), y + o->Top());
+    f->OverlayDetached = true;
+    gtk_widget_show_all(w->popup);
+    gtk_widget_queue_draw(w->popupArea);
+  }
+
+  TRect OverlayRoom(TCustomForm* f) override {
+    Window* w = Find(f);
+    GdkWindow* gw = w ? gtk_widget_get_window(w->area) : nullptr;
+    if (!gw) return TBackend::OverlayRoom(f);
+    int x = 0, y = 0;
+    gdk_window_get_origin(gw, &x, &y);
+    GdkRectangle area;
+    gdk_monitor_get_workarea(gdk_display_get_monitor_at_window(gdk_display_get_default(), gw), &area);
+    return Rect(area.x - x, area.y - y, area.x + area.width - x, area.y + area.height - y);
   }
 
   void FormChanged(TCustomForm* f) override {
@@ -125,7 +264,22 @@ public:
     gtk_window_set_modal(GTK_WINDOW(w->window), modal);
     if (modal)
       if (TCustomForm* owner = Application().ActiveForm(); owner && owner != f)
-        if (Window* ow = Find(owner)) gtk_window_set_transient_for(GTK_WINDOW(w->window), GTK_WINDOW(ow->window));
+        if (Window* ow = Find(owner)) {
+          gtk_window_set_transient_for(GTK_WINDOW(w->window), GTK_WINDOW(ow->window));
+          w->opener = owner;
+        }
+  }
+
+  void Focus(Window* w) {
+    gtk_window_present(GTK_WINDOW(w->window));
+    if (GdkWindow* gw = gtk_widget_get_window(w->window)) gdk_window_focus(gw, GDK_CURRENT_TIME);
+    gtk_widget_grab_focus(w->area);
+  }
+
+  // After one of the toolkit's own dialogs: the keyboard goes back.
+  void Refocus(GtkWindow* parent) {
+    for (auto& [f, w] : windows_)
+      if (GTK_WINDOW(w.window) == parent) Focus(&w);
   }
 
   bool WaitAndDispatch() override {
@@ -200,6 +354,7 @@ public:
     gtk_file_chooser_set_do_overwrite_confirmation(GTK_FILE_CHOOSER(dlg), FALSE);
     if (!d.FileName.empty()) gtk_file_chooser_set_current_name(GTK_FILE_CHOOSER(dlg), ExtractFileName(d.FileName).c_str());
     if (!d.InitialDir.empty()) gtk_file_chooser_set_current_folder(GTK_FILE_CHOOSER(dlg), d.InitialDir.c_str());
+    GtkWindow* parent = ActiveWindow();
     bool ok = gtk_native_dialog_run(GTK_NATIVE_DIALOG(dlg)) == GTK_RESPONSE_ACCEPT;
     if (ok) {
       gchar* name = gtk_file_chooser_get_filename(GTK_FILE_CHOOSER(dlg));
@@ -207,25 +362,50 @@ public:
       g_free(name);
     }
     g_object_unref(dlg);
+    Refocus(parent);
     return ok;
   }
 
   bool ExecutePrintDialog(TPrintDialog& d) override {
-    GtkWidget* dlg = gtk_print_unix_dialog_new("Imprimir", ActiveWindow());
-    GtkPrintCapabilities caps = static_cast<GtkPrintCapabilities>(GTK_PRINT_CAPABILITY_COPIES |
+    // The toolkit's own words follow the session's language where the
+    // system has that language's translations.
+    const int lang = i18n::Dispatcher().ActiveLanguage();
+    TEnvironmentOverride language("LANGUAGE", lang == i18n::Spanish ? "es" : lang == i18n::English ? "en" : "pt_BR:pt");
+    // Printing to a file is offered only where it is allowed: the backend
+    // that offers it is left out otherwise.
+    GtkSettings* settings = gtk_settings_get_default();
+    gchar* backends = nullptr;
+    g_object_get(settings, "gtk-print-backends", &backends, nullptr);
+    const std::string saved = backends ? backends : "";
+    g_free(backends);
+    g_object_set(settings, "gtk-print-backends", d.AllowPrintToFile ? saved.c_str() : WithoutFileBackend(saved).c_str(), nullptr);
+    GtkWindow* parent = ActiveWindow();
+    GtkWidget* dlg = gtk_print_unix_dialog_new(i18n::Text("Print").c_str(), parent);
+    g_object_set(settings, "gtk-print-backends", saved.c_str(), nullptr);
+    GtkPrintCapabilities caps = static_cast<GtkPrintCapabilities>(
+        GTK_PRINT_CAPABILITY_COPIES | GTK_PRINT_CAPABILITY_GENERATE_PDF | GTK_PRINT_CAPABILITY_GENERATE_PS |
         (d.PageNumbers ? GTK_PRINT_CAPABILITY_PAGE_SET : 0));
     gtk_print_unix_dialog_set_manual_capabilities(GTK_PRINT_UNIX_DIALOG(dlg), caps);
-    if (!d.FileName.empty()) {
+    GtkPrintSettings* offered = gtk_print_settings_new();
+    gtk_print_settings_set_n_copies(offered, std::max(1, d.Copies));
+    if (!d.Ranges.empty()) {
+      std::vector<GtkPageRange> ranges;
+      for (const auto& [from, to] : d.Ranges) ranges.push_back({from - 1, to - 1});
+      gtk_print_settings_set_print_pages(offered, GTK_PRINT_PAGES_RANGES);
+      gtk_print_settings_set_page_ranges(offered, ranges.data(), static_cast<gint>(ranges.size()));
+    }
+    if (d.PrintToFile && d.AllowPrintToFile)
+      gtk_print_settings_set_printer(offered, g_dgettext("gtk30", "Print to File"));
+    if (!d.FileName.empty() && d.AllowPrintToFile) {
       // The file offered when the user prints to a file.
-      GtkPrintSettings* offered = gtk_print_settings_new();
       if (gchar* uri = g_filename_to_uri(d.FileName.c_str(), nullptr, nullptr)) {
         gtk_print_settings_set(offered, GTK_PRINT_SETTINGS_OUTPUT_URI, uri);
-        gtk_print_settings_set(offered, GTK_PRINT_SETTINGS_OUTPUT_FILE_FORMAT, "pdf");
+        gtk_print_settings_set(offered, GTK_PRINT_SETTINGS_OUTPUT_FILE_FORMAT, d.PostScript ? "ps" : "pdf");
         g_free(uri);
       }
-      gtk_print_unix_dialog_set_settings(GTK_PRINT_UNIX_DIALOG(dlg), offered);
-      g_object_unref(offered);
     }
+    gtk_print_unix_dialog_set_settings(GTK_PRINT_UNIX_DIALOG(dlg), offered);
+    g_object_unref(offered);
     bool ok = gtk_dialog_run(GTK_DIALOG(dlg)) == GTK_RESPONSE_OK;
     if (ok) {
       GtkPrinter* p = gtk_print_unix_dialog_get_selected_printer(GTK_PRINT_UNIX_DIALOG(dlg));
@@ -239,16 +419,28 @@ public:
         d.FileName = path ? path : "";
         g_free(path);
       }
+      const gchar* format = gtk_print_settings_get(s, GTK_PRINT_SETTINGS_OUTPUT_FILE_FORMAT);
+      d.PostScript = d.PrintToFile && format && std::string(format) == "ps";
       d.FromPage = d.ToPage = 0;
+      d.Ranges.clear();
       if (gtk_print_settings_get_print_pages(s) == GTK_PRINT_PAGES_RANGES) {
         gint n = 0;
         GtkPageRange* r = gtk_print_settings_get_page_ranges(s, &n);
-        if (n > 0) { d.FromPage = r[0].start + 1; d.ToPage = r[0].end + 1; }
+        for (gint i = 0; i < n; ++i) d.Ranges.emplace_back(r[i].start + 1, r[i].end + 1);
         g_free(r);
+        if (!d.Ranges.empty()) {
+          d.FromPage = d.Ranges.front().first;
+          d.ToPage = d.Ranges.front().second;
+          for (const auto& [from, to] : d.Ranges) {
+            d.FromPage = std::min(d.FromPage, from);
+            d.ToPage = std::max(d.ToPage, to);
+          }
+        }
       }
       g_object_unref(s);
     }
     gtk_widget_destroy(dlg);
+    Refocus(parent);
     return ok;
   }
 
@@ -272,6 +464,15 @@ private:
         std::string label = StringReplaceAll(it->Caption, "&", "_");
         w = gtk_menu_item_new_with_mnemonic(label.c_str());
         gtk_widget_set_sensitive(w, it->Enabled);
+        // The item's shortcut shows at its right, as the form handles it.
+        if (guint key = FromVk(static_cast<Word>(it->ShortCut & 0xFF)); it->ShortCut && key)
+          if (GtkWidget* child = gtk_bin_get_child(GTK_BIN(w)); child && GTK_IS_ACCEL_LABEL(child)) {
+            unsigned mods = 0;
+            if (it->ShortCut & scCtrl) mods |= GDK_CONTROL_MASK;
+            if (it->ShortCut & scShift) mods |= GDK_SHIFT_MASK;
+            if (it->ShortCut & scAlt) mods |= GDK_MOD1_MASK;
+            gtk_accel_label_set_accel(GTK_ACCEL_LABEL(child), key, static_cast<GdkModifierType>(mods));
+          }
         if (it->Count() > 0) gtk_menu_item_set_submenu(GTK_MENU_ITEM(w), BuildMenu(it));
         else
           g_signal_connect(w, "activate", G_CALLBACK(+[](GtkMenuItem*, gpointer p) {
@@ -283,6 +484,54 @@ private:
     }
     gtk_widget_show_all(m);
     return m;
+  }
+
+  // The drop-down's window: it paints the form's overlay control and hands
+  // the mouse to the form in the form's coordinates.
+  void CreatePopup(Window* w) {
+    w->popup = gtk_window_new(GTK_WINDOW_POPUP);
+    gtk_window_set_type_hint(GTK_WINDOW(w->popup), GDK_WINDOW_TYPE_HINT_DROPDOWN_MENU);
+    w->popupArea = gtk_drawing_area_new();
+    gtk_widget_add_events(w->popupArea, GDK_BUTTON_PRESS_MASK | GDK_BUTTON_RELEASE_MASK | GDK_POINTER_MOTION_MASK |
+                                            GDK_SCROLL_MASK);
+    gtk_container_add(GTK_CONTAINER(w->popup), w->popupArea);
+    g_signal_connect(w->popupArea, "draw", G_CALLBACK(+[](GtkWidget*, cairo_t* cr, gpointer p) -> gboolean {
+      TCustomForm* form = FormOf(p);
+      TControl* o = form ? form->Overlay() : nullptr;
+      if (!o) return TRUE;
+      TCanvas canvas(cr);
+      canvas.Translate(-o->Left(), -o->Top());
+      GuardedCall(form, [&] { PaintControl(canvas, o); });
+      return TRUE;
+    }), w);
+    auto mouse = +[](GtkWidget*, GdkEvent* e, gpointer p) -> gboolean {
+      TCustomForm* form = FormOf(p);
+      TControl* o = form ? form->Overlay() : nullptr;
+      if (!o) return TRUE;
+      double ex = 0, ey = 0;
+      gdk_event_get_coords(e, &ex, &ey);
+      const int x = static_cast<int>(ex) + o->Left(), y = static_cast<int>(ey) + o->Top();
+      if (e->type == GDK_SCROLL) {
+        const GdkScrollDirection d = e->scroll.direction;
+        const int steps = d == GDK_SCROLL_UP ? 1 : d == GDK_SCROLL_DOWN ? -1 : 0;
+        if (steps) form->DispatchMouseWheel(steps, ToShift(e->scroll.state), x, y);
+        return TRUE;
+      }
+      if (e->type == GDK_MOTION_NOTIFY) {
+        form->DispatchMouse(TCustomForm::kMouseMove, TMouseButton::mbLeft, ToShift(e->motion.state), x, y);
+        return TRUE;
+      }
+      if (e->type != GDK_BUTTON_PRESS && e->type != GDK_BUTTON_RELEASE) return TRUE;
+      const TMouseButton b = e->button.button == 3 ? TMouseButton::mbRight : TMouseButton::mbLeft;
+      if (e->type == GDK_BUTTON_PRESS)
+        form->DispatchMouse(TCustomForm::kMouseDown, b, ToShift(e->button.state) | ssLeft, x, y);
+      else
+        form->DispatchMouse(TCustomForm::kMouseUp, b, ToShift(e->button.state), x, y);
+      return TRUE;
+    };
+    for (const char* signal : {"button-press-event", "button-release-event", "motion-notify-event", "scroll-event"})
+      g_signal_connect(w->popupArea, signal, G_CALLBACK(mouse), w);
+    gtk_widget_realize(w->popup);
   }
 
   Window* Create(TCustomForm* f) {
@@ -375,8 +624,14 @@ private:
       TCustomForm* form = FormOf(p);
       if (!form) return TRUE;
       int steps = e->direction == GDK_SCROLL_UP ? 1 : e->direction == GDK_SCROLL_DOWN ? -1 : 0;
+      TShiftState shift = ToShift(e->state);
+      // A sideways wheel (or tilt) is the wheel with Shift held.
+      if (e->direction == GDK_SCROLL_LEFT || e->direction == GDK_SCROLL_RIGHT) {
+        steps = e->direction == GDK_SCROLL_LEFT ? 1 : -1;
+        shift |= ssShift;
+      }
       if (e->direction == GDK_SCROLL_SMOOTH) steps = e->delta_y < 0 ? 1 : e->delta_y > 0 ? -1 : 0;
-      if (steps) form->DispatchMouseWheel(steps, ToShift(e->state), static_cast<int>(e->x), static_cast<int>(e->y));
+      if (steps) form->DispatchMouseWheel(steps, shift, static_cast<int>(e->x), static_cast<int>(e->y));
       return TRUE;
     }), self);
     g_signal_connect(w.area, "leave-notify-event", G_CALLBACK(+[](GtkWidget*, GdkEventCrossing*, gpointer p) -> gboolean {
@@ -388,15 +643,34 @@ private:
       return FALSE;
     }), self);
     g_signal_connect(w.area, "focus-out-event", G_CALLBACK(+[](GtkWidget*, GdkEvent*, gpointer p) -> gboolean {
-      gtk_im_context_focus_out(static_cast<Window*>(p)->im);
+      auto* win = static_cast<Window*>(p);
+      gtk_im_context_focus_out(win->im);
+      // Another window took the keyboard: an open drop-down closes.
+      if (win->form && win->form->Overlay()) GuardedCall(win->form, [&] { win->form->CloseOverlay(); });
       return FALSE;
     }), self);
+    // A moved window takes its drop-down along.
+    auto moved = +[](GtkWidget*, GdkEvent*, gpointer p) -> gboolean {
+      auto* win = static_cast<Window*>(p);
+      if (win->form && win->form->Overlay() && win->popup && gtk_widget_get_visible(win->popup)) {
+        int x = 0;
+        int y = 0;
+        gdk_window_get_origin(gtk_widget_get_window(win->area), &x, &y);
+        TControl* o = win->form->Overlay();
+        gtk_window_move(GTK_WINDOW(win->popup), x + o->Left(), y + o->Top());
+      }
+      return FALSE;
+    };
+    g_signal_connect(w.window, "configure-event", G_CALLBACK(moved), self);
     g_signal_connect(w.window, "delete-event", G_CALLBACK(+[](GtkWidget*, GdkEvent*, gpointer p) -> gboolean {
       // The window manager's close button is the form's ordinary close.
       if (TCustomForm* form = FormOf(p)) GuardedCall(form, [&] { form->Close(); });
       return TRUE;
     }), self);
+    if (f->BorderStyle == TBorderStyle::bsDialog)
+      gtk_window_set_type_hint(GTK_WINDOW(w.window), GDK_WINDOW_TYPE_HINT_DIALOG);
     gtk_widget_realize(w.window);
+    ApplyBorder(w.window, f);
     gtk_im_context_set_client_window(w.im, gtk_widget_get_window(w.area));
     return &w;
   }

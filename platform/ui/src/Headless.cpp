@@ -80,9 +80,15 @@ bool THeadlessBackend::ExecutePrintDialog(TPrintDialog& d) {
   Step s = std::move(steps.front());
   steps.pop_front();
   if (!s.accept) return false;
+  if (s.toFile && !d.AllowPrintToFile) {
+    Application().Report("the printer dialog offers no printing to a file; cancelled");
+    return false;
+  }
   if (!s.printer.empty()) d.PrinterName = s.printer;
   d.PrintToFile = s.toFile;
   if (!s.path.empty()) d.FileName = s.path;
+  d.Ranges = s.ranges;
+  d.PostScript = s.postScript;
   return true;
 }
 

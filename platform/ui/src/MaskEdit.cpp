@@ -274,8 +274,7 @@ void TDateEdit::SetDroppedDown(bool v) {
   }
   calendar_->Start(Date());
   TPoint o = FormOrigin();
-  int top = o.Y + Height();
-  if (top + calendar_->Height() > f->Height() && o.Y - calendar_->Height() >= 0) top = o.Y - calendar_->Height();
+  const int top = f->OverlayTop(Rect(o.X, o.Y, o.X + Width(), o.Y + Height()), calendar_->Height());
   calendar_->SetBounds(o.X, top, calendar_->Width(), calendar_->Height());
   dropped_ = true;
   f->ShowOverlay(calendar_, [this] { dropped_ = false; });

@@ -1,5 +1,6 @@
 // Multi-line editing: Enter makes a new line, lines wrap at words.
 #include <algorithm>
+#include "ui/Graphics.h"
 #include "rtl/StringList.h"
 #include "rtl/SysUtils.h"
 #include "ui/Backend.h"
@@ -14,6 +15,83 @@ KORVA_REGISTER_CLASS(TMemo, TCustomMemo, [](auto& c) { c.Creatable(); })
 TCustomMemo::TCustomMemo(TComponent* owner) : TCustomEdit(owner) {
   AutoSelect = false;
   SetBounds(0, 0, 185, 89);
+  bar_.OnScroll = [this](int y) { SetTopOffset(y); };
+}
+
+int TCustomMemo::ContentHeight(int width) const {
+  if (heightOf_ != textVersion_ || heightWidth_ != width) {
+    const std::string shown = Shown();
+    height_ = shown.empty() ? 0 : EditCaretRect(Font(), shown, WordWrap, width, shown.size()).Bottom;
+    heightOf_ = textVersion_;
+    heightWidth_ = width;
+  }
+  return height_;
+}
+
+bool TCustomMemo::NeedsBar() const {
+  // Decided at the full width, so the narrower text never takes it away again.
+  return VertScrollBarAlways ||
+         ContentHeight(ClientWidth() - 2 * TextMargin()) > ClientHeight() - 2 * TextMargin() - 1;
+}
+
+int TCustomMemo::TextAreaWidth() const {
+  return ClientWidth() - 2 * TextMargin() - (NeedsBar() ? TScrollBarPart::kSize : 0);
+}
+
+void TCustomMemo::SyncBar() {
+  const int m = BorderSingle ? 2 : 0, k = TScrollBarPart::kSize;
+  bar_.Bounds = NeedsBar() ? Rect(ClientWidth() - m - k, m, ClientWidth() - m, ClientHeight() - m) : TRect{};
+  bar_.Range = ContentHeight(TextAreaWidth());
+  bar_.Page = ClientHeight() - 2 * TextMargin() - 1;
+  bar_.SmallStep = TextHeightOf(Font());
+  scrollY_ = std::clamp(scrollY_, 0, bar_.MaxPosition());
+  bar_.Position = scrollY_;
+}
+
+void TCustomMemo::SetTopOffset(int y) {
+  SyncBar();
+  y = std::clamp(y, 0, bar_.MaxPosition());
+  if (y == scrollY_) return;
+  scrollY_ = y;
+  Invalidate();
+}
+
+void TCustomMemo::ScrollToCaret() {
+  TCustomEdit::ScrollToCaret();
+  const int page = ClientHeight() - 2 * TextMargin() - 1;
+  const TRect cr = EditCaretRect(Font(), Shown(), WordWrap, TextAreaWidth(), ByteIndex(caret_));
+  if (cr.Bottom - scrollY_ > page) SetTopOffset(cr.Bottom - page);
+  if (cr.Top < scrollY_) SetTopOffset(cr.Top);
+}
+
+void TCustomMemo::MouseDown(TMouseButton b, TShiftState s, int x, int y) {
+  SyncBar();
+  if (b == TMouseButton::mbLeft && bar_.Bounds.Contains(x, y)) {
+    if (!Focused() && CanFocus()) SetFocus();
+    bar_.MouseDown(x, y);
+    return;
+  }
+  TCustomEdit::MouseDown(b, s, x, y);
+}
+
+void TCustomMemo::MouseMove(TShiftState s, int x, int y) {
+  if (bar_.Dragging()) {
+    bar_.MouseMove(x, y);
+    return;
+  }
+  TCustomEdit::MouseMove(s, x, y);
+}
+
+void TCustomMemo::MouseUp(TMouseButton b, TShiftState s, int x, int y) {
+  bar_.MouseUp();
+  TCustomEdit::MouseUp(b, s, x, y);
+}
+
+bool TCustomMemo::MouseWheel(int steps, TShiftState) {
+  SyncBar();
+  if (bar_.MaxPosition() <= 0) return false;
+  SetTopOffset(scrollY_ - steps * 3 * TextHeightOf(Font()));
+  return true;
 }
 
 TStringList TCustomMemo::Lines() const {
@@ -58,7 +136,7 @@ void TCustomMemo::KeyDown(Word& key, TShiftState shift) {
   if (key == VK_UP || key == VK_DOWN || key == VK_HOME || key == VK_END) {
     TWinControl::KeyDown(key, shift);
     if (!key) return;
-    int width = ClientWidth() - 2 * TextMargin();
+    int width = TextAreaWidth();
     std::string shown = Shown();
     TRect cr = EditCaretRect(Font(), shown, WordWrap, width, ByteIndex(caret_));
     int y = cr.Top, x = cr.Left;
@@ -87,7 +165,11 @@ void TCustomMemo::KeyPress(char32_t& key) {
   TCustomEdit::KeyPress(key);
 }
 
-void TCustomMemo::Paint(TCanvas& c) { TCustomEdit::Paint(c); }
+void TCustomMemo::Paint(TCanvas& c) {
+  SyncBar();
+  TCustomEdit::Paint(c);
+  bar_.Paint(c);
+}
 
 bool TCustomMemo::SetProperty(TReader& r, const std::string& n, const DfmValue& v) {
   if (SameText(n, "Lines.Strings")) {
@@ -98,7 +180,10 @@ bool TCustomMemo::SetProperty(TReader& r, const std::string& n, const DfmValue& 
   else if (SameText(n, "WordWrap")) WordWrap = r.Bool(v);
   else if (SameText(n, "WantReturns")) WantReturns = r.Bool(v);
   else if (SameText(n, "WantTabs")) WantTabs = r.Bool(v);
-  else if (SameText(n, "ScrollBars")) {}
+  else if (SameText(n, "ScrollBars")) {
+    const std::string bars = r.Ident(v);
+    VertScrollBarAlways = SameText(bars, "ssVertical") || SameText(bars, "ssBoth");
+  }
   else return TCustomEdit::SetProperty(r, n, v);
   return true;
 }

@@ -1,5 +1,6 @@
 // The scripted user (see ScriptedUser.h).
 #include "ui/ScriptedUser.h"
+#include <algorithm>
 #include <sstream>
 #include "rtl/Exceptions.h"
 #include "rtl/SysUtils.h"
@@ -276,6 +277,27 @@ void TScriptedUser::QueuePrintToOfferedFile(const std::string& printer) {
   s.kind = THeadlessBackend::Step::Print;
   s.printer = printer;
   s.toFile = true;
+  h->Push(std::move(s));
+}
+
+void TScriptedUser::QueuePrintPages(const std::string& file, const std::string& pages, bool postScript) {
+  auto* h = Headless();
+  if (!h) throw EInvalidOperation("queued steps need the headless backend");
+  THeadlessBackend::Step s;
+  s.kind = THeadlessBackend::Step::Print;
+  s.path = file;
+  s.toFile = true;
+  s.postScript = postScript;
+  std::size_t start = 0;
+  while (start <= pages.size()) {
+    const std::size_t comma = std::min(pages.find(',', start), pages.size());
+    const std::string t = Trim(pages.substr(start, comma - start));
+    start = comma + 1;
+    const auto dash = t.find('-');
+    const int from = StrToInt(Trim(t.substr(0, dash)));
+    const int to = dash == std::string::npos ? from : StrToInt(Trim(t.substr(dash + 1)));
+    s.ranges.emplace_back(from, to);
+  }
   h->Push(std::move(s));
 }
 

@@ -1,4 +1,5 @@
 #include "ui/SpeedButton.h"
+#include <algorithm>
 #include "rtl/SysUtils.h"
 #include "ui/Reader.h"
 
@@ -55,6 +56,8 @@ void TSpeedButton::Paint(TCanvas& c) {
   int gx = 0, gy = 0, tx = 0, ty = 0;
   bool vertical = Layout == TButtonLayout::blGlyphTop || Layout == TButtonLayout::blGlyphBottom;
   if (vertical) {
+    // A low button keeps picture and caption whole: the gap between them gives way.
+    if (Margin < 0 && gh + sp + th > r.Height()) sp = std::max(0, r.Height() - gh - th);
     int total = gh + sp + th;
     int top = Margin >= 0 ? Margin : (r.Height() - total) / 2;
     gx = (r.Width() - gw) / 2;

@@ -42,6 +42,13 @@ public:
   virtual void ShowHint(TControl* control, const std::string& text) {}
   virtual void HideHint() {}
   virtual void PopupMenu(TPopupMenu* menu, TCustomForm* form, int x, int y) {}
+  // A form's drop-down was shown, moved or closed (TCustomForm::Overlay).
+  // A backend with real windows shows it as a window of its own over the
+  // screen; the form then no longer paints it.
+  virtual void OverlayChanged(TCustomForm* form) {}
+  // Where a drop-down may go, in the form's coordinates: the form itself,
+  // or the screen around it when drop-downs are windows of their own.
+  virtual TRect OverlayRoom(TCustomForm* form);
 
   // The window system's id of a form's window (0 when none), for tools that
   // send it real input; and a picture of the window as the screen shows it.

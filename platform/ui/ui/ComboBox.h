@@ -26,6 +26,9 @@ public:
   int DropDownCount = 8;
   bool DroppedDown() const { return list_ != nullptr; }
   void SetDroppedDown(bool v);
+  // The open list: its first item shown, and whether it has a scroll bar.
+  int DropDownTopItem() const;
+  bool DropDownScrolls() const;
 
   TNotifyEvent OnChange;
   TNotifyEvent OnSelect;

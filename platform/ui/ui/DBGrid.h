@@ -1,7 +1,8 @@
 // TDBGrid: a data grid over a TDataView. Its columns follow the view's
 // fields unless the definition stores columns; it has a title row (title
 // click, column resizing by dragging a title edge), a row indicator, a
-// current row and a selected column, keyboard scrolling, and double click.
+// current row and a selected column, keyboard scrolling, scroll bars where
+// the rows or the columns run past the grid, and double click.
 // TDBTableView adds what the table views of the search and listing windows
 // need: a check-box column, custom cell drawing, footer summaries and best
 // fit.
@@ -11,6 +12,7 @@
 #include <vector>
 #include "ui/Control.h"
 #include "ui/DataView.h"
+#include "ui/ScrollBar.h"
 
 namespace korva {
 
@@ -91,7 +93,16 @@ public:
   int Row() const;          // the view's current row
   void SetRow(int row);
   int TopRow() const { return top_; }
+  // Scrolls the rows (the scroll bar's work): the current row stays on
+  // screen, moved onto it when it would leave.
+  void SetTopRow(int row);
   int VisibleRows() const;
+  // Pixels the columns are scrolled to the left.
+  int LeftOffset() const { return scrollX_; }
+  void SetLeftOffset(int x);
+  // The scroll bars as drawn (hidden ones have empty bounds).
+  const TScrollBarPart& VertBar() const { return vpart_; }
+  const TScrollBarPart& HorzBar() const { return hpart_; }
 
   // Sizes every visible column to its title and the rows read so far, the
   // rows on screen always among them.
@@ -118,7 +129,8 @@ public:
 
   // Geometry, in client pixels.
   TRect DataRect() const;
-  int ColumnLeft(int col) const;         // -1 when hidden
+  static constexpr int kHiddenColumn = -1000000;
+  int ColumnLeft(int col) const;         // kHiddenColumn when hidden
   int ColumnAtX(int x) const;            // -1 outside
   int RowAtY(int y) const;               // data row, -1 outside
 
@@ -130,6 +142,10 @@ protected:
   int TitleHeight() const { return (Options & dgTitles) ? DefaultRowHeight() : 0; }
   int IndicatorWidth() const { return (Options & dgIndicator) ? 11 : 0; }
   int FooterHeight() const { return FooterVisible ? DefaultRowHeight() + 2 : 0; }
+  int ColumnsWidth() const;  // all visible columns side by side
+  struct Bars { bool vert = false, horz = false; };
+  Bars NeededBars() const;
+  void SyncBars();
   bool Office = false;       // flat titles, no outer bevel
 
   std::vector<std::unique_ptr<TColumn>> columns_;
@@ -141,6 +157,8 @@ protected:
   int top_ = 0;
   int resizing_ = -1, resizeStartX_ = 0, resizeStartW_ = 0;
   int titleDown_ = -1;
+  int scrollX_ = 0;
+  TScrollBarPart vpart_, hpart_;
   std::vector<std::string> lastFields_;
 };
 

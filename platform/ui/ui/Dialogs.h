@@ -63,8 +63,12 @@ public:
   std::string PrinterName;      // the chosen printer
   int Copies = 1;
   int FromPage = 0, ToPage = 0; // 0: all pages
+  // Every range the user gave ("1,3" is {1,1} and {3,3}); empty: all pages.
+  std::vector<std::pair<int, int>> Ranges;
+  bool AllowPrintToFile = true; // printing to a file is offered
   bool PrintToFile = false;
   std::string FileName;         // when printing to a file
+  bool PostScript = false;      // that file is PostScript (else PDF)
   // Asks for a printer; true sets the current printer, false when cancelled.
   bool Execute();
   bool SetProperty(TReader& r, const std::string& name, const DfmValue& v) override;

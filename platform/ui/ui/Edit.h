@@ -6,6 +6,7 @@
 #pragma once
 #include <string>
 #include "ui/Control.h"
+#include "ui/ScrollBar.h"
 
 namespace korva {
 
@@ -73,14 +74,18 @@ protected:
   std::string Shown() const;          // with the password character applied
   std::size_t ByteIndex(int pos) const;
   int PosAtPoint(int x, int y) const;
-  void ScrollToCaret();
+  virtual void ScrollToCaret();
   virtual bool Multiline() const { return false; }
+  // Width the text is laid out in (a memo's bar takes its part).
+  virtual int TextAreaWidth() const { return ClientWidth() - 2 * TextMargin(); }
   char32_t ApplyCase(char32_t c) const;
 
   std::u32string buf_;
   int caret_ = 0;
   int anchor_ = 0;
   int scrollX_ = 0;
+  int scrollY_ = 0;          // a memo's lines scrolled up, in pixels
+  int textVersion_ = 0;      // changes with every change of the text
   bool mouseFocus_ = false;
   bool selecting_ = false;
 };
@@ -106,15 +111,37 @@ public:
   void SetLines(const TStringList& lines);
   void AddLine(const std::string& line);
 
+  // The stored ScrollBars: a vertical bar always; otherwise one shows
+  // whenever the text is taller than the memo.
+  bool VertScrollBarAlways = false;
+
   void KeyDown(Word& key, TShiftState shift) override;
   void KeyPress(char32_t& key) override;
   bool WantsKey(Word key, TShiftState shift) const override;
   void DoEnter() override;
+  void MouseDown(TMouseButton b, TShiftState s, int x, int y) override;
+  void MouseMove(TShiftState s, int x, int y) override;
+  void MouseUp(TMouseButton b, TShiftState s, int x, int y) override;
+  bool MouseWheel(int steps, TShiftState shift) override;
   void Paint(TCanvas& canvas) override;
   bool SetProperty(TReader& r, const std::string& name, const DfmValue& v) override;
 
+  int TopOffset() const { return scrollY_; }
+  void SetTopOffset(int y);
+  const TScrollBarPart& VertBar() const { return bar_; }
+
 protected:
   bool Multiline() const override { return true; }
+  void ScrollToCaret() override;
+  int TextAreaWidth() const override;
+
+private:
+  // Height of the whole text laid out at `width`, kept until either changes.
+  int ContentHeight(int width) const;
+  bool NeedsBar() const;
+  void SyncBar();
+  TScrollBarPart bar_;
+  mutable int heightOf_ = -1, heightWidth_ = -1, height_ = 0;
 };
 
 class TMemo : public TCustomMemo {

@@ -108,6 +108,11 @@ public:
   void ShowOverlay(TControl* overlay, std::function<void()> onClose);
   void CloseOverlay();
   TControl* Overlay() const { return overlay_; }
+  // Set by a backend that shows the drop-down in a window of its own.
+  bool OverlayDetached = false;
+  // Where a drop-down below (or else above) a control of this form goes:
+  // its top, for a drop-down of height h under the rectangle r (form pixels).
+  int OverlayTop(const TRect& r, int h);
 
   // Bookkeeping from controls.
   void ControlRemoved(TControl* c);

@@ -89,6 +89,7 @@ public:
     std::size_t selFrom = 0, selTo = 0;
     long caret = -1;
     int scrollX = 0;
+    int scrollY = 0;  // wrapped text: pixels scrolled up
     bool wrap = false;
     unsigned align = tfLeft;
   };

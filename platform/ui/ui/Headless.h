@@ -8,6 +8,7 @@
 #include <deque>
 #include <functional>
 #include <string>
+#include <vector>
 #include "ui/Backend.h"
 
 namespace korva {
@@ -20,6 +21,8 @@ public:
     std::string path;      // Save: file; Print: file when printing to a file
     std::string printer;   // Print
     bool toFile = false;   // Print: to the file named by path, or offered by the dialog
+    std::vector<std::pair<int, int>> ranges;  // Print: the pages chosen (empty: all)
+    bool postScript = false;                  // Print: the file's format
     bool accept = true;
     std::string where;     // script line, for reports
   };

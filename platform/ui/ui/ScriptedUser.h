@@ -61,6 +61,9 @@ public:
   void QueuePrint(const std::string& printer, const std::string& file = {}, bool accept = true);
   // Prints to a file under the name the printer dialog offers.
   void QueuePrintToOfferedFile(const std::string& printer = {});
+  // Prints the pages given as the dialog takes them ("1,3", "2-4") to a
+  // file, as PostScript or PDF.
+  void QueuePrintPages(const std::string& file, const std::string& pages, bool postScript = false);
   // Parses a script into queued steps; raises EConvertError naming the line.
   void QueueScript(const std::string& text, const std::string& fileName);
   void RunStep(const std::string& line, const std::string& where);
