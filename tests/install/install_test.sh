@@ -81,10 +81,14 @@ print() {
   run "$1.log" "$prefix/bin/korva-host" run
   EXTRA=()
   [ -s "$work/out/ven122.pdf" ] || { cat "$work/$1.log" >&2; fail "$1: the report was not printed"; }
+  checkpdf "$1" "$work/out/ven122.pdf"
+}
+# checkpdf LABEL FILE: the report a person reads, in the faces it names.
+checkpdf() {
   grep -q "Loading config file from $prefix/share/korva/fonts.conf" "$work/$1.log" ||
     fail "$1: the installation's fonts.conf was not used"
-  pdftotext -l 1 "$work/out/ven122.pdf" - | grep -q "Relatório de Montagem de Cargas" || fail "$1: no report title"
-  pdffonts "$work/out/ven122.pdf" | grep -q "LiberationSans.* yes " || fail "$1: Liberation Sans not embedded"
+  pdftotext -l 1 "$2" - | grep -q "Relatório de Montagem de Cargas" || fail "$1: no report title"
+  pdffonts "$2" | grep -q "LiberationSans.* yes " || fail "$1: Liberation Sans not embedded"
 }
 # The machine's settings alone; then the user's file over the machine's;
 # then XDG_CONFIG_HOME over ~/.config.
@@ -98,6 +102,17 @@ echo "SERVER NAME=$work/data/missing.db" > "$work/home/.config/korva/ven122.conf
 echo "SERVER NAME=$work/data/demo.db" > "$work/xdg/korva/ven122.conf"
 XDG=$work/xdg
 print xdg
+XDG=
+
+# The report from the command line, where the host has the command.
+run help.log "$prefix/bin/korva-host" --help
+if grep -q '^  report ' "$work/help.log"; then
+  EXTRA=(FC_DEBUG=1024)
+  run report.log "$prefix/bin/korva-host" report --db "$work/data/demo.db" --company 0 \
+    --from 16/06/2026 --to 15/12/2026 --pdf "$work/out/report.pdf"
+  EXTRA=()
+  checkpdf report "$work/out/report.pdf"
+fi
 
 # The menu entry is valid and starts the command run above.
 desktop=$prefix/share/applications/korva-ven122.desktop
