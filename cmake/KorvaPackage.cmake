@@ -28,7 +28,9 @@ set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-liberation2, fonts-liberation, fonts-dejavu-core")
 # Printing goes through CUPS; without a server only printing to a file works.
-set(CPACK_DEBIAN_PACKAGE_SUGGESTS "cups")
+# A workbook is opened in the desktop's spreadsheet application, else in
+# LibreOffice Calc.
+set(CPACK_DEBIAN_PACKAGE_SUGGESTS "cups, libreoffice-calc")
 set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
 # After the staged install is stripped: the compiler's notes go too, as the
 # Debian tools leave them out.

@@ -1,7 +1,6 @@
 #include "C_Print_Form5.h"
 
 #include <algorithm>
-#include <filesystem>
 
 #include "i18n/Language.h"
 #include "U_Preview.h"
@@ -46,6 +45,9 @@ const i18n::TTranslationTable& Textos() {
     x.Add("B_Visualiza.Hint", {"Exibir o relatório em vídeo", "Vea el informe en video", "View the report on video"});
     x.Add("B_Imprime.Caption", {"&Imprime", "&Imprime", "&Print"});
     x.Add("B_Imprime.Hint", {"Imprimir o relatório", "Imprimir el informe", "Print the report"});
+    // "E&xit" takes Alt+X in English.
+    x.Add("B_Exportar.Caption", {"E&xportar", "E&xportar", "Expor&t"});
+    x.Add("B_Exportar.Hint", {"Exportar", "Exportar", "Export"});
     x.Add("B_Envia.Caption", {"&Envia", "&Envia", "&Send"});
     x.Add("B_Envia.Hint", {"Enviar E-mail", "Enviar correo", "Send E-mail"});
     x.Add("B_Sair.Caption", {"&Sair", "&Salir", "E&xit"});
@@ -68,6 +70,8 @@ void TF_Print_Form5::FormCreate(TObject*) {
   EventoImprimeFilho = B_Imprime->OnClick;
   B_Visualiza->OnClick = [this](TObject* s) { InterceptaVisualiza(s); };
   B_Imprime->OnClick = [this](TObject* s) { InterceptaImprime(s); };
+  EventoExportarFilho = B_Exportar ? B_Exportar->OnClick : nullptr;
+  if (EventoExportarFilho) B_Exportar->OnClick = [this](TObject* s) { InterceptaExportar(s); };
   BotaoClicado = false;
 
   if (!idiomaHandle_) idiomaHandle_ = i18n::Dispatcher().Subscribe([this](int idioma) { AplicarIdioma(idioma); });
@@ -79,7 +83,7 @@ void TF_Print_Form5::AplicarIdioma(int idioma) {
   // A derived report window names itself; only the base's own caption follows the language.
   const auto& base = t.Items().at("Caption");
   if (std::find(base.begin(), base.end(), Caption()) != base.end()) SetCaption(t.Get("Caption", idioma));
-  for (TSpeedButton* b : {B_Visualiza, B_Imprime, B_Envia, B_Sair}) {
+  for (TSpeedButton* b : {B_Visualiza, B_Imprime, B_Exportar, B_Envia, B_Sair}) {
     if (!b) continue;
     const std::string nome = b->Name();
     b->SetCaption(t.Get(nome + ".Caption", idioma));
@@ -104,6 +108,7 @@ void TF_Print_Form5::Executa(TObject* Sender, const TNotifyEvent& acao) {
 
 void TF_Print_Form5::InterceptaVisualiza(TObject* Sender) { Executa(Sender, EventoVisualizaFilho); }
 void TF_Print_Form5::InterceptaImprime(TObject* Sender) { Executa(Sender, EventoImprimeFilho); }
+void TF_Print_Form5::InterceptaExportar(TObject* Sender) { Executa(Sender, EventoExportarFilho); }
 
 void TF_Print_Form5::FormKeyPress(TObject*, char32_t& Key) {
   if (Key != 13) return;
@@ -131,19 +136,6 @@ void TF_Print_Form5::B_ConfiguraClick(TObject*) {
 
 void TF_Print_Form5::Preview(TObject*, report::TReport* Report) {
   if (Report) MostrarPreview(&Application(), *Report);
-}
-
-void TF_Print_Form5::exportar_pdf(report::TReport* Relatorio, const std::string& Caminho) {
-  std::error_code ec;
-  if (std::filesystem::exists(Caminho, ec) &&
-      MessageDlg("O Arquivo informado já existe. \r\nDeseja sobrescrever o arquivo existente?", TMsgDlgType::mtWarning,
-                 mbYes | mbNo) != mrYes)
-    return;
-  Relatorio->DeviceType = std::string(report::dtPDFFile);
-  Relatorio->TextFileName = Caminho;
-  Relatorio->ShowPrintDialog = false;
-  Relatorio->Print();
-  MessageDlg("Relatório exportado com sucesso", TMsgDlgType::mtInformation, mbOK);
 }
 
 void MostrarPreview(TComponent* owner, report::TReport& report) {

@@ -191,6 +191,9 @@ void TF_RMontagemCargas::B_VisualizaClick(TObject* Sender) {
     ppRelatorio->AllowPrintToFile = true;
     ppRelatorio->DeviceType = std::string(korva::report::dtPrinter);
     ppRelatorio->Print();
+  } else if (Sender == B_Exportar) {
+    // The statement's rows to a workbook, or the report to PDF, as the user picks.
+    exportar_relatorio(Q_Relatorio, ppRelatorio, 0);
   } else {
     ppRelatorio->DeviceType = std::string(korva::report::dtScreen);
     korva::MostrarPreview(this, *ppRelatorio);

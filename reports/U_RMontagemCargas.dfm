@@ -21,6 +21,10 @@ inherited F_RMontagemCargas: TF_RMontagemCargas
       inherited B_Imprime: TSpeedButton
         OnClick = B_VisualizaClick
       end
+      inherited B_Exportar: TSpeedButton
+        Visible = True
+        OnClick = B_VisualizaClick
+      end
     end
   end
   object Label2: TLabel

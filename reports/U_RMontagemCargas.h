@@ -1,7 +1,7 @@
 // Unit U_RMontagemCargas: the parameter window of report VEN122, the load
 // assembly report. The user picks a company, a date range and optionally a
-// manifest, a driver and a plate, plus two layout options, then previews or
-// prints the orders of each manifest with their totals.
+// manifest, a driver and a plate, plus two layout options, then previews,
+// prints or exports the orders of each manifest with their totals.
 #pragma once
 #include "C_Print_Form5.h"
 #include "NumEdit.h"

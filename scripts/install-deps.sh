@@ -13,6 +13,7 @@ PACKAGES=(
   fonts-liberation fonts-liberation2 fonts-dejavu-core fontconfig
   poppler-utils xvfb xauth xdotool x11-utils imagemagick
   postgresql-15 libpq-dev
+  libreoffice-calc-nogui python3-openpyxl
   file lintian desktop-file-utils man-db
 )
 

@@ -6,5 +6,6 @@ namespace korva::host {
 
 int DemoDbCommand(int argc, char** argv);
 int RunCommand(int argc, char** argv);
+int ReportCommand(int argc, char** argv);
 
 }  // namespace korva::host

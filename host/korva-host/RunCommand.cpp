@@ -2,8 +2,6 @@
 // database, prepares its own session (NLS settings, current company), leaves
 // the hand-over rows for the module in the session table, loads the module
 // and calls its exports in order: DBSync, Ex_F_RMontagemCargas, LibExit.
-#include <dlfcn.h>
-
 #include <charconv>
 #include <cstdio>
 #include <cstring>
@@ -14,10 +12,9 @@
 
 #include "Commands.h"
 #include "HostLoop.h"
-#include "Installation.h"
+#include "ModuleHost.h"
 #include "data/Deployment.h"
 #include "dbe/Engine.h"
-#include "module/ven122.h"
 #include "routines/HostRoutines.h"
 #include "routines/SessionHandOver.h"
 #include "rtl/Exceptions.h"
@@ -60,9 +57,6 @@ int Whole(const char* option, const char* text) {
   return value;
 }
 
-// Found by name in the modules folder (see ModuleFile).
-constexpr const char* kDefaultModule = "libven122.so";
-
 RunOptions Parse(int argc, char** argv) {
   RunOptions o;
   for (int i = 0; i < argc; ++i) {
@@ -79,52 +73,11 @@ RunOptions Parse(int argc, char** argv) {
     else if (a == "--modeless") o.modal = false;
     else throw UsageError{"unknown option '" + a + "'"};
   }
-  if (o.module.empty()) o.module = kDefaultModule;
+  if (o.module.empty()) o.module = DefaultModule();
   return o;
 }
 
-// The three exports of a loaded module; closes the library when it goes.
-class LoadedModule {
-public:
-  explicit LoadedModule(const std::string& path) {
-    if (!std::filesystem::exists(path)) throw Exception("the module " + path + " does not exist");
-    handle_ = ::dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
-    if (!handle_) throw Exception(std::string("cannot load the module: ") + ::dlerror());
-    DBSync = Find<DBSyncProc>("DBSync");
-    Ex_F_RMontagemCargas = Find<Ex_F_RMontagemCargasProc>("Ex_F_RMontagemCargas");
-    LibExit = Find<LibExitProc>("LibExit");
-  }
-  ~LoadedModule() {
-    if (handle_) UnloadModule(handle_);
-  }
-  LoadedModule(const LoadedModule&) = delete;
-  LoadedModule& operator=(const LoadedModule&) = delete;
-
-  DBSyncProc DBSync = nullptr;
-  Ex_F_RMontagemCargasProc Ex_F_RMontagemCargas = nullptr;
-  LibExitProc LibExit = nullptr;
-
-private:
-  template <class F>
-  F Find(const char* name) {
-    ::dlerror();
-    void* p = ::dlsym(handle_, name);
-    if (!p) {
-      UnloadModule(handle_);
-      handle_ = nullptr;
-      throw Exception(std::string("the module has no export ") + name);
-    }
-    return reinterpret_cast<F>(p);
-  }
-  void* handle_ = nullptr;
-};
-
 }  // namespace
-
-void PrepareHostSession(dbe::Connection& c, int company) {
-  c.Execute("BEGIN KORVA.SET_NLS_PARAMETERS; END;");
-  c.Execute("BEGIN KORVA.PKG_KORVA.SET_EMPRESA(:empresa); END;", {{"empresa", Variant(static_cast<double>(company))}});
-}
 
 int RunCommand(int argc, char** argv) {
   RunOptions o;
@@ -155,7 +108,7 @@ int RunCommand(int argc, char** argv) {
                                     {"SERVER NAME", connection->Path()},
                                     {"USER NAME", connection->Session().user}});
 
-    LoadedModule module(ModuleFile(o.module));
+    LoadedModule module(o.module);
     // Each export answers with NULL or a message that lives until the next
     // call; LibExit runs before unloading in every case, as the module
     // requires.

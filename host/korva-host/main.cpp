@@ -16,6 +16,7 @@ struct Command {
 constexpr Command kCommands[] = {
     {"demo-db", korva::host::DemoDbCommand, "build a demo database file"},
     {"run", korva::host::RunCommand, "open the VEN122 report window as the ERP does"},
+    {"report", korva::host::ReportCommand, "run the VEN122 report without a display: PDF, workbook or printer"},
 };
 
 void Usage(std::FILE* to) {

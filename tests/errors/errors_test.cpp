@@ -9,6 +9,7 @@
 
 #include "rtl/Exceptions.h"
 #include "ui/Menus.h"
+#include "ui/ScrollBar.h"
 
 using namespace ven122;
 using fixture::Raise;
@@ -211,9 +212,13 @@ TEST_F(ErrorWindow, AVeryLongMessageLaysOutOnlyWhatTheWindowShows) {
   // The memo shows seven lines; the button one.
   EXPECT_LT(laidOut, 40u);
   ASSERT_EQ(whole.Width(), head.Width());
+  // Everything but the memo's scroll bar, whose thumb tells the lengths apart.
+  int barLeft = F_Erro->Memo1->Left() + F_Erro->Memo1->Width() - korva::TScrollBarPart::kSize - 2;
+  for (korva::TControl* p = F_Erro->Memo1->Parent(); p && p != F_Erro; p = p->Parent()) barLeft += p->Left();
   int differ = 0;
   for (int y = 0; y < whole.Height(); ++y)
-    for (int x = 0; x < whole.Width(); ++x) differ += whole.Pixel(x, y) != head.Pixel(x, y);
+    for (int x = 0; x < whole.Width(); ++x)
+      if (x < barLeft) differ += whole.Pixel(x, y) != head.Pixel(x, y);
   EXPECT_EQ(differ, 0);
 }
 

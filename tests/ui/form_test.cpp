@@ -3,6 +3,9 @@
 // posted messages, exception routing, the cursor.
 #include <gtest/gtest.h>
 #include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <unistd.h>
 #include "../FileWriteChecks.h"
 #include "i18n/Language.h"
 #include "ui/Application.h"
@@ -322,6 +325,57 @@ TEST_F(FormTest, FileAndPrinterDialogsTakeScriptedAnswers) {
     EXPECT_TRUE(print.PrintToFile) << c.step;
     EXPECT_EQ(print.FileName, c.file) << c.step;
   }
+}
+
+TEST_F(FormTest, ScriptedPrintAnswersChooseThePrinterTheCopiesAndAFile) {
+  const struct {
+    const char* step;
+    bool accepted;
+    const char* printer;
+    int copies;
+    const char* file;
+  } casos[] = {
+      {"print Laser copies 3", true, "Laser", 3, ""},
+      {"print copies 2 file \"/tmp/com espaço.pdf\"", true, "", 2, "/tmp/com espaço.pdf"},
+      {"print Laser file /tmp/a.pdf", true, "Laser", 1, "/tmp/a.pdf"},
+      {"print cancel", false, "", 1, ""},
+  };
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.step);
+    User().QueueScript(c.step, "print.script");
+    TPrintDialog print(nullptr);
+    EXPECT_EQ(print.Execute(), c.accepted);
+    EXPECT_EQ(print.PrinterName, c.printer);
+    EXPECT_EQ(print.Copies, c.copies);
+    EXPECT_EQ(print.PrintToFile, *c.file != 0);
+    EXPECT_EQ(print.FileName, c.file);
+  }
+  for (const char* wrong : {"print copies", "print copies 0", "print copies x", "print Laser copies 2 cores 3"}) {
+    EXPECT_THROW(User().QueueScript(wrong, "print.script"), EConvertError) << wrong;
+    Headless()->ClearSteps();
+  }
+}
+
+// With a transcript, a failure that reaches the application's handling is
+// written down with its message (what a program driven from outside
+// cannot read off the window showing it); the silent abort is not.
+TEST_F(FormTest, TheTranscriptTellsTheFailuresTheApplicationHandled) {
+  const std::string path = std::filesystem::temp_directory_path() / ("korva-transcript-" + std::to_string(::getpid()));
+  std::filesystem::remove(path);
+  Headless()->transcript = path;
+  std::vector<std::string> handled;
+  Application().OnException = [&](TObject*, Exception& e) { handled.push_back(e.Message); };
+  GuardedCall(nullptr, [] { throw EConvertError("'31/02/2026' Data inválida"); });
+  GuardedCall(nullptr, [] { throw EAbort(); });
+  GuardedCall(nullptr, [] { throw EInOutError("duas\nlinhas \"entre aspas\""); });
+  Headless()->transcript.clear();
+  EXPECT_EQ(handled.size(), 2u);
+  std::ifstream in(path);
+  std::stringstream text;
+  text << in.rdbuf();
+  EXPECT_EQ(text.str(), "error EConvertError \"'31/02/2026' Data inválida\"\n"
+                        "error EInOutError \"duas\\nlinhas \\\"entre aspas\\\"\"\n");
+  std::filesystem::remove(path);
 }
 
 TEST_F(FormTest, ScriptFilesDriveWindowsByName) {

@@ -8,6 +8,7 @@
 #include <sstream>
 
 #include "C_PesquisaGlobal5.h"
+#include "U_RelatorioExportar.h"
 #include "Ven122Fixture.h"
 #include "i18n/Language.h"
 #include "module/Exports.h"
@@ -52,7 +53,7 @@ TEST_F(Janela, OpensOnTheSessionCompanyAndTheServerDateWithEverythingElseAtAll) 
   EXPECT_EQ(form_->edtPlaca->Text(), "");
   EXPECT_TRUE(form_->chkExibirRomaneio->Checked());
   EXPECT_TRUE(form_->chkEnderecoEntrega->Checked());
-  EXPECT_FALSE(form_->B_Exportar->Visible());
+  EXPECT_TRUE(form_->B_Exportar->Visible());
   EXPECT_FALSE(form_->B_Envia->Visible());
   // The combo lists "all companies" first.
   ASSERT_GT(form_->cmbEmpresa->ItemCount(), 1);
@@ -138,6 +139,37 @@ TEST_F(Janela, AFailedDriverCheckStopsTheActionAndReleasesTheGuard) {
   EXPECT_FALSE(form_->Q_Relatorio->Active());
   EXPECT_FALSE(form_->Ocupado());
   EXPECT_TRUE(errors_.empty());
+}
+
+// Exportar runs like the other two actions: the field checks first, then
+// the export dialog over the statement with the window's filters bound.
+TEST_F(Janela, ExportarShowsTheExportDialogOverTheFilteredStatementAfterTheChecks) {
+  Digitar(form_->edtMotorista, double(fixture::DemoDb::Get().Facts().unknownDriverCode));
+  AnswerDialogs(1);
+  korva::User().Click("B_Exportar");
+  EXPECT_EQ(dialogs_.size(), 1u);
+  EXPECT_FALSE(form_->Q_Relatorio->Active());
+  EXPECT_FALSE(form_->Ocupado());
+
+  form_->edtMotorista->SetValue(0);
+  bool visto = false;
+  korva::User().Queue([&] {
+    auto* d = korva::F_RelatorioExportar;
+    ASSERT_NE(d, nullptr);
+    EXPECT_EQ(korva::Application().ActiveForm(), d);
+    EXPECT_EQ(d->Q_Registro, form_->Q_Relatorio);
+    EXPECT_EQ(d->ppRelatorio, form_->ppRelatorio);
+    EXPECT_TRUE(form_->Q_Relatorio->Active());
+    EXPECT_EQ(form_->Q_Relatorio->ParamByName("EMPRESA").Value().ToInt(), company_);
+    EXPECT_TRUE(form_->Ocupado());
+    visto = true;
+    korva::User().Click("B_Sair");
+  });
+  korva::User().PressKeys("", "Alt+X");
+  EXPECT_TRUE(visto);
+  EXPECT_FALSE(form_->Ocupado());
+  EXPECT_TRUE(errors_.empty()) << errors_.front();
+  korva::Application().ProcessMessages();
 }
 
 TEST_F(Janela, F3OpensTheSearchOnlyInTheCodeFieldsAndCancellingChangesNothing) {
@@ -327,14 +359,15 @@ TEST_F(Janela, ASecondClickWhileTheActionRunsIsDroppedAndAFailureLeavesTheWindow
 TEST_F(Janela, ButtonsFollowTheLanguageButTheWindowKeepsItsOwnCaption) {
   struct Caso {
     int idioma;
-    const char *visualiza, *imprime, *sair, *dica;
-  } casos[] = {{korva::i18n::English, "&View", "&Print", "E&xit", "Close the window"},
-               {korva::i18n::Spanish, "&Ver", "&Imprime", "&Salir", "Cierre la ventana"},
-               {korva::i18n::Portuguese, "&Visualiza", "&Imprime", "&Sair", "Fechar a janela"}};
+    const char *visualiza, *imprime, *exportar, *sair, *dica;
+  } casos[] = {{korva::i18n::English, "&View", "&Print", "Expor&t", "E&xit", "Close the window"},
+               {korva::i18n::Spanish, "&Ver", "&Imprime", "E&xportar", "&Salir", "Cierre la ventana"},
+               {korva::i18n::Portuguese, "&Visualiza", "&Imprime", "E&xportar", "&Sair", "Fechar a janela"}};
   for (const Caso& c : casos) {
     korva::i18n::Dispatcher().SetActiveLanguage(c.idioma);
     EXPECT_EQ(form_->B_Visualiza->Caption(), c.visualiza);
     EXPECT_EQ(form_->B_Imprime->Caption(), c.imprime);
+    EXPECT_EQ(form_->B_Exportar->Caption(), c.exportar);
     EXPECT_EQ(form_->B_Sair->Caption(), c.sair);
     EXPECT_EQ(form_->B_Sair->Hint, c.dica);
     EXPECT_EQ(form_->Caption(), "VEN122 - Relatório de Montagem de Cargas");

@@ -103,6 +103,7 @@ void TApplication::HandleException(TObject* sender) {
   } catch (const EAbort&) {
     // The silent abort: whoever raised it has already told the user.
   } catch (Exception& e) {
+    if (THeadlessBackend* h = Headless()) h->TranscribeError(e.ClassName(), e.Message);
     if (OnException) {
       try {
         OnException(sender, e);
@@ -118,8 +119,10 @@ void TApplication::HandleException(TObject* sender) {
       ShowException(e);
     }
   } catch (const std::exception& e) {
+    if (THeadlessBackend* h = Headless()) h->TranscribeError("Exception", e.what());
     ShowException(Exception(e.what()));
   } catch (...) {
+    if (THeadlessBackend* h = Headless()) h->TranscribeError("Exception", "Unknown error");
     ShowException(Exception("Unknown error"));
   }
 }

@@ -29,6 +29,10 @@ void THeadlessBackend::Transcribe(const std::string& line) {
   out << line << '\n';
 }
 
+void THeadlessBackend::TranscribeError(const std::string& className, const std::string& message) {
+  if (!transcript.empty()) Transcribe("error " + className + " " + Quoted(message));
+}
+
 void THeadlessBackend::ShowForm(TCustomForm* form) {
   if (transcript.empty()) return;
   std::string line = "show " + form->Name() + " " + Quoted(form->Caption());
@@ -85,6 +89,7 @@ bool THeadlessBackend::ExecutePrintDialog(TPrintDialog& d) {
     return false;
   }
   if (!s.printer.empty()) d.PrinterName = s.printer;
+  d.Copies = s.copies;
   d.PrintToFile = s.toFile;
   if (!s.path.empty()) d.FileName = s.path;
   d.Ranges = s.ranges;

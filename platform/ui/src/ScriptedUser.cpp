@@ -258,7 +258,7 @@ void TScriptedUser::QueueSave(const std::string& path) {
   h->Push(std::move(s));
 }
 
-void TScriptedUser::QueuePrint(const std::string& printer, const std::string& file, bool accept) {
+void TScriptedUser::QueuePrint(const std::string& printer, const std::string& file, bool accept, int copies) {
   auto* h = Headless();
   if (!h) throw EInvalidOperation("queued steps need the headless backend");
   THeadlessBackend::Step s;
@@ -266,16 +266,18 @@ void TScriptedUser::QueuePrint(const std::string& printer, const std::string& fi
   s.accept = accept;
   s.printer = printer;
   s.path = file;
+  s.copies = copies;
   s.toFile = !file.empty();
   h->Push(std::move(s));
 }
 
-void TScriptedUser::QueuePrintToOfferedFile(const std::string& printer) {
+void TScriptedUser::QueuePrintToOfferedFile(const std::string& printer, int copies) {
   auto* h = Headless();
   if (!h) throw EInvalidOperation("queued steps need the headless backend");
   THeadlessBackend::Step s;
   s.kind = THeadlessBackend::Step::Print;
   s.printer = printer;
+  s.copies = copies;
   s.toFile = true;
   h->Push(std::move(s));
 }
@@ -374,22 +376,29 @@ void TScriptedUser::QueueScript(const std::string& text, const std::string& file
       if (SameText(rest, "cancel")) { QueuePrint("", "", false); continue; }
       std::string printer, file;
       bool toFile = false;
-      auto [a, b] = SplitWord(rest);
-      if (SameText(a, "file")) {
-        toFile = true;
-        file = Unquote(b);
-      } else {
-        printer = a;
-        auto [c, d] = SplitWord(b);
-        if (SameText(c, "file")) {
+      int copies = 1;
+      bool first = true;
+      for (std::string more = rest; !more.empty(); first = false) {
+        auto [word, after] = SplitWord(more);
+        if (SameText(word, "file")) {
           toFile = true;
-          file = Unquote(d);
-        } else if (!c.empty()) {
-          throw EConvertError(where + ": print takes a printer and 'file [PATH]'");
+          file = Unquote(after);
+          break;
+        }
+        if (SameText(word, "copies")) {
+          auto [n, next] = SplitWord(after);
+          if (!TryStrToInt(n, copies) || copies < 1)
+            throw EConvertError(where + ": print copies needs a number of copies from 1");
+          more = next;
+        } else if (first) {
+          printer = word;
+          more = after;
+        } else {
+          throw EConvertError(where + ": print takes a printer, 'copies N' and 'file [PATH]'");
         }
       }
-      if (toFile && file.empty()) QueuePrintToOfferedFile(printer);
-      else QueuePrint(printer, file, true);
+      if (toFile && file.empty()) QueuePrintToOfferedFile(printer, copies);
+      else QueuePrint(printer, file, true, copies);
       continue;
     }
     static const char* verbs[] = {"type", "press", "click", "dblclick", "rightclick", "hover", "pick",

@@ -2,8 +2,9 @@
 // the scripted user's queued steps; dialogs take their answers from the
 // queue; beeps, the cursor and the clipboard are kept for inspection.
 // With KORVA_UI_TRANSCRIPT naming a file, every window shown or hidden (a
-// message dialog with its caption and text) and every report is appended to
-// it, one line each, so a program driven from outside can be checked.
+// message dialog with its caption and text), every report and every failure
+// the application handled (its class and message) is appended to it, one
+// line each, so a program driven from outside can be checked.
 #pragma once
 #include <deque>
 #include <functional>
@@ -23,6 +24,7 @@ public:
     bool toFile = false;   // Print: to the file named by path, or offered by the dialog
     std::vector<std::pair<int, int>> ranges;  // Print: the pages chosen (empty: all)
     bool postScript = false;                  // Print: the file's format
+    int copies = 1;        // Print
     bool accept = true;
     std::string where;     // script line, for reports
   };
@@ -57,6 +59,8 @@ public:
   std::string transcript;  // file the transcript goes to; empty: none
 
   void Transcribe(const std::string& line);
+  // "error CLASS \"MESSAGE\"" for a failure the application handled.
+  void TranscribeError(const std::string& className, const std::string& message);
 };
 
 // The headless backend in use, or nullptr when another one runs.

@@ -16,8 +16,8 @@
 //   menu ITEM               runs a menu item by name
 //   answer BUTTON           clicks a button of the active dialog (Yes, No, OK, ...)
 //   save PATH | save cancel                 answers a file-save dialog
-//   print [PRINTER] [file [PATH]] | print cancel  answers a printer dialog; "file"
-//                           alone prints to the file the dialog offers
+//   print [PRINTER] [copies N] [file [PATH]] | print cancel  answers a printer
+//                           dialog; "file" alone prints to the file the dialog offers
 //   snapshot PATH           writes the active window to a PNG file
 //   wait                    lets pending messages run
 // The script file is named by KORVA_UI_SCRIPT.
@@ -58,9 +58,9 @@ public:
   // Steps delivered when the program waits for input.
   void Queue(std::function<void()> step, std::string where = {});
   void QueueSave(const std::string& path);      // empty path: cancel
-  void QueuePrint(const std::string& printer, const std::string& file = {}, bool accept = true);
+  void QueuePrint(const std::string& printer, const std::string& file = {}, bool accept = true, int copies = 1);
   // Prints to a file under the name the printer dialog offers.
-  void QueuePrintToOfferedFile(const std::string& printer = {});
+  void QueuePrintToOfferedFile(const std::string& printer = {}, int copies = 1);
   // Prints the pages given as the dialog takes them ("1,3", "2-4") to a
   // file, as PostScript or PDF.
   void QueuePrintPages(const std::string& file, const std::string& pages, bool postScript = false);

@@ -1,0 +1,206 @@
+// TF_Print_Form5's exports: a query's rows into a workbook (two ways), a
+// report into a PDF file, the dialog that asks which, and opening a saved
+// workbook for the user. Files are written whole or not at all.
+#include <cmath>
+#include <limits>
+
+#include "C_Print_Form5.h"
+#include "U_RelatorioExportar.h"
+#include "office/Workbook.h"
+#include "office/WriteFailure.h"
+#include "rtl/DateTime.h"
+#include "rtl/SysUtils.h"
+#include "ui/Application.h"
+#include "ui/Dialogs.h"
+
+namespace korva {
+
+TF_Print_Form5* F_Print_Form5 = nullptr;
+
+namespace {
+
+const char* const kSobrescrever = "O Arquivo informado já existe. \r\nDeseja sobrescrever o arquivo existente?";
+const char* const kExportado = "Relatório exportado com sucesso";
+
+bool ConfirmaSobrescrever(const std::string& caminho) {
+  return !FileExists(caminho) || MessageDlg(kSobrescrever, TMsgDlgType::mtWarning, mbYes | mbNo) == mrYes;
+}
+
+// exportar_excel2's cell for one field: by the field's type.
+void CelulaPorTipo(office::TWorksheet& folha, int linha, int coluna, const db::TField& campo) {
+  // A null value is an empty cell, whatever the type.
+  if (campo.IsNull()) return;
+  switch (campo.DataType()) {
+    case db::ftFloat:
+      folha.WriteNumber(linha, coluna, campo.AsFloat());
+      return;
+    case db::ftInteger: {
+      // A 32-bit integer; a wider one is shown as its text, as any other type.
+      const double v = campo.AsFloat();
+      if (v >= std::numeric_limits<std::int32_t>::min() && v <= std::numeric_limits<std::int32_t>::max()) {
+        folha.WriteNumber(linha, coluna, std::nearbyint(v));
+        return;
+      }
+      break;
+    }
+    case db::ftDateTime:
+      folha.WriteDateTime(linha, coluna, campo.AsDateTime());
+      return;
+    default:
+      break;
+  }
+  folha.WriteText(linha, coluna, campo.DisplayText());
+}
+
+// exportar_excel's cell for one field: by what its text reads as.
+void CelulaPorTexto(office::TWorksheet& folha, int linha, int coluna, const db::TField& campo) {
+  const std::string texto = campo.AsString();
+  double numero;
+  TDateTime data;
+  if (TryStrToFloat(texto, numero) && std::isfinite(numero)) folha.WriteNumber(linha, coluna, campo.AsFloat());
+  else if (TryStrToDateTime(texto, data)) folha.WriteDateTime(linha, coluna, campo.AsDateTime());
+  else folha.WriteText(linha, coluna, texto);
+}
+
+}  // namespace
+
+void TF_Print_Form5::exportar_pdf(report::TReport* Relatorio, const std::string& Caminho) {
+  if (!ConfirmaSobrescrever(Caminho)) return;
+  Relatorio->DeviceType = std::string(report::dtPDFFile);
+  Relatorio->TextFileName = Caminho;
+  Relatorio->ShowPrintDialog = false;
+  try {
+    Relatorio->Print();
+  } catch (const EInOutError& e) {
+    throw EInOutError(office::MensagemDeFalha(Caminho, e));
+  }
+  MessageDlg(kExportado, TMsgDlgType::mtInformation, mbOK);
+}
+
+void TF_Print_Form5::exportar_excel2(db::TDataSet* Q_Registro, const std::string& Caminho) {
+  std::string causa;
+  try {
+    // The window's workbook: its first sheet cleared and named, one more
+    // sheet appended with every export.
+    XLS.Planilhas.push_back(std::string());
+    XLS.Planilhas.front() = "Relatório";
+    XLS.Arquivo = Caminho;
+    office::TWorkbook pasta(Caminho);
+    office::TWorksheet& folha = pasta.AddWorksheet(XLS.Planilhas.front());
+    for (std::size_t i = 1; i < XLS.Planilhas.size(); ++i) pasta.AddWorksheet(XLS.Planilhas[i]);
+
+    Q_Registro->First();
+    const int campos = Q_Registro->FieldCount();
+    for (int c = 0; c < campos; ++c) folha.WriteText(0, c, Q_Registro->Fields(c).DisplayName());
+    for (int linha = 1; !Q_Registro->Eof(); ++linha) {
+      for (int c = 0; c < campos; ++c) CelulaPorTipo(folha, linha, c, Q_Registro->Fields(c));
+      Q_Registro->Next();
+    }
+    pasta.Commit();
+
+    if (MessageBox("Exportação concluída! \r\nDeseja visualizar a planilha?", ".:: Processo Concluído ::.",
+                   MB_ICONQUESTION | MB_YESNO) == IDYES)
+      AbrirPlanilha(Caminho);
+    return;
+  } catch (const Exception& e) {
+    causa = e.Message;
+  } catch (const std::exception& e) {
+    causa = e.what();
+  } catch (...) {
+  }
+  // The one message, with what went wrong below it.
+  std::string mensagem = "Erro ao Gerar Arquivo! Por favor verifique se esta instalado o programa: Office ou OpenOffice.";
+  if (!causa.empty()) mensagem += "\r\n\r\n" + causa;
+  try {
+    MessageDlg(mensagem, TMsgDlgType::mtInformation, mbOK);
+  } catch (...) {
+  }
+}
+
+void TF_Print_Form5::exportar_excel(db::TDataSet* Q_Registro, const std::string& Caminho, int NumeroTotalColunas) {
+  if (!ConfirmaSobrescrever(Caminho)) return;
+  office::TWorkbook pasta(Caminho);
+  office::TWorksheet& folha = pasta.AddWorksheet();
+  const int colunas = NumeroTotalColunas != 0 ? NumeroTotalColunas : Q_Registro->FieldCount();
+  Q_Registro->First();
+  {
+    // The window's cursor shows the wait while the rows are written, and
+    // comes back on every path.
+    Cursor = crSQLWait;
+    struct Restaura {
+      TControl* janela;
+      ~Restaura() { janela->Cursor = crDefault; }
+    } restaura{this};
+    for (int linha = 1; !Q_Registro->Eof(); ++linha) {
+      // The header comes with the first row (the sheet takes rows in order).
+      for (int c = 0; linha == 1 && c < colunas; ++c) {
+        const std::string nome = Q_Registro->Fields(c).DisplayName();
+        const double largura = static_cast<double>(Utf8Length(nome));
+        if (folha.ColumnWidth(c) < largura) folha.SetColumnWidth(c, largura + 3);
+        folha.WriteText(0, c, nome);
+      }
+      for (int c = 0; c < colunas; ++c) {
+        const db::TField& campo = Q_Registro->Fields(c);
+        if (!campo.IsNull()) {
+          const double largura = static_cast<double>(Utf8Length(campo.AsString()));
+          if (folha.ColumnWidth(c) < largura) folha.SetColumnWidth(c, largura + 10);
+        }
+        CelulaPorTexto(folha, linha, c, campo);
+      }
+      Q_Registro->Next();
+    }
+  }
+  pasta.Commit();
+  MessageDlg(kExportado, TMsgDlgType::mtInformation, mbOK);
+}
+
+void TF_Print_Form5::exportar_relatorio(db::TDataSet* Q_Registro, report::TReport* Relatorio, int NumeroTotalColunas) {
+  Application().CreateForm(F_RelatorioExportar);
+  TF_RelatorioExportar* dialogo = F_RelatorioExportar;
+  dialogo->Q_Registro = Q_Registro;
+  dialogo->ppRelatorio = Relatorio;
+  dialogo->NumeroTotalColunas = NumeroTotalColunas;
+  // A released window waits for the pending messages; unnamed, it leaves
+  // its name free for the next dialog.
+  auto liberar = [dialogo] {
+    dialogo->SetName("");
+    dialogo->Release();
+    if (F_RelatorioExportar == dialogo) F_RelatorioExportar = nullptr;
+  };
+  try {
+    dialogo->ShowModal();
+  } catch (...) {
+    liberar();
+    throw;
+  }
+  liberar();
+}
+
+void TF_Print_Form5::AbrirExcel(const std::string& Caminho) { ExcelApp = office::AbrirComAplicativoPadrao(Caminho); }
+
+void TF_Print_Form5::AbrirOpenOffice(const std::string& Caminho) {
+  OpenOffice = office::ProgramaLibreOffice();
+  OpenDesktop = office::AbrirComLibreOffice(Caminho);
+  DocOpenOffice = OpenDesktop.Documento;
+}
+
+void TF_Print_Form5::AbrirPlanilha(const std::string& Caminho) {
+  try {
+    AbrirExcel(Caminho);
+    return;
+  } catch (...) {
+  }
+  try {
+    AbrirOpenOffice(Caminho);
+    return;
+  } catch (...) {
+  }
+  try {
+    MessageBox("Não foi possível iniciar o Microsoft Excel ou o OpenOffice.\r\nVerifique se algum destes softwares "
+               "estão instalado!",
+               ".:: Advertência ::.", MB_ICONWARNING | MB_OK);
+  } catch (...) {
+  }
+}
+
+}  // namespace korva
