@@ -27,6 +27,10 @@ std::string FindLibrary(const std::string& name) {
     *info = size;
     if (::dlinfo(self, RTLD_DI_SERINFOSIZE, info) == 0 && ::dlinfo(self, RTLD_DI_SERINFO, info) == 0) {
       for (unsigned i = 0; i < info->dls_cnt && found.empty(); ++i) {
+        // An empty entry (the build tree's search path is padded with them
+        // for the install step to rewrite) names the current folder: never
+        // a place to load a module from.
+        if (info->dls_serpath[i].dls_name[0] != '/') continue;
         const std::filesystem::path file = std::filesystem::path(info->dls_serpath[i].dls_name) / name;
         std::error_code ec;
         if (std::filesystem::is_regular_file(file, ec)) found = file.lexically_normal().string();

@@ -10,7 +10,7 @@ namespace korva::host {
 // The library NAME in the first folder of the program's own library search
 // path that holds it (LD_LIBRARY_PATH, the program's RUNPATH with $ORIGIN
 // expanded, the system's folders), as the loader would find it for the
-// program; empty when no folder holds it. Asked of the loader about the
+// program, the current folder left out; empty when no folder holds it. Asked of the loader about the
 // program itself, so that an interposed dlopen (a sanitizer's, whose own
 // search path is not the program's) cannot change where it is looked for.
 std::string FindLibrary(const std::string& name);

@@ -80,5 +80,24 @@ TEST(HostRun, WithoutDbTheDatabaseOfTheSettingsIsOpened) {
   }
 }
 
+// A module named without a path is looked for in the host's modules folder
+// only: a library of that name in the folder the host is started from is
+// never loaded.
+TEST(HostRun, AModuleIsNeverTakenFromTheCurrentFolder) {
+  ScratchDir dir;
+  DemoDatabaseOptions o;
+  o.data.invoices = 20;
+  BuildDemoDatabase(dir.File("run.db"), o);
+  std::filesystem::copy_file(KORVA_STUB_MODULE, dir.File("libkorva-aqui.so"));
+  const auto before = std::filesystem::current_path();
+  std::filesystem::current_path(dir.Path());
+  const auto r = RunProgram({Tool("korva-host"), "run", "--db", dir.File("run.db"), "--module", "libkorva-aqui.so"});
+  std::filesystem::current_path(before);
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(r.out, "");
+  EXPECT_EQ(r.err, "korva-host run: the module libkorva-aqui.so is not in the modules folder of this installation "
+                   "(see korva-host(1))\n");
+}
+
 }  // namespace
 }  // namespace korva::host
