@@ -28,6 +28,9 @@ TNumEdit::~TNumEdit() = default;
 
 namespace {
 
+// Characters a key press brings for backspace and the clipboard's Ctrl keys.
+constexpr char32_t kBackspace = 8, kCtrlC = 3, kCtrlV = 22, kCtrlX = 24;
+
 // The decimal digits of an extended value taken to 18 significant digits,
 // the most it holds faithfully.
 FloatDigits DigitsOf(long double v) {
@@ -140,13 +143,13 @@ void TNumEdit::Filter(char32_t& key) {
 
   // 2. Accept test.
   bool accepted = (key >= U'0' && key <= U'9') || key == U'-' || key == U',' || key == U'.' ||
-                  key == 8 || key == 3 || key == 22 || key == 24;
-  const bool clipboardOut = key == 3 || key == 24;  // copy and cut put nothing in
+                  key == kBackspace || key == kCtrlC || key == kCtrlV || key == kCtrlX;
+  const bool clipboardOut = key == kCtrlC || key == kCtrlX;  // copy and cut put nothing in
   if (accepted && key != U'-' && !clipboardOut && Value() < 0 && SelStart() == 0 && SelLength() == 0)
     accepted = false;
   if (accepted && key == static_cast<unsigned char>(sep) && FDecimals == 0) accepted = false;
   // Read-only takes no change from the user; copying changes nothing.
-  if (ReadOnly && key != 3) accepted = false;
+  if (ReadOnly && key != kCtrlC) accepted = false;
   if (!accepted) {
     Backend().Beep();
     key = 0;
@@ -185,7 +188,7 @@ void TNumEdit::Filter(char32_t& key) {
 
   // 5. A full decimal part takes no more digits at its end; backspace, copy
   // and cut leave its digits alone.
-  if (key != 8 && !clipboardOut) {
+  if (key != kBackspace && !clipboardOut) {
     std::u32string u = Utf8ToUtf32(Text());
     auto at = u.find(static_cast<char32_t>(static_cast<unsigned char>(sep)));
     if (at != std::u32string::npos) {

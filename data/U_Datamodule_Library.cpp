@@ -1,3 +1,5 @@
+// The data module: Database1 (its default parameters and the role it sets
+// after an own login), the language dispatcher and the localizer's file.
 #include "data/U_Datamodule_Library.h"
 
 #include <unistd.h>

@@ -1,9 +1,12 @@
+// The error window: the server's wording of every exception, the raw text
+// kept for support, and the accounting refusal's listing.
 #include "U_Erro.h"
 
 #include <algorithm>
 #include <memory>
 
 #include "U_ProcessarContabilizacaoInconsistencia.h"
+#include "rtl/ScopeGuard.h"
 #include "rtl/StringList.h"
 #include "rtl/SysUtils.h"
 #include "ui/Application.h"
@@ -104,7 +107,7 @@ void TF_Erro::MostrarInconsistencias() {
   TF_ProcessarContabilizacaoInconsistencia* const anterior = F_ProcessarContabilizacaoInconsistencia;
   TF_ProcessarContabilizacaoInconsistencia* listagem = nullptr;
   ++listagens_;
-  auto encerrar = [&] {
+  korva::ScopeGuard encerrar([&] {
     if (listagem) listagem->Release();
     const auto& forms = korva::Application().Forms();
     const bool existe = std::find(forms.begin(), forms.end(), anterior) != forms.end();
@@ -113,19 +116,13 @@ void TF_Erro::MostrarInconsistencias() {
     if (--listagens_ > 0) return;
     Executar({"BEGIN", "  KORVA_FIS.PKG_INCONSISTENCIA_CONTABIL.zera_inconsistencia;",
               "  DELETE KORVA_FIS.INCONSISTENCIA_CONTABILIZACAO WHERE USUARIO = USER;", "END;"});
-  };
-  try {
-    korva::Application().CreateForm(listagem);
-    F_ProcessarContabilizacaoInconsistencia = listagem;
-    korva::db::TQuery& q = *listagem->Q_Inconsistencia;
-    q.Close();
-    q.Open();
-    if (!q.IsEmpty()) listagem->ShowModal();
-  } catch (...) {
-    encerrar();
-    throw;
-  }
-  encerrar();
+  });
+  korva::Application().CreateForm(listagem);
+  F_ProcessarContabilizacaoInconsistencia = listagem;
+  korva::db::TQuery& q = *listagem->Q_Inconsistencia;
+  q.Close();
+  q.Open();
+  if (!q.IsEmpty()) listagem->ShowModal();
 }
 
 void TF_Erro::SpeedButton1Click(TObject*) { SetModalResult(korva::mrOk); }

@@ -1,3 +1,5 @@
+// The listing of the accounting inconsistencies: its grid, count and
+// printed report.
 #include "U_ProcessarContabilizacaoInconsistencia.h"
 
 #include "data/U_KORVA.h"

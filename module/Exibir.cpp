@@ -1,8 +1,11 @@
+// Opening a window of the module: the server clock checked against the
+// local one before a modal opening.
 #include "module/Exibir.h"
 
 #include <cstdlib>
 
 #include "data/U_KORVA.h"
+#include "rtl/ScopeGuard.h"
 #include "ui/Dialogs.h"
 #include "ui/Form.h"
 
@@ -27,18 +30,13 @@ void Exibir(korva::TCustomForm* form, bool modal) {
   }
   // Three hours either way, the bounds themselves accepted.
   constexpr double kTolerance = 0.125;
-  try {
-    if (server - kTolerance > local || server + kTolerance < local) {
-      korva::MessageDlg("Data/hora do servidor é muito diferente do computador local.",
-                        korva::TMsgDlgType::mtWarning, korva::mbOK);
-    } else {
-      form->ShowModal();
-    }
-  } catch (...) {
-    delete form;
-    throw;
+  korva::ScopeGuard liberar([form] { delete form; });
+  if (server - kTolerance > local || server + kTolerance < local) {
+    korva::MessageDlg("Data/hora do servidor é muito diferente do computador local.",
+                      korva::TMsgDlgType::mtWarning, korva::mbOK);
+  } else {
+    form->ShowModal();
   }
-  delete form;
 }
 
 }  // namespace ven122

@@ -1,3 +1,5 @@
+// The three exports as C++: DBSync adopts the host's connection and reads
+// the hand-over, Ex_F_RMontagemCargas opens the window, LibExit frees.
 #include "module/Exports.h"
 
 #include <string>

@@ -1,3 +1,5 @@
+// The module's single instances in loading order, the exception handler's
+// installation, and the report window asked for by class name.
 #include "module/Instances.h"
 
 #include "C_PesquisaGlobal.h"
@@ -62,18 +64,12 @@ void InstallExceptionHandler() {
 
 void RemoveExceptionHandler() { korva::Application().OnException = nullptr; }
 
-namespace {
-ReportWindowFactory& Factory() {
-  static ReportWindowFactory factory;
-  return factory;
-}
-}  // namespace
-
-void RegisterReportWindow(ReportWindowFactory factory) { Factory() = std::move(factory); }
-
 korva::TCustomForm* CreateReportWindow(korva::TComponent* owner) {
-  if (!Factory()) throw korva::EComponentError("Class TF_RMontagemCargas not found");
-  return Factory()(owner);
+  static constexpr const char* kClasse = "TF_RMontagemCargas";
+  const korva::TClassInfo* classe = korva::FindClass(kClasse);
+  if (!classe || !classe->Create || !classe->InheritsFrom("TCustomForm"))
+    throw korva::EComponentError(std::string("Class ") + kClasse + " not found");
+  return static_cast<korva::TCustomForm*>(classe->Create(owner));
 }
 
 }  // namespace ven122

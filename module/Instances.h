@@ -25,9 +25,9 @@ const std::vector<LoadTimeInstance>& LoadTimeInstances();
 void InstallExceptionHandler();
 void RemoveExceptionHandler();
 
-// The window Ex_F_RMontagemCargas opens; the report unit registers it.
-using ReportWindowFactory = std::function<korva::TCustomForm*(korva::TComponent* owner)>;
-void RegisterReportWindow(ReportWindowFactory factory);
+// The window Ex_F_RMontagemCargas opens, created through the platform's
+// class table by its class name (the report unit registers the class);
+// EComponentError when no such window class is registered.
 korva::TCustomForm* CreateReportWindow(korva::TComponent* owner);
 
 }  // namespace ven122

@@ -1,10 +1,11 @@
+// The VEN122 window: its filters and lookups, the action guard and the
+// report's header, printed from the stored definition's query and layout.
 #include "U_RMontagemCargas.h"
 
 #include <cmath>
 
 #include "C_PesquisaGlobal5.h"
 #include "data/U_KORVA.h"
-#include "module/Instances.h"
 #include "rtl/DateTime.h"
 #include "rtl/SysUtils.h"
 #include "ui/Application.h"
@@ -63,16 +64,16 @@ KORVA_REGISTER_CLASS(TF_RMontagemCargas, TF_Print_Form5, [](auto& c) {
 
 namespace {
 
-// Ex_F_RMontagemCargas creates the window through the module, which keeps
-// the module-wide reference F_RMontagemCargas.
-const bool registrado = [] {
-  RegisterReportWindow([](korva::TComponent* owner) -> korva::TCustomForm* {
+// Ex_F_RMontagemCargas asks the class table for this window by its class
+// name (the module keeps the module-wide reference F_RMontagemCargas): the
+// class creates it with its stored definition loaded.
+const bool criavelPeloNome = [] {
+  const korva::TClassInfo& classe = TF_RMontagemCargas::StaticClassInfo();
+  korva::DeclareClass(classe.Name, classe.ParentName).Create = [](korva::TComponent* owner) -> korva::TComponent* {
     return korva::TCustomForm::Create<TF_RMontagemCargas>(owner);
-  });
+  };
   return true;
 }();
-
-constexpr korva::Word kF3 = 114;
 
 korva::TF_PesquisaGlobal5& Pesquisa() {
   if (!korva::F_PesquisaGlobal5) throw korva::Exception("O diálogo de pesquisa não foi criado");
@@ -151,11 +152,11 @@ void TF_RMontagemCargas::edtMotoristaExit(TObject*) {
 }
 
 void TF_RMontagemCargas::edtRomaneioKeyDown(TObject*, korva::Word& Key, korva::TShiftState) {
-  if (Key == kF3) btnRomaneioClick(btnRomaneio);
+  if (Key == korva::VK_F3) btnRomaneioClick(btnRomaneio);
 }
 
 void TF_RMontagemCargas::edtMotoristaKeyDown(TObject*, korva::Word& Key, korva::TShiftState) {
-  if (Key == kF3) btnMotoristaClick(btnMotorista);
+  if (Key == korva::VK_F3) btnMotoristaClick(btnMotorista);
 }
 
 void TF_RMontagemCargas::PrepararRelatorio() {

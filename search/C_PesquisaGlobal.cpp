@@ -1,7 +1,9 @@
+// The first-generation record search dialog and its title-click ordering.
 #include "C_PesquisaGlobal.h"
 
 #include "ClauseMarkers.h"
 #include "rtl/Exceptions.h"
+#include "rtl/ScopeGuard.h"
 #include "rtl/SysUtils.h"
 #include "ui/Application.h"
 #include "ui/Dialogs.h"
@@ -95,21 +97,16 @@ KORVA_REGISTER_CLASS(TF_PesquisaGlobal, TForm, [](auto& c) {
 TF_PesquisaGlobal::~TF_PesquisaGlobal() = default;
 
 Variant TF_PesquisaGlobal::Open() {
-  Variant result = Variant::Null();
-  try {
-    if (ShowModal() == mrOk && Query->Active() && !Query->IsEmpty()) {
-      // The column asked for first: a bad ResultField leaves the kept row as it was.
-      result = Query->Fields(ResultField - 1).Value();
-      std::vector<Variant> linha;
-      for (int i = 0; i < Query->FieldCount(); ++i) linha.push_back(Query->Fields(i).Value());
-      Results = std::move(linha);
-    }
-  } catch (...) {
-    Query->Close();
-    throw;
+  ScopeGuard fechar([this] { Query->Close(); });
+  if (ShowModal() == mrOk && Query->Active() && !Query->IsEmpty()) {
+    // The column asked for first: a bad ResultField leaves the kept row as it was.
+    Variant result = Query->Fields(ResultField - 1).Value();
+    std::vector<Variant> linha;
+    for (int i = 0; i < Query->FieldCount(); ++i) linha.push_back(Query->Fields(i).Value());
+    Results = std::move(linha);
+    return result;
   }
-  Query->Close();
-  return result;
+  return Variant::Null();
 }
 
 Variant TF_PesquisaGlobal::GetResults(int index) const {
@@ -165,7 +162,7 @@ void TF_PesquisaGlobal::Pesquisar2Click(TObject*) {
 void TF_PesquisaGlobal::DBGrid1TitleClick(TColumn* Column) { OrdenarGrade(DBGrid1, Column); }
 
 void OrdenarGrade(TDBGrid* Grid, TColumn* Column) {
-  pesquisa::TAmpulheta ampulheta;
+  TCursorGuard ampulheta(crHourGlass);
   auto* fonte = dynamic_cast<TDataSource*>(Grid->DataSource());
   auto* query = fonte ? dynamic_cast<db::TQuery*>(fonte->DataSet()) : nullptr;
   if (!query) return;

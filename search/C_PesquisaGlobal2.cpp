@@ -1,3 +1,4 @@
+// The second-generation record search dialog.
 #include "C_PesquisaGlobal2.h"
 
 #include "ClauseMarkers.h"
@@ -90,7 +91,7 @@ void TF_PesquisaGlobal2::Cancela1Click(TObject*) { B_Cancela->Click(); }
 void TF_PesquisaGlobal2::Pesquisar1Click(TObject*) { B_Pesquisa->Click(); }
 
 void TF_PesquisaGlobal2::DBGrid1KeyDown(TObject*, Word& Key, TShiftState) {
-  if (Key == 13) B_OK->Click();
+  if (Key == VK_RETURN) B_OK->Click();
 }
 
 void TF_PesquisaGlobal2::Localizar1Click(TObject*) {
@@ -101,7 +102,7 @@ void TF_PesquisaGlobal2::Localizar1Click(TObject*) {
 // The word travels as a parameter: quotes in it need no treatment and it can
 // never change what the statement does.
 void TF_PesquisaGlobal2::B_PesquisaClick(TObject*) {
-  pesquisa::TAmpulheta ampulheta;
+  TCursorGuard ampulheta(crHourGlass);
   const pesquisa::TFiltro filtro = pesquisa::FiltroComParametro(
       pesquisa::TextoSelecionado(ComboBox1), pesquisa::CaixaEscolhida(RadioMaiuscula, RadioMinuscula),
       pesquisa::TextoSelecionado(ComboBox2), Word_Search->Text(), kParametroPalavra);
@@ -111,13 +112,13 @@ void TF_PesquisaGlobal2::B_PesquisaClick(TObject*) {
 }
 
 void TF_PesquisaGlobal2::DBGrid1TitleClick(TColumn* Column) {
-  pesquisa::TAmpulheta ampulheta;
+  TCursorGuard ampulheta(crHourGlass);
   clause::ReplaceOrdering(Query->SQL(), "ORDER BY " + clause::QuoteIdentifier(Column->FieldName));
   Query->Open();
 }
 
 void TF_PesquisaGlobal2::Word_SearchKeyDown(TObject*, Word& Key, TShiftState) {
-  if (Key == 13) B_Pesquisa->Click();
+  if (Key == VK_RETURN) B_Pesquisa->Click();
 }
 
 void TF_PesquisaGlobal2::FormShow(TObject*) {

@@ -1,3 +1,4 @@
+// The grid search dialog and the filter helpers every search dialog shares.
 #include "C_PesquisaGlobal5.h"
 
 #include "ClauseMarkers.h"
@@ -72,9 +73,6 @@ void ConfirmarUnicaLinha(db::TDataSet& query, TControl* ok) {
   }
   ok->Click();
 }
-
-TAmpulheta::TAmpulheta() { Screen().SetCursor(crHourGlass); }
-TAmpulheta::~TAmpulheta() { Screen().SetCursor(crDefault); }
 
 }  // namespace pesquisa
 
@@ -186,7 +184,7 @@ void TF_PesquisaGlobal5::Localizar1Click(TObject*) {
 
 void TF_PesquisaGlobal5::B_LocalizaClick(TObject*) {
   {
-    pesquisa::TAmpulheta ampulheta;
+    TCursorGuard ampulheta(crHourGlass);
     // The word travels as a parameter: it can never change what the statement does.
     const pesquisa::TFiltro filtro = pesquisa::FiltroComParametro(
         pesquisa::TextoSelecionado(ComboBox1), pesquisa::CaixaEscolhida(RadioMaiuscula, RadioMinuscula),
@@ -199,7 +197,7 @@ void TF_PesquisaGlobal5::B_LocalizaClick(TObject*) {
 }
 
 void TF_PesquisaGlobal5::DBGrid1TitleClick(TColumn* Column) {
-  pesquisa::TAmpulheta ampulheta;
+  TCursorGuard ampulheta(crHourGlass);
   clause::ReplaceOrdering(Query->SQL(), "ORDER BY " + clause::QuoteIdentifier(Column->FieldName));
   Query->Open();
 }
@@ -207,7 +205,7 @@ void TF_PesquisaGlobal5::DBGrid1TitleClick(TColumn* Column) {
 void TF_PesquisaGlobal5::Word_SearchChange(TObject*) { B_Localiza->SetEnabled(!Word_Search->Text().empty()); }
 
 void TF_PesquisaGlobal5::Word_SearchKeyDown(TObject*, Word& Key, TShiftState) {
-  if (Key == 13) B_Localiza->Click();
+  if (Key == VK_RETURN) B_Localiza->Click();
 }
 
 void TF_PesquisaGlobal5::FormShow(TObject*) {

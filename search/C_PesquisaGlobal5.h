@@ -66,15 +66,6 @@ std::string TextoSelecionado(const TComboBox* combo);
 // leaves things as they are. Counting stops at the second row.
 void ConfirmarUnicaLinha(db::TDataSet& query, TControl* ok);
 
-// Hourglass while a search or re-ordering runs; the default cursor after it.
-class TAmpulheta {
-public:
-  TAmpulheta();
-  ~TAmpulheta();
-  TAmpulheta(const TAmpulheta&) = delete;
-  TAmpulheta& operator=(const TAmpulheta&) = delete;
-};
-
 }  // namespace pesquisa
 
 class TF_PesquisaGlobal5 : public TForm {

@@ -1,7 +1,9 @@
+// The search dialog that returns several ticked rows.
 #include "C_PesquisaGlobal5Report.h"
 
 #include "ClauseMarkers.h"
 #include "rtl/Exceptions.h"
+#include "rtl/ScopeGuard.h"
 #include "rtl/SysUtils.h"
 #include "ui/Application.h"
 #include "ui/Dialogs.h"
@@ -209,7 +211,7 @@ void TF_PesquisaGlobal5Report::B_LocalizaClick(TObject*) {
   // Rebuilt from the caller's text every time, so conditions never pile up.
   MontarConsulta();
   {
-    pesquisa::TAmpulheta ampulheta;
+    TCursorGuard ampulheta(crHourGlass);
     // The word travels as a parameter: it can never change what the statement does.
     const pesquisa::TFiltro filtro = pesquisa::FiltroComParametro(
         pesquisa::TextoSelecionado(ComboBox1), pesquisa::CaixaEscolhida(RadioMaiuscula, RadioMinuscula),
@@ -236,7 +238,7 @@ void TF_PesquisaGlobal5Report::B_LocalizaClick(TObject*) {
 void TF_PesquisaGlobal5Report::Word_SearchChange(TObject*) { B_Localiza->SetEnabled(!Word_Search->Text().empty()); }
 
 void TF_PesquisaGlobal5Report::Word_SearchKeyDown(TObject*, Word& Key, TShiftState) {
-  if (Key == 13) B_Localiza->Click();
+  if (Key == VK_RETURN) B_Localiza->Click();
 }
 
 void TF_PesquisaGlobal5Report::chkAtivosClick(TObject*) {
@@ -261,7 +263,8 @@ void TF_PesquisaGlobal5Report::Marcar(TMarca marca) {
   if (!Query->Active() || Query->IsEmpty()) return;
   db::TBookmark volta = Query->GetBookmark();
   Query->DisableControls();
-  try {
+  {
+    ScopeGuard religar([this] { Query->EnableControls(); });
     Query->First();
     while (!Query->Eof()) {
       Query->Edit();
@@ -272,11 +275,7 @@ void TF_PesquisaGlobal5Report::Marcar(TMarca marca) {
       Query->Next();
     }
     Query->GotoBookmark(volta);
-  } catch (...) {
-    Query->EnableControls();
-    throw;
   }
-  Query->EnableControls();
   Query->FreeBookmark(volta);
 }
 

@@ -11,7 +11,9 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <fstream>
 #include <map>
+#include <sstream>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -75,109 +77,18 @@ const char* kSchema[] = {
     "create index korva_mat.ix_nota_emissao on korva_mat.nota_saida (data_emissao)",
 };
 
-const char* kReport =
-    "          select ro.sequencial_romaneio,\n"
-    "                 mt.nome nome_motorista,\n"
-    "                 mt.codigo_funcionario codigo_motorista , \n"
-    "                 p.data_emissao , \n"
-    "                 p.data_entrega ,\n"
-    "                 c.codigo_cliente        ,\n"
-    "                 c.razao_social razao_social_cliente,\n"
-    "                 c.nome_fantazia , \n"
-    "                 ro.frete , \n"
-    "                 c.cgc cnpj_cliente    ,\n"
-    "                 n.nota_saida          ,\n"
-    "                 n.serie,\n"
-    "                 ro.placa_veiculo,\n"
-    "                 (SELECT SUM( CASE WHEN I.TIPO_UNIDADE_MEDIDA = 'P' THEN\n"
-    "                             NVL(I.QUANTIDADE_FATURAR, 0)\n"
-    "                   ELSE CASE WHEN NVL(PR.CODIGO_UNIDADE_PESO ,PR.CODIGO_UNIDADE_MEDIDA) = 'KG' THEN\n"
-    "                             NVL(PR.PESO_BRUTO, 0) * NVL(I.QUANTIDADE_FATURAR, 0)\n"
-    "                        ELSE (NVL(PR.PESO_BRUTO, 0) / NVL(PR.QUANTIDADE_EMBALAGEM, 1)) * NVL(I.QUANTIDADE_FATURAR, 0) END\n"
-    "                   END) PESO_BRUTO\n"
-    "                   FROM KORVA_VEN.ITEM_PEDIDO I , \n"
-    "                        KORVA_VEN.PRODUTO PR \n"
-    "                   WHERE PR.SEQUENCIAL_PRODUTO =  I.SEQUENCIAL_PRODUTO\n"
-    "                     AND I.SEQUENCIAL_PEDIDO   = P.SEQUENCIAL_PEDIDO ) PESO_BRUTO ,  \n"
-    "                 \n"
-    "                   (SELECT SUM(   NVL((NVL(DECODE(I.EXPEDIDO,1,DECODE(I.TIPO_UNIDADE_MEDIDA, 'U', DECODE(NVL(PR.CODIGO_UNIDADE_PESO, PR.CODIGO_UNIDADE_MEDIDA),'KG',(DECODE(NVL(I.QUANTIDADE_PESO,0),0,(I.QUANTIDADE * PR.PESO_LIQUIDO), I.QUANTIDADE_PESO) * I.VALOR_UNITARIO)\n"
-    "                                                                                                                                             ,(DECODE(NVL(I.QUANTIDADE_EXPEDIDO,0),0,I.QUANTIDADE, NVL(I.QUANTIDADE_EXPEDIDO,0)) * I.VALOR_UNITARIO))\n"
-    "                                                                                                       , (DECODE(NVL(I.QUANTIDADE_PESO,0),0,I.QUANTIDADE, NVL(I.QUANTIDADE_PESO,0)) * I.VALOR_UNITARIO))\n"
-    "                                                                    ,DECODE(I.TIPO_UNIDADE_MEDIDA, 'U', DECODE(NVL(PR.CODIGO_UNIDADE_PESO, PR.CODIGO_UNIDADE_MEDIDA),'KG',(I.QUANTIDADE * PR.PESO_LIQUIDO * I.VALOR_UNITARIO)\n"
-    "                                                                                                                                             ,(I.QUANTIDADE * I.VALOR_UNITARIO))\n"
-    "                                                                                                       , (NVL(I.QUANTIDADE,0) * I.VALOR_UNITARIO)) ),0))\n"
-    "                                   ,0 )) VALOR_TOTAL\n"
-    "                      FROM KORVA_VEN.ITEM_PEDIDO I , \n"
-    "                           KORVA_VEN.PRODUTO PR \n"
-    "                     WHERE PR.SEQUENCIAL_PRODUTO =  I.SEQUENCIAL_PRODUTO\n"
-    "                       AND I.SEQUENCIAL_PEDIDO   = P.SEQUENCIAL_PEDIDO ) VALOR_TOTAL ,                                       \n"
-    "                         \n"
-    "                  CASE\n"
-    "                   WHEN p.sequencial_local_entrega IS NULL THEN\n"
-    "                        0\n"
-    "                   ELSE\n"
-    "                        ( SELECT sum(sequencial_local_entrega)\n"
-    "                            FROM korva_fin.local_entrega le\n"
-    "                            WHERE le.codigo_cliente           = c.codigo_cliente )\n"
-    "                 END local_entrega  ,\n"
-    "                 n.situacao,\n"
-    "                 nfe.chave_acesso codBarra,\n"
-    "                 e.razao_social razao_social_empresa,\n"
-    "                 p.codigo_representante,\n"
-    "                 \n"
-    "                 \n"
-    "                 ec.descricao descricao_especie_cobranca,\n"
-    "                 decode(le.sequencial_local_entrega,null,\n"
-    "                                'CEP: ' || c.cep || ' ' ||  c.endereco||', '||c.numero||' - '||c.bairro||' - '||c.cidade||' - '||c.uf || ' - ' || c.ponto_referencia,\n"
-    "                               'CEP: ' || le.cep || ' ' || le.endereco     ||', '||le.numero||' - '||le.bairro||' - '||le.cidade||' - '||le.uf || ' - ' || le.ponto_referencia\n"
-    "                               ) descricao_local_entrega,\n"
-    "                 p.observacao observacao,\n"
-    "                 decode(:empresa, 0, '< Todas >',e.razao_social) p_empresa,\n"
-    "                 decode(:sequencial_romaneio, 0, '< Todos >', :sequencial_romaneio) p_romaneio,\n"
-    "                 (:data_inicial || ' à ' || :data_final) p_periodo , \n"
-    "                 tc.descricao descricao_tipo_comissao , \n"
-    "                 p.data_embarque , \n"
-    "                 decode(:empresa, 0, '<Todas>' ,  p.codigo_empresa || ' - ' ||  e.razao_social ) p_empresa , \n"
-    "                 decode(:sequencial_romaneio , 0 , '<Todos>', :sequencial_romaneio ) p_romaneio , \n"
-    "                 decode( :codigo_motorista ,0 , '<Todos>' , ro.codigo_motorista || ' - ' || mt.nome ) p_motorista , \n"
-    "                 decode(:placa , '' , '<Todas>' ,:placa  )  p_placa  ,\n"
-    "                 p.numero_pedido ,\n"
-    "                 nvl(p.valor_frete , 0 ) valor_frete ,\n"
-    "                 NVL(se.descricao, 'NÃO DEFINDO') setor_entrega  ,\n"
-    "                 TRIM(user) usuario\n"
-    "            from korva_fin.cliente c,\n"
-    "                 korva_ven.categoria_pedido ca,\n"
-    "                 korva_mat.nota_saida n,\n"
-    "                 korva_ven.pedido p ,\n"
-    "                 korva_ven.romaneio ro  ,\n"
-    "                 korva_fin.representante r,\n"
-    "                 korva_fis.empresa e,\n"
-    "                 korva_nfe.nota_fiscal nfe ,\n"
-    "                 korva_rh.funcionario mt ,\n"
-    "                 korva_fin.especie_cobranca ec ,\n"
-    "                 korva_fin.local_entrega le , \n"
-    "                 korva_fin.tipo_comissao tc ,\n"
-    "                 korva_ven.setor_entrega se\n"
-    "           where le.sequencial_local_entrega (+) = p.sequencial_local_entrega\n"
-    "             and ec.id_especie_cobranca (+)     = p.id_especie_cobranca\n"
-    "             and mt.codigo_funcionario(+)       = ro.codigo_motorista\n"
-    "             and c.codigo_cliente               = n.codigo_cliente\n"
-    "             and ca.sequencial_categoria_pedido = p.sequencial_categoria_pedido\n"
-    "             and p.codigo_representante         = r.codigo_representante\n"
-    "             and n.sequencial_pedido            = p.sequencial_pedido\n"
-    "             and n.codigo_empresa               = e.codigo_empresa\n"
-    "             and tc.id_tipo_comissao(+)         = r.id_tipo_comissao\n"
-    "             AND c.id_setor_entrega             = se.id_setor_entrega(+)\n"
-    "             and p.codigo_empresa               IN (select codigo_empresa from korva.empresas_permitidas)\n"
-    "             and ro.sequencial_romaneio         = p.sequencial_romaneio\n"
-    "             and p.codigo_empresa               = decode(:empresa, 0, p.codigo_empresa, :empresa)\n"
-    "             and ro.sequencial_romaneio         = decode(:sequencial_romaneio, 0, ro.sequencial_romaneio, :sequencial_romaneio)\n"
-    "             and ro.codigo_motorista            = decode( :codigo_motorista ,0 , ro.codigo_motorista , :codigo_motorista ) \n"
-    "             and n.data_emissao                 between :data_inicial and :data_final\n"
-    "             and n.id_nota_fiscal               = nfe.id_nota_fiscal\n"
-    "             and nvl(ro.placa_veiculo, 'X' )              = decode(:placa , '' , nvl(ro.placa_veiculo, 'X' ) ,:placa  )\n"
-    "             and n.situacao <> 'C'\n"
-    "       order by ro.sequencial_romaneio , p.sequencial_pedido\n";
+// The report statement as the host's tests keep it (the one copy they all read).
+const std::string& Report() {
+  static const std::string text = [] {
+    const std::string path = std::string(KORVA_SOURCE_DIR) + "/tests/host/data/ven122_relatorio.sql";
+    std::ifstream in(path, std::ios::binary);
+    if (!in) throw std::runtime_error("cannot read " + path);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+  }();
+  return text;
+}
 
 const char* kHandWritten = R"(
 SELECT ro.SEQUENCIAL_ROMANEIO, mt.NOME AS NOME_MOTORISTA, mt.CODIGO_FUNCIONARIO AS CODIGO_MOTORISTA,
@@ -389,7 +300,7 @@ Outcome RunDialect(sqlite3* db, const Catalog& catalog, double from, double to) 
   options.paramTypes = {{"PLACA", FieldType::Text}, {"SEQUENCIAL_ROMANEIO", FieldType::Float},
                         {"CODIGO_MOTORISTA", FieldType::Float}, {"EMPRESA", FieldType::Float},
                         {"DATA_INICIAL", FieldType::DateTime}, {"DATA_FINAL", FieldType::DateTime}};
-  const Translation t = Translate(kReport, catalog, options);
+  const Translation t = Translate(Report(), catalog, options);
   sqlite3_stmt* st = nullptr;
   Check(db, sqlite3_prepare_v2(db, t.sqlite.c_str(), -1, &st, nullptr));
   for (std::size_t i = 0; i < t.params.size(); ++i) {
@@ -441,7 +352,7 @@ int main(int argc, char** argv) {
     if (std::getenv("KORVA_BENCH_PLAN")) {
       TranslateOptions options;
       options.paramTypes = {{"DATA_INICIAL", FieldType::DateTime}, {"DATA_FINAL", FieldType::DateTime}};
-      const std::string sql = "EXPLAIN QUERY PLAN " + Translate(kReport, catalog, options).sqlite;
+      const std::string sql = "EXPLAIN QUERY PLAN " + Translate(Report(), catalog, options).sqlite;
       for (const std::string& q : {sql, std::string("EXPLAIN QUERY PLAN ") + kHandWritten}) {
         sqlite3_stmt* st = nullptr;
         Check(db, sqlite3_prepare_v2(db, q.c_str(), -1, &st, nullptr));
@@ -466,7 +377,7 @@ int main(int argc, char** argv) {
     // The translation alone (the engine translates when a statement is prepared).
     const auto t0 = std::chrono::steady_clock::now();
     const int translations = 200;
-    for (int i = 0; i < translations; ++i) Translate(kReport, catalog);
+    for (int i = 0; i < translations; ++i) Translate(Report(), catalog);
     const double each = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count() / translations;
     std::printf("translating the report query: %.0f us\n", each * 1e6);
   } catch (const std::exception& e) {

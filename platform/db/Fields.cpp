@@ -11,19 +11,6 @@
 
 namespace korva::db {
 
-const char* FieldTypeName(TFieldType t) {
-  switch (t) {
-    case ftString: return "String";
-    case ftInteger: return "Integer";
-    case ftFloat: return "Float";
-    case ftDateTime: return "DateTime";
-    case ftMemo: return "Memo";
-    case ftBlob: return "Blob";
-    case ftBoolean: return "Boolean";
-    default: return "Unknown";
-  }
-}
-
 TField::TField(TDataSet* dataSet, int index, std::string name, TFieldType type, int size)
     : dataSet_(dataSet), index_(index), name_(std::move(name)), type_(type), size_(size) {}
 

@@ -319,14 +319,6 @@ TDateTime Now() {
 TDateTime Date() { return std::floor(Now()); }
 TDateTime Time() { const TDateTime n = Now(); return n - std::floor(n); }
 
-TDateTime UnixToDateTime(std::int64_t seconds) {
-  return static_cast<double>(seconds) / 86400.0 - static_cast<double>(kOleEpochFromUnix);
-}
-
-std::int64_t DateTimeToUnix(TDateTime value) {
-  return std::llround((value + static_cast<double>(kOleEpochFromUnix)) * 86400.0);
-}
-
 std::string FormatDateTime(const std::string& format, TDateTime value, const TFormatSettings& fs) {
   std::string out;
   const DateParts p = DecodeDateTime(value);

@@ -1,3 +1,4 @@
+// Writing a user's file whole or not at all: temporary file, flush, rename.
 #include "rtl/FileReplacement.h"
 
 #include <fcntl.h>

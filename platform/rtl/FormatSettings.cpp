@@ -1,3 +1,4 @@
+// The process's one default set of formatting settings.
 #include "rtl/FormatSettings.h"
 
 namespace korva {

@@ -1,3 +1,4 @@
+// TStringList: lines, CR LF text and name=value access.
 #include "rtl/StringList.h"
 
 #include "rtl/Exceptions.h"

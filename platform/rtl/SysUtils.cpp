@@ -395,14 +395,6 @@ std::string ExtractFileExt(std::string_view path) {
   return p == std::string::npos ? std::string() : name.substr(p);
 }
 
-std::string ChangeFileExt(std::string_view path, std::string_view ext) {
-  const std::string name = ExtractFileName(path);
-  const std::size_t p = name.find_last_of('.');
-  std::string base(path);
-  if (p != std::string::npos) base.resize(path.size() - (name.size() - p));
-  return base + std::string(ext);
-}
-
 bool FileExists(const std::string& path) {
   struct stat st{};
   return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);

@@ -1,3 +1,4 @@
+// Variant: its kinds and the platform's conversions between them.
 #include "rtl/Variant.h"
 
 #include <cmath>

@@ -43,7 +43,8 @@ TEST_F(HostDb, ParamsAreReplacedWholeAndSearchedIgnoringCase) {
 
   // Only a detached component takes a new list.
   database->SetHandle(host->Handle());
-  EXPECT_NE(ErrorOf([&] { database->Params().SetText("LANGUAGE=3"); }), "");
+  EXPECT_EQ(ErrorOf([&] { database->Params().SetText("LANGUAGE=3"); }),
+            "Cannot change the parameters of an open database (Data_Base)");
   EXPECT_EQ(database->Params().Count(), 0);
 }
 
@@ -61,11 +62,13 @@ TEST_F(HostDb, AdoptingClosesFirstAndChecksTheHandle) {
   EXPECT_TRUE(database->Adopted());
 
   auto reports = dbe::Connection::Open(path, dbe::ConnectOptions{"Relatorios", "KORVA", true});
-  EXPECT_NE(ErrorOf([&] { database->SetHandle(reports->Handle()); }).find("session"), std::string::npos);
+  EXPECT_EQ(ErrorOf([&] { database->SetHandle(reports->Handle()); }),
+            "Database handle belongs to session 'Relatorios', not to 'Default'");
   EXPECT_FALSE(database->Connected());
 
   int bogus = 0;
-  EXPECT_NE(ErrorOf([&] { database->SetHandle(reinterpret_cast<dbe::DBHandle>(&bogus)); }), "");
+  EXPECT_EQ(ErrorOf([&] { database->SetHandle(reinterpret_cast<dbe::DBHandle>(&bogus)); }),
+            "Invalid database handle: the connection is not open");
   EXPECT_FALSE(database->Connected());
 
   database->SetSessionName("Relatorios");

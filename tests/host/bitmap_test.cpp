@@ -1,3 +1,4 @@
+// The demo company logos: the bitmap file layout, its reader, the logo drawn.
 #include <gtest/gtest.h>
 
 #include "demo/Bitmap.h"

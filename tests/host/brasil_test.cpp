@@ -1,3 +1,4 @@
+// The demo data's Brazilian registry numbers, access keys and texts.
 #include <gtest/gtest.h>
 
 #include <regex>

@@ -1,3 +1,4 @@
+// Stored bytes that are no text, repaired for display.
 #include <gtest/gtest.h>
 
 #include "routines/DisplayText.h"

@@ -1,3 +1,5 @@
+// The deterministic demo-data generator: seeds, counts, schema fit and the
+// special cases other tests rely on.
 #include <gtest/gtest.h>
 
 #include <map>

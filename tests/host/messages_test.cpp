@@ -1,3 +1,4 @@
+// The server's wording of error texts and its message table.
 #include <gtest/gtest.h>
 
 #include <map>

@@ -1,3 +1,4 @@
+// The demo schema script: statement splitting, indexes and text lengths.
 #include <gtest/gtest.h>
 
 #include "DdlColumns.h"

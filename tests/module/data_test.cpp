@@ -11,6 +11,7 @@
 #include "data/U_Datamodule_Library.h"
 #include "data/U_KORVA.h"
 #include "dbe/Engine.h"
+#include "demo/Bitmap.h"
 #include "rtl/Exceptions.h"
 #include "rtl/SysUtils.h"
 #include "ui/Application.h"
@@ -101,8 +102,20 @@ TEST_F(ModuleData, LogoOfTheCurrentCompanyOrNothing) {
   module_->SetEmpresa(code);
   auto logo = LogotipoEmpresa();
   ASSERT_NE(logo, nullptr);
-  EXPECT_GT(logo->Width(), 0);
-  EXPECT_GT(logo->Height(), 0);
+  // Every pixel of the stored picture, as the report page will draw it.
+  const korva::host::Image stored = korva::host::DecodeBmp(
+      conn_->QueryValue("select logotipo from korva_fis.empresa where codigo_empresa = :c", {{"c", Variant(code)}})
+          .AsBytes());
+  ASSERT_EQ(logo->Width(), stored.Width());
+  ASSERT_EQ(logo->Height(), stored.Height());
+  int differing = 0;
+  for (int y = 0; y < stored.Height(); ++y)
+    for (int x = 0; x < stored.Width(); ++x) {
+      const korva::host::Rgb c = stored.At(x, y);
+      const std::uint32_t expected = 0xFF000000u | (c.r << 16) | (c.g << 8) | c.b;
+      differing += logo->Pixel(x, y) != expected;
+    }
+  EXPECT_EQ(differing, 0);
 
   conn_->StartTransaction();
   conn_->Execute("update korva_fis.empresa set logotipo = :b where codigo_empresa = :c",

@@ -4,6 +4,7 @@
 
 #include <cstdlib>
 
+#include "ClockCases.h"
 #include "ModuleTestSupport.h"
 #include "db/Database.h"
 #include "dbe/Engine.h"
@@ -81,21 +82,14 @@ protected:
   korva::db::TDatabase db_;
 };
 
-TEST_F(OpeningClock, ModalOpensWithinThreeHoursEitherWayBoundsIncluded) {
-  for (double offset : {0.0, 3 * 3600.0, -3 * 3600.0}) {
-    const Outcome o = Open(offset, true);
-    EXPECT_TRUE(o.shown) << offset;
-    EXPECT_TRUE(o.dialogText.empty()) << offset;
-    EXPECT_TRUE(o.freed) << offset;
-  }
-}
-
-TEST_F(OpeningClock, ModalRefusesBeyondThreeHoursWithAWarning) {
-  for (double offset : {3 * 3600.0 + 1, -3 * 3600.0 - 1, 86400.0}) {
-    const Outcome o = Open(offset, true);
-    EXPECT_FALSE(o.shown) << offset;
-    EXPECT_EQ(o.dialogText, "Data/hora do servidor é muito diferente do computador local.") << offset;
-    EXPECT_TRUE(o.freed) << offset;
+// Within three hours either way (bounds included) the window shows; beyond,
+// a warning instead. The window is freed in both cases.
+TEST_F(OpeningClock, ModalOpensWithinThreeHoursAndWarnsBeyond) {
+  for (const fixture::ClockCase& c : fixture::kClockCases) {
+    const Outcome o = Open(c.offsetSeconds, true);
+    EXPECT_EQ(o.shown, c.opens) << c.offsetSeconds;
+    EXPECT_EQ(o.dialogText, c.opens ? "" : fixture::kClockWarning) << c.offsetSeconds;
+    EXPECT_TRUE(o.freed) << c.offsetSeconds;
   }
 }
 

@@ -14,6 +14,8 @@
 #include "data/U_Datamodule_Library.h"
 #include "errors/U_Erro.h"
 #include "module/Instances.h"
+#include "rtl/Exceptions.h"
+#include "ui/Form.h"
 
 using namespace ven122;
 
@@ -63,6 +65,17 @@ TEST(LoadTimeInstances, SixInTheModulesOrderCreatedAndFreedInThatOrder) {
   EXPECT_EQ(korva::F_PesquisaGlobal, nullptr);
   EXPECT_EQ(korva::F_PesquisaGlobal2, nullptr);
   EXPECT_EQ(DataModule_Library, nullptr);
+}
+
+// This program leaves the report unit out: the module, asking the class
+// table for the window, names the class it did not find.
+TEST(ReportWindow, AProgramWithoutTheReportUnitNamesTheMissingClass) {
+  try {
+    delete CreateReportWindow(nullptr);
+    FAIL() << "a window was created";
+  } catch (const korva::EComponentError& e) {
+    EXPECT_EQ(e.Message, "Class TF_RMontagemCargas not found");
+  }
 }
 
 }  // namespace

@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "ClockCases.h"
 #include "ModuleTestSupport.h"
 #include "dbe/Engine.h"
 #include "korva/loop.h"
@@ -150,17 +151,12 @@ private:
   std::string path_;
 };
 
-constexpr const char* kClockWarning = "Data/hora do servidor é muito diferente do computador local.";
+using ven122::fixture::kClockWarning;
 
 TEST_F(Lifecycle, ModalOpeningChecksTheServerClockAtItsExactBounds) {
   const korva::TDateTime local = korva::EncodeDate(2026, 12, 15) + korva::EncodeTime(9, 30, 0, 0);
   ::setenv("KORVA_LOCAL_CLOCK", korva::FormatDateTime("dd/mm/yyyy hh:nn:ss", local).c_str(), 1);
-  const struct {
-    double offsetSeconds;
-    bool opens;
-  } cases[] = {{0, true}, {3 * 3600.0, true}, {-3 * 3600.0, true}, {3 * 3600.0 + 1, false},
-               {-3 * 3600.0 - 1, false}};
-  for (const auto& c : cases) {
+  for (const auto& c : ven122::fixture::kClockCases) {
     Transcript t;
     conn_->Session().fixedDate = local + c.offsetSeconds / 86400.0;
     Module m;

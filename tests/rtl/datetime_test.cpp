@@ -1,3 +1,4 @@
+// Day counts, date formatting and short-date parsing.
 #include <gtest/gtest.h>
 
 #include "rtl/DateTime.h"

@@ -1,3 +1,4 @@
+// Number formatting and parsing under the format settings; case mapping.
 #include <gtest/gtest.h>
 
 #include "rtl/Exceptions.h"

@@ -1,3 +1,4 @@
+// Variant conversions and string-list text and values.
 #include <gtest/gtest.h>
 
 #include "rtl/Exceptions.h"

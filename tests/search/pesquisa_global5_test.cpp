@@ -296,6 +296,27 @@ TEST_F(PesquisaGlobal5, FailuresOfTheStatementAndOfASearch) {
   EXPECT_EQ(Screen().Cursor(), crDefault);
 }
 
+// A search run while the caller shows the hourglass (a window busy opening
+// the dialog) gives the cursor back as it found it, not as the arrow.
+TEST_F(PesquisaGlobal5, ASearchGivesBackTheCursorItFound) {
+  Screen().SetCursor(crHourGlass);
+  TCursor afterSearch = crDefault, afterOrdering = crDefault;
+  Then([&] { User().Type("Word_Search", "abc"); });
+  Then([&] {
+    User().PressKeys("Word_Search", "Enter");  // several rows: the dialog stays
+    afterSearch = Screen().Cursor();
+  });
+  Then([&] {
+    User().Title("DBGrid1", "Nome");
+    afterOrdering = Screen().Cursor();
+  });
+  Then([&] { User().PressKeys("DBGrid1", "Esc"); });
+  f->Open(kNomesTeste, 1, 2, 3, pgWordSearch, "");
+  Screen().SetCursor(crDefault);
+  EXPECT_EQ(afterSearch, crHourGlass);
+  EXPECT_EQ(afterOrdering, crHourGlass);
+}
+
 TEST_F(PesquisaGlobal5, ResultFieldOutsideTheColumnsFailsAfterTheDialogClosed) {
   Then([&] { User().PressKeys("DBGrid1", "Enter"); });
   EXPECT_THROW(f->Open(kNomesTeste, 9, 2, 3, pgSingle, ""), EListError);

@@ -254,9 +254,15 @@ TEST_F(Janela, TheReportStatementIsTheOneTheHostKeeps) {
   EXPECT_EQ(form_->Q_Relatorio->ParamCount(), 6);
 }
 
+// The module asks for the window by its class name; it comes with its
+// stored definition loaded, as the module's other windows do.
 TEST_F(Janela, TheModuleCreatesThisWindowForItsExport) {
   std::unique_ptr<korva::TCustomForm> janela(CreateReportWindow(nullptr));
-  EXPECT_NE(dynamic_cast<TF_RMontagemCargas*>(janela.get()), nullptr);
+  auto* criada = dynamic_cast<TF_RMontagemCargas*>(janela.get());
+  ASSERT_NE(criada, nullptr);
+  EXPECT_EQ(criada->Caption(), form_->Caption());
+  ASSERT_NE(criada->Q_Relatorio, nullptr);
+  EXPECT_EQ(criada->Q_Relatorio->SQL().Text(), form_->Q_Relatorio->SQL().Text());
 }
 
 // Modeless openings while another window of the class is open: each opening

@@ -15,8 +15,6 @@ class TDataSet;
 enum TFieldType { ftUnknown, ftString, ftInteger, ftFloat, ftDateTime, ftMemo, ftBlob, ftBoolean };
 enum TAlignment { taLeftJustify, taRightJustify, taCenter };
 
-const char* FieldTypeName(TFieldType t);
-
 class TField {
 public:
   TField(TDataSet* dataSet, int index, std::string name, TFieldType type, int size);

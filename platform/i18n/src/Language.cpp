@@ -1,3 +1,4 @@
+// The language dispatcher and the platform's translation tables.
 #include "i18n/Language.h"
 #include <algorithm>
 #include <fstream>

@@ -28,10 +28,6 @@ TDateTime Now();    // local wall-clock time
 TDateTime Date();   // today at midnight
 TDateTime Time();   // time of day only
 
-// Unix seconds (UTC epoch) to and from a day count without any zone shift.
-TDateTime UnixToDateTime(std::int64_t seconds);
-std::int64_t DateTimeToUnix(TDateTime value);
-
 // Delphi-style format strings: d dd ddd dddd m mm mmm mmmm yy yyyy h hh n nn
 // s ss z zzz am/pm ampm, "/" and ":" as the separators of the settings,
 // quoted literals, "c" (short date + long time when not midnight).

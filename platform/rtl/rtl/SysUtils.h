@@ -46,7 +46,6 @@ std::string IncludeTrailingPathDelimiter(std::string_view path);
 std::string ExtractFilePath(std::string_view path);
 std::string ExtractFileName(std::string_view path);
 std::string ExtractFileExt(std::string_view path);
-std::string ChangeFileExt(std::string_view path, std::string_view ext);
 bool FileExists(const std::string& path);
 
 // UTF-8 helpers.
