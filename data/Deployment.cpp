@@ -2,47 +2,34 @@
 
 #include <cstdlib>
 #include <fstream>
+#include <map>
 #include <optional>
 
-#include "rtl/StringList.h"
 #include "rtl/SysUtils.h"
 
 namespace ven122 {
 
-std::string DeploymentSettingsPath() {
-  if (const char* p = std::getenv("KORVA_SETTINGS"); p && *p) return p;
-  if (const char* home = std::getenv("HOME"); home && *home)
-    return std::string(home) + "/.config/korva/ven122.conf";
-  return {};
-}
-
 namespace {
 
-DeploymentSettings Read() {
-  DeploymentSettings s;
-  korva::TStringList lines;
-  const std::string path = DeploymentSettingsPath();
-  if (!path.empty()) {
-    std::ifstream in(path, std::ios::binary);
-    if (in) {
-      std::string line;
-      while (std::getline(in, line)) {
-        if (!line.empty() && line.back() == '\r') line.pop_back();
-        const std::string t = korva::Trim(line);
-        if (t.empty() || t[0] == '#') continue;
-        lines.Add(t);
-      }
-    }
+constexpr const char* kMachineSettings = "/etc/korva/ven122.conf";
+
+std::string Env(const char* name) {
+  const char* v = std::getenv(name);
+  return v ? v : "";
+}
+
+// Names compare without regard to case, as a parameter list's do.
+using Lines = std::map<std::string, std::string>;
+
+void ReadInto(const std::string& path, Lines& lines) {
+  std::ifstream in(path, std::ios::binary);
+  std::string line;
+  while (in && std::getline(in, line)) {
+    const std::string t = korva::Trim(line);
+    const auto eq = t.find('=');
+    if (t.empty() || t[0] == '#' || eq == std::string::npos) continue;
+    lines[korva::UpperCase(korva::Trim(t.substr(0, eq)))] = korva::Trim(t.substr(eq + 1));
   }
-  auto pick = [&](const char* env, const char* name) {
-    if (const char* v = std::getenv(env); v && *v) return std::string(v);
-    return korva::Trim(lines.Values(name));
-  };
-  s.serverName = pick("KORVA_SERVER_NAME", "SERVER NAME");
-  s.userName = pick("KORVA_USER_NAME", "USER NAME");
-  s.password = pick("KORVA_PASSWORD", "PASSWORD");
-  s.rolePassword = pick("KORVA_ROLE_PASSWORD", "ROLE PASSWORD");
-  return s;
 }
 
 std::optional<DeploymentSettings>& Cache() {
@@ -52,12 +39,41 @@ std::optional<DeploymentSettings>& Cache() {
 
 }  // namespace
 
+std::vector<std::string> DeploymentSettingsFiles() {
+  if (const std::string only = Env("KORVA_SETTINGS"); !only.empty()) return {only};
+  std::vector<std::string> files{kMachineSettings};
+  // XDG base directories: a relative XDG_CONFIG_HOME is invalid and ignored.
+  if (const std::string xdg = Env("XDG_CONFIG_HOME"); !xdg.empty() && xdg[0] == '/')
+    files.push_back(xdg + "/korva/ven122.conf");
+  else if (const std::string home = Env("HOME"); !home.empty())
+    files.push_back(home + "/.config/korva/ven122.conf");
+  return files;
+}
+
+std::string DeploymentSettingsPath() { return DeploymentSettingsFiles().back(); }
+
+DeploymentSettings ReadDeploymentSettings(const std::vector<std::string>& files) {
+  Lines lines;
+  for (const auto& f : files) ReadInto(f, lines);
+  auto pick = [&](const char* env, const char* name) {
+    if (std::string v = Env(env); !v.empty()) return v;
+    const auto it = lines.find(name);
+    return it == lines.end() ? std::string() : it->second;
+  };
+  DeploymentSettings s;
+  s.serverName = pick("KORVA_SERVER_NAME", "SERVER NAME");
+  s.userName = pick("KORVA_USER_NAME", "USER NAME");
+  s.password = pick("KORVA_PASSWORD", "PASSWORD");
+  s.rolePassword = pick("KORVA_ROLE_PASSWORD", "ROLE PASSWORD");
+  return s;
+}
+
 const DeploymentSettings& Deployment() {
   auto& c = Cache();
-  if (!c) c = Read();
+  if (!c) c = ReadDeploymentSettings(DeploymentSettingsFiles());
   return *c;
 }
 
-void ReloadDeployment() { Cache() = Read(); }
+void ReloadDeployment() { Cache() = ReadDeploymentSettings(DeploymentSettingsFiles()); }
 
 }  // namespace ven122

@@ -14,6 +14,7 @@ PACKAGES=(
   poppler-utils xvfb xauth xdotool x11-utils imagemagick
   postgresql-15 libpq-dev
   libreoffice-calc-nogui python3-openpyxl
+  file lintian desktop-file-utils man-db
 )
 
 missing=()

@@ -12,8 +12,8 @@ class Connection;
 
 namespace korva::host {
 
-// The module beside the program (installed: ../lib; build tree: its
-// folder), else the one this build made.
+// The module loaded when none is named: libven122.so of the modules folder
+// (see ModuleFile).
 std::string DefaultModule();
 
 // The host's session: NLS settings and the current company.
@@ -22,8 +22,9 @@ void PrepareHostSession(dbe::Connection& c, int company);
 // The three exports of a loaded module; unloads it when it goes.
 class LoadedModule {
 public:
-  // Raises Exception when the file is missing, cannot be loaded or lacks an export.
-  explicit LoadedModule(const std::string& path);
+  // A path, or a name found by ModuleFile. Raises Exception when the file
+  // is missing, cannot be loaded or lacks an export.
+  explicit LoadedModule(const std::string& module);
   ~LoadedModule();
   LoadedModule(const LoadedModule&) = delete;
   LoadedModule& operator=(const LoadedModule&) = delete;

@@ -13,6 +13,7 @@
 #include "Commands.h"
 #include "HostLoop.h"
 #include "ModuleHost.h"
+#include "data/Deployment.h"
 #include "dbe/Engine.h"
 #include "routines/HostRoutines.h"
 #include "routines/SessionHandOver.h"
@@ -23,14 +24,16 @@ namespace korva::host {
 namespace {
 
 constexpr const char* kUsage =
-    "usage: korva-host run --db FILE [--language N] [--company N] [--module PATH]\n"
+    "usage: korva-host run [--db FILE] [--language N] [--company N] [--module PATH]\n"
     "                      [--modal | --modeless]\n"
     "\n"
     "Opens the VEN122 report window the way the ERP does.\n"
-    "  --db FILE       the database file (see 'korva-host demo-db')\n"
+    "  --db FILE       the database file (see 'korva-host demo-db'); without it,\n"
+    "                  the SERVER NAME of the settings files (see korva-host(1))\n"
     "  --language N    1 Portuguese (default), 2 Spanish, 3 English\n"
     "  --company N     the session's current company (default 1)\n"
-    "  --module PATH   the module library (default: libven122.so of this build)\n"
+    "  --module PATH   the module library (default: libven122.so of the modules\n"
+    "                  folder)\n"
     "  --modal         open the window modally and wait for it (default)\n"
     "  --modeless      open it without waiting; run until every window is closed\n";
 
@@ -70,7 +73,6 @@ RunOptions Parse(int argc, char** argv) {
     else if (a == "--modeless") o.modal = false;
     else throw UsageError{"unknown option '" + a + "'"};
   }
-  if (o.db.empty()) throw UsageError{"--db FILE is required"};
   if (o.module.empty()) o.module = DefaultModule();
   return o;
 }
@@ -91,6 +93,10 @@ int RunCommand(int argc, char** argv) {
     return 2;
   }
   try {
+    if (o.db.empty()) o.db = ven122::Deployment().serverName;
+    if (o.db.empty())
+      throw Exception("no database to open: give --db FILE, or set \"SERVER NAME=FILE\" in the settings file " +
+                      ven122::DeploymentSettingsPath());
     if (!std::filesystem::exists(o.db)) throw Exception("the database file " + o.db + " does not exist");
     InstallHostRoutines();
     dbe::ConnectOptions co;

@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "Commands.h"
+#include "Installation.h"
 
 namespace {
 
@@ -19,9 +20,21 @@ constexpr Command kCommands[] = {
 };
 
 void Usage(std::FILE* to) {
-  std::fprintf(to, "usage: korva-host COMMAND [ARGS...]\n\ncommands:\n");
+  std::fprintf(to,
+               "usage: korva-host COMMAND [ARGS...]\n"
+               "       korva-host --help | --version\n"
+               "\n"
+               "The host of the Korva ERP's VEN122 module (Relatório de Montagem de Cargas).\n"
+               "\n"
+               "commands:\n");
   for (const auto& c : kCommands) std::fprintf(to, "  %-10s %s\n", c.name, c.summary);
-  std::fprintf(to, "\n'korva-host COMMAND --help' describes a command.\n");
+  std::fprintf(to,
+               "\n"
+               "options:\n"
+               "  -h, --help     show this text\n"
+               "  --version      show the version\n"
+               "\n"
+               "'korva-host COMMAND --help' describes a command; the manual is korva-host(1).\n");
 }
 
 }  // namespace
@@ -35,6 +48,11 @@ int main(int argc, char** argv) {
     Usage(stdout);
     return 0;
   }
+  if (!std::strcmp(argv[1], "--version")) {
+    std::printf("korva-host %s\n", KORVA_VERSION);
+    return 0;
+  }
+  korva::host::UseInstalledFonts();
   for (const auto& c : kCommands)
     if (!std::strcmp(argv[1], c.name)) return c.run(argc - 2, argv + 2);
   std::fprintf(stderr, "korva-host: unknown command '%s'\n\n", argv[1]);

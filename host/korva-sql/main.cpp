@@ -3,6 +3,7 @@
 //   korva-sql --db FILE [--param NAME=TEXT] [--num NAME=NUMBER]
 //             [--date NAME=YYYY-MM-DD[ HH:MM:SS]] -c SQL [-c SQL ...]
 //
+// (korva-sql(1), packaging/man/korva-sql.1.in, is its manual.)
 // The statements run in order in one session; queries print CSV on standard
 // output (several result sets apart by a blank line), other statements print
 // nothing. The first failure prints its error text on standard error and
@@ -27,7 +28,20 @@ namespace {
 
 const char* kUsage =
     "usage: korva-sql --db FILE [--param NAME=TEXT] [--num NAME=NUMBER]\n"
-    "                 [--date NAME=YYYY-MM-DD[ HH:MM:SS]] -c SQL [-c SQL ...]\n";
+    "                 [--date NAME=YYYY-MM-DD[ HH:MM:SS]] -c SQL [-c SQL ...]\n"
+    "       korva-sql --help | --version\n"
+    "\n"
+    "Runs Oracle SQL statements in order, in one session, on a database file;\n"
+    "queries print their rows as CSV.\n"
+    "  --db FILE                  the database file\n"
+    "  -c SQL                     a statement to run; once for each statement\n"
+    "  --param NAME=TEXT          bind :NAME to a text\n"
+    "  --num NAME=NUMBER          bind :NAME to a number\n"
+    "  --date NAME=YYYY-MM-DD[ HH:MM:SS]\n"
+    "                             bind :NAME to a date (and a time of day)\n"
+    "  -h, --help                 show this text\n"
+    "  --version                  show the version\n"
+    "--option VALUE may also be written --option=VALUE; the manual is korva-sql(1).\n";
 
 struct Options {
   std::string db;
@@ -65,6 +79,10 @@ Options ParseArgs(int argc, char** argv) {
     }
     if (a == "-h" || a == "--help") {
       std::cout << kUsage;
+      std::exit(0);
+    }
+    if (a == "--version") {
+      std::cout << "korva-sql " KORVA_VERSION "\n";
       std::exit(0);
     }
     if (a != "--db" && a != "--param" && a != "--num" && a != "--date" && a != "-c")
