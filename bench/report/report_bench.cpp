@@ -85,8 +85,8 @@ private:
   long rows_, row_ = 0;
 };
 
-FontSpec Font(double size, bool bold = false) {
-  FontSpec f;
+FontStyle Font(double size, bool bold = false) {
+  FontStyle f;
   f.Size = size;
   f.Bold = bold;
   return f;
@@ -106,14 +106,14 @@ struct TabularReport {
     report.Page = PageSetup::A4(Orientation::Landscape);
     report.PrintDateTime = korva::EncodeDate(2024, 5, 20);
     const double full = report.Page.PrintableWidth();
-    auto label = [](TBand& b, const char* caption, double l, double t, double w, FontSpec f, TextAlign a) {
+    auto label = [](TBand& b, const char* caption, double l, double t, double w, FontStyle f, TextAlign a) {
       auto& x = b.Add<TRptLabel>(caption);
       x.Caption = caption;
       x.Left = l, x.Top = t, x.Width = w, x.Height = 3.7;
       x.Font = f;
       x.Alignment = a;
     };
-    auto field = [](TBand& b, const char* name, double l, double t, double w, FontSpec f, TextAlign a,
+    auto field = [](TBand& b, const char* name, double l, double t, double w, FontStyle f, TextAlign a,
                     const char* fmt = "") -> TRptDBText& {
       auto& x = b.Add<TRptDBText>(name);
       x.DataField = name;
@@ -227,7 +227,7 @@ struct PlainPage {
   std::vector<std::array<double, 4>> rects;
 };
 
-double DirectDraw(const std::vector<PlainPage>& pages, const std::vector<FontSpec>& fonts, const std::string& path) {
+double DirectDraw(const std::vector<PlainPage>& pages, const std::vector<FontStyle>& fonts, const std::string& path) {
   const auto t0 = Clock::now();
   cairo_surface_t* s = cairo_pdf_surface_create(path.c_str(), MmToPt(297), MmToPt(210));
   cairo_t* cr = cairo_create(s);
@@ -294,7 +294,7 @@ int BenchPdf(long pages) {
     }
     plain.push_back(std::move(pp));
   }
-  std::vector<FontSpec> fonts;
+  std::vector<FontStyle> fonts;
   for (std::size_t i = 0; i < fontTable->Count(); ++i) fonts.push_back((*fontTable)[static_cast<std::uint16_t>(i)]);
   const double direct = DirectDraw(plain, fonts, directPdf);
 

@@ -336,7 +336,7 @@ void TPageGenerator::Emit(TBand& band, const TBandMeasure& m, double from, doubl
     if (c->Shown()) c->Print(*this, slice);
 }
 
-void TPageGenerator::AddText(double x, double y, double w, double h, const FontSpec& font, TextAlign align,
+void TPageGenerator::AddText(double x, double y, double w, double h, const FontStyle& font, TextAlign align,
                              std::string_view s) {
   if (s.empty()) return;
   const FontId id = text_.Font(font);

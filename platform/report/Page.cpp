@@ -5,7 +5,7 @@
 
 namespace korva::report {
 
-std::uint16_t TFontTable::IndexOf(const FontSpec& f) {
+std::uint16_t TFontTable::IndexOf(const FontStyle& f) {
   for (std::size_t i = 0; i < fonts_.size(); ++i)
     if (fonts_[i] == f) return static_cast<std::uint16_t>(i);
   if (fonts_.size() >= 0xFFFF) return 0;  // a layout never has this many fonts

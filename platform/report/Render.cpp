@@ -24,7 +24,7 @@ void RenderPage(cairo_t* cr, const TPage& page, const TFontTable& fonts) {
   TTextEngine& engine = TTextEngine::Instance();
   std::vector<FontId> ids(fonts.Count());
   for (std::size_t i = 0; i < ids.size(); ++i) ids[i] = engine.Font(fonts[static_cast<std::uint16_t>(i)]);
-  const FontId fallback = engine.Font(FontSpec());
+  const FontId fallback = engine.Font(FontStyle());
   TTextPainter text(cr);
   for (const PageItem& it : page.Items()) {
     if (it.Kind == ItemKind::Text) {

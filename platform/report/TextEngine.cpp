@@ -88,12 +88,12 @@ TTextEngine::~TTextEngine() {
   if (context_) g_object_unref(context_);
 }
 
-FontId TTextEngine::Font(const FontSpec& font) {
-  if (lastFont_ < fonts_.size() && fonts_[lastFont_]->spec == font) return lastFont_;
+FontId TTextEngine::Font(const FontStyle& font) {
+  if (lastFont_ < fonts_.size() && fonts_[lastFont_]->style == font) return lastFont_;
   for (std::size_t i = 0; i < fonts_.size(); ++i)
-    if (fonts_[i]->spec == font) return lastFont_ = static_cast<FontId>(i);
+    if (fonts_[i]->style == font) return lastFont_ = static_cast<FontId>(i);
   auto e = std::make_unique<FontEntry>();
-  e->spec = font;
+  e->style = font;
   PangoFontDescription* d = pango_font_description_new();
   pango_font_description_set_family(d, font.Name.c_str());
   pango_font_description_set_size(d, static_cast<gint>(font.Size * PANGO_SCALE + 0.5));
@@ -311,7 +311,7 @@ VisibleRun TTextEngine::Visible(FontId font, std::string_view text, double width
   return run;
 }
 
-void TTextEngine::DrawText(cairo_t* cr, const FontSpec& font, std::string_view text, double x, double y, double w,
+void TTextEngine::DrawText(cairo_t* cr, const FontStyle& font, std::string_view text, double x, double y, double w,
                            double h, TextAlign align, double shift) {
   TTextPainter painter(cr);
   painter.Text(Font(font), text, x, y, w, h, align, shift);
@@ -333,7 +333,7 @@ void TTextPainter::Flush() {
   if (!glyphs_.empty()) {
     const TTextEngine::FontEntry& e = engine_.Entry(static_cast<FontId>(font_));
     cairo_set_scaled_font(cr_, e.scaled);
-    SetColor(cr_, e.spec.Color_);
+    SetColor(cr_, e.style.Color_);
     cairo_show_glyphs(cr_, glyphs_.data(), static_cast<int>(glyphs_.size()));
   }
   glyphs_.clear();
@@ -351,7 +351,7 @@ void TTextPainter::Text(FontId font, std::string_view text, double x, double y, 
   const bool clip = tx < boxX - kFitPt || tx + textW > boxX + boxW + kFitPt;
   const double baseline = boxY + e.baseline;
 
-  if (latin && !clip && !e.spec.Underline) {
+  if (latin && !clip && !e.style.Underline) {
     if (font_ != font) {
       Flush();
       font_ = font;
@@ -369,13 +369,13 @@ void TTextPainter::Text(FontId font, std::string_view text, double x, double y, 
     cairo_rectangle(cr_, boxX, boxY, boxW, std::max(MmToPt(h), e.lineHeight));
     cairo_clip(cr_);
   }
-  SetColor(cr_, e.spec.Color_);
+  SetColor(cr_, e.style.Color_);
   if (latin) {
     for (const auto& g : engine_.glyphs_) glyphs_.push_back({g.index, tx + g.pen, baseline});
     cairo_set_scaled_font(cr_, e.scaled);
     cairo_show_glyphs(cr_, glyphs_.data(), static_cast<int>(glyphs_.size()));
     glyphs_.clear();
-    if (e.spec.Underline) {
+    if (e.style.Underline) {
       cairo_rectangle(cr_, tx, baseline + e.underlinePos, textW, e.underlineThickness);
       cairo_fill(cr_);
     }

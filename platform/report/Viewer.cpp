@@ -219,8 +219,8 @@ void TPageViewer::ScrollToX(double mm, double width) {
 
 std::pair<double, double> TPageViewer::MatchSpan(const TPage& page) const {
   const PageItem& it = page.Items()[static_cast<std::size_t>(match_.Item)];
-  static const FontSpec fallback;
-  const FontSpec& font = it.Font < fonts_->Count() ? (*fonts_)[it.Font] : fallback;
+  static const FontStyle fallback;
+  const FontStyle& font = it.Font < fonts_->Count() ? (*fonts_)[it.Font] : fallback;
   const std::string_view text = page.TextOf(it);
   TTextEngine& engine = TTextEngine::Instance();
   const double start = it.X + engine.AlignedLeft(font, text, it.W, it.Align) + it.Shift;

@@ -55,8 +55,8 @@ T& Place(TBand& band, const std::string& name, double l, double t, double w, dou
   return c;
 }
 
-FontSpec Font(double size, bool bold = false, bool italic = false) {
-  FontSpec f;
+FontStyle Font(double size, bool bold = false, bool italic = false) {
+  FontStyle f;
   f.Size = size;
   f.Bold = bold;
   f.Italic = italic;

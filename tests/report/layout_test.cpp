@@ -171,7 +171,7 @@ TEST(ReportPages, EveryPageHasItsFrameAndNothingRunsIntoTheFooter) {
 
 TEST(ReportMemo, WrapsAtBlanksOnlyAndKeepsEmptyLines) {
   TTextEngine& te = TTextEngine::Instance();
-  FontSpec font;
+  FontStyle font;
   font.Size = 8;
   const double width = te.TextWidth(font, "aaaa bbbb cccc") + 0.1;
   struct Case {

@@ -20,7 +20,7 @@ namespace {
 
 // The text's width from the font's advances as pango adds them up with
 // kerning turned off and positions left as they are (points).
-double AdvancesPt(const FontSpec& f, const std::string& text) {
+double AdvancesPt(const FontStyle& f, const std::string& text) {
   PangoContext* ctx = pango_font_map_create_context(pango_cairo_font_map_get_default());
   pango_cairo_context_set_resolution(ctx, 72);
   cairo_font_options_t* o = cairo_font_options_create();
@@ -49,8 +49,8 @@ double AdvancesPt(const FontSpec& f, const std::string& text) {
   return w / double(PANGO_SCALE);
 }
 
-FontSpec Font(double size, bool bold, bool italic) {
-  FontSpec f;
+FontStyle Font(double size, bool bold, bool italic) {
+  FontStyle f;
   f.Size = size;
   f.Bold = bold;
   f.Italic = italic;
@@ -59,7 +59,7 @@ FontSpec Font(double size, bool bold, bool italic) {
 
 struct Case {
   const char* text;
-  FontSpec font;
+  FontStyle font;
   bool inPdf;  // one word, so pdftotext gives its box
 };
 

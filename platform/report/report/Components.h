@@ -68,7 +68,7 @@ private:
 class TRptTextComponent : public TRptComponent {
 public:
   using TRptComponent::TRptComponent;
-  FontSpec Font;
+  FontStyle Font;
   TextAlign Alignment = TextAlign::Left;
   bool Transparent = true;
   Color BackColor = clWhite;

@@ -54,7 +54,7 @@ private:
   TDateTime PrintedAt() const override { return printedAt_; }
   TPage& Page() override { return *page_; }
   TTextEngine& Text() override { return text_; }
-  void AddText(double x, double y, double w, double h, const FontSpec& font, TextAlign align,
+  void AddText(double x, double y, double w, double h, const FontStyle& font, TextAlign align,
                std::string_view s) override;
 
   void Step();

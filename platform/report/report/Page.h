@@ -30,12 +30,12 @@ struct PageItem {
 
 class TFontTable {
 public:
-  std::uint16_t IndexOf(const FontSpec& f);
-  const FontSpec& operator[](std::uint16_t i) const { return fonts_[i]; }
+  std::uint16_t IndexOf(const FontStyle& f);
+  const FontStyle& operator[](std::uint16_t i) const { return fonts_[i]; }
   std::size_t Count() const { return fonts_.size(); }
 
 private:
-  std::vector<FontSpec> fonts_;
+  std::vector<FontStyle> fonts_;
 };
 
 class TPage {

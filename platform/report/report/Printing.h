@@ -44,7 +44,7 @@ public:
   virtual TTextEngine& Text() = 0;
   // Puts one line of text on the page, keeping only the part that shows in
   // its box (the PDF's text layer then holds what the reader sees).
-  virtual void AddText(double x, double y, double w, double h, const FontSpec& font, TextAlign align,
+  virtual void AddText(double x, double y, double w, double h, const FontStyle& font, TextAlign align,
                        std::string_view text) = 0;
   // A frame of four bars `thickness` mm wide inside the box.
   void AddFrame(double x, double y, double w, double h, double thickness, Color color);

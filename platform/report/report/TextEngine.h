@@ -50,8 +50,8 @@ public:
   TTextEngine(const TTextEngine&) = delete;
   TTextEngine& operator=(const TTextEngine&) = delete;
 
-  FontId Font(const FontSpec& font);
-  const FontSpec& Spec(FontId font) const { return fonts_[font]->spec; }
+  FontId Font(const FontStyle& font);
+  const FontStyle& Style(FontId font) const { return fonts_[font]->style; }
 
   double TextWidth(FontId font, std::string_view text);  // mm
   double LineHeight(FontId font);                        // mm
@@ -65,22 +65,22 @@ public:
   // Where a text starts in its box (mm from the left edge) by its alignment.
   double AlignedLeft(FontId font, std::string_view text, double width, TextAlign align);
 
-  double TextWidth(const FontSpec& f, std::string_view text) { return TextWidth(Font(f), text); }
-  double LineHeight(const FontSpec& f) { return LineHeight(Font(f)); }
-  std::vector<std::string> WrapWords(const FontSpec& f, std::string_view text, double width) {
+  double TextWidth(const FontStyle& f, std::string_view text) { return TextWidth(Font(f), text); }
+  double LineHeight(const FontStyle& f) { return LineHeight(Font(f)); }
+  std::vector<std::string> WrapWords(const FontStyle& f, std::string_view text, double width) {
     return WrapWords(Font(f), text, width);
   }
-  VisibleRun Visible(const FontSpec& f, std::string_view text, double width, TextAlign align) {
+  VisibleRun Visible(const FontStyle& f, std::string_view text, double width, TextAlign align) {
     return Visible(Font(f), text, width, align);
   }
-  double AlignedLeft(const FontSpec& f, std::string_view text, double width, TextAlign align) {
+  double AlignedLeft(const FontStyle& f, std::string_view text, double width, TextAlign align) {
     return AlignedLeft(Font(f), text, width, align);
   }
 
   // Draws one line of text in the box, aligned and moved `shift` mm to the
   // right, clipped to the box where it runs out of it. `cr` is in points
   // with the page origin at its top left. Pages draw through TTextPainter.
-  void DrawText(cairo_t* cr, const FontSpec& font, std::string_view text, double x, double y, double w, double h,
+  void DrawText(cairo_t* cr, const FontStyle& font, std::string_view text, double x, double y, double w, double h,
                 TextAlign align, double shift = 0);
 
   // Texts pango lays out are measured once and kept, up to this many.
@@ -96,7 +96,7 @@ private:
     std::int32_t advance = -1;  // -1: not looked up yet
   };
   struct FontEntry {
-    FontSpec spec;
+    FontStyle style;
     PangoLayout* layout = nullptr;   // texts pango lays out
     PangoFont* font = nullptr;       // the face the font's name picks
     hb_font_t* hb = nullptr;         // its glyph tables (owned by `font`)

@@ -25,7 +25,7 @@ constexpr double kA4Height = 297.0;
 
 enum class TextAlign : std::uint8_t { Left, Center, Right };
 
-struct FontSpec {
+struct FontStyle {
   std::string Name = "Arial";
   double Size = 10;  // points
   bool Bold = false;
@@ -33,7 +33,7 @@ struct FontSpec {
   bool Underline = false;
   Color Color_ = clBlack;
 
-  bool operator==(const FontSpec&) const = default;
+  bool operator==(const FontStyle&) const = default;
 };
 
 enum class Orientation { Portrait, Landscape };
