@@ -11,6 +11,7 @@
 #include <fstream>
 #include <string>
 
+#include "Arguments.h"
 #include "Commands.h"
 #include "demo/DemoDatabase.h"
 #include "rtl/DateTime.h"
@@ -33,10 +34,6 @@ constexpr const char* kUsage =
     "                           without it, the environment variable KORVA_ROLE_PASSWORD;\n"
     "                           without either, the role is not created\n"
     "  --force                  replace FILE when it exists\n";
-
-struct UsageError {
-  std::string message;
-};
 
 template <typename T>
 T Number(const char* option, const char* text) {

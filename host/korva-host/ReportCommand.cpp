@@ -21,6 +21,7 @@
 #include <string>
 #include <thread>
 
+#include "Arguments.h"
 #include "Commands.h"
 #include "ModuleHost.h"
 #include "ReportScript.h"
@@ -61,10 +62,6 @@ constexpr const char* kUsage =
     "  --printer NAME           print the report on the printer NAME\n"
     "  --copies N               copies on the printer (default 1)\n"
     "Exit status: 0 done, 2 bad arguments or values the window refuses, 1 other failures.\n";
-
-struct UsageError {
-  std::string message;
-};
 
 long long Whole(const std::string& option, const char* text, long long min, long long max) {
   long long value = 0;
@@ -303,11 +300,10 @@ int Fail(int status, const std::string& message) {
 int ReportCommand(int argc, char** argv) {
   ReportOptions o;
   try {
-    for (int i = 0; i < argc; ++i)
-      if (!std::strcmp(argv[i], "--help") || !std::strcmp(argv[i], "-h")) {
-        std::fputs(kUsage, stdout);
-        return 0;
-      }
+    if (WantsHelp(argc, argv)) {
+      std::fputs(kUsage, stdout);
+      return 0;
+    }
     o = Parse(argc, argv);
   } catch (const UsageError& e) {
     std::fprintf(stderr, "korva-host report: %s\n\n%s", e.message.c_str(), kUsage);

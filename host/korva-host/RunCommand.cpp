@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "Arguments.h"
 #include "Commands.h"
 #include "HostLoop.h"
 #include "ModuleHost.h"
@@ -36,10 +37,6 @@ constexpr const char* kUsage =
     "                  folder)\n"
     "  --modal         open the window modally and wait for it (default)\n"
     "  --modeless      open it without waiting; run until every window is closed\n";
-
-struct UsageError {
-  std::string message;
-};
 
 struct RunOptions {
   std::string db;
@@ -82,11 +79,10 @@ RunOptions Parse(int argc, char** argv) {
 int RunCommand(int argc, char** argv) {
   RunOptions o;
   try {
-    for (int i = 0; i < argc; ++i)
-      if (!std::strcmp(argv[i], "--help") || !std::strcmp(argv[i], "-h")) {
-        std::fputs(kUsage, stdout);
-        return 0;
-      }
+    if (WantsHelp(argc, argv)) {
+      std::fputs(kUsage, stdout);
+      return 0;
+    }
     o = Parse(argc, argv);
   } catch (const UsageError& e) {
     std::fprintf(stderr, "korva-host run: %s\n\n%s", e.message.c_str(), kUsage);
