@@ -25,3 +25,29 @@ function(korva_test name)
     DISCOVERY_TIMEOUT 60
     PROPERTIES LABELS ${T_LABEL} ${lock} ${env})
 endfunction()
+
+# korva_require_targets(<part> <targets...>): a part of the module or a test
+# program whose pieces this configuration does not define stops the
+# configure with a message; a silent `if(TARGET ...)` would let the part drop
+# out while everything else still builds and links.
+function(korva_require_targets part)
+  foreach(t IN LISTS ARGN)
+    if(NOT TARGET ${t})
+      message(FATAL_ERROR "${part} needs ${t}, which this configuration does not define")
+    endif()
+  endforeach()
+endfunction()
+
+# korva_optional_targets(<result var> <part> <targets...>): for parts the
+# project can do without (benchmarks, fuzz targets): true when every target
+# is defined, otherwise false and the configure says the part is skipped.
+function(korva_optional_targets result part)
+  foreach(t IN LISTS ARGN)
+    if(NOT TARGET ${t})
+      message(STATUS "${part} skipped: ${t} is not built in this configuration")
+      set(${result} FALSE PARENT_SCOPE)
+      return()
+    endif()
+  endforeach()
+  set(${result} TRUE PARENT_SCOPE)
+endfunction()
