@@ -1,3 +1,4 @@
+// Builds the orders-by-manifest report the report tests share (Fixture.h).
 #include "Fixture.h"
 
 #include <array>
