@@ -18,6 +18,7 @@
 #include <unistd.h>
 #include <vector>
 
+#include "BenchSupport.h"
 #include "report/Devices.h"
 #include "report/Generator.h"
 #include "report/Report.h"
@@ -25,19 +26,11 @@
 #include "rtl/DateTime.h"
 
 using namespace korva::report;
-using Clock = std::chrono::steady_clock;
+using korva::bench::Clock;
+using korva::bench::PeakRssKb;
+using korva::bench::Seconds;
 
 namespace {
-
-double Seconds(Clock::time_point a, Clock::time_point b) { return std::chrono::duration<double>(b - a).count(); }
-
-long PeakRssKb() {
-  std::ifstream in("/proc/self/status");
-  std::string line;
-  while (std::getline(in, line))
-    if (line.rfind("VmHWM:", 0) == 0) return std::atol(line.c_str() + 6);
-  return -1;
-}
 
 // Rows made up on the fly from their number, so that the data itself costs
 // no memory: what is measured is the engine.
