@@ -11,6 +11,7 @@
 #include "PgDriver.h"
 #include "dbe/Routines.h"
 #include "rtl/Exceptions.h"
+#include "oracle/Errors.h"
 
 namespace korva::dbe {
 
@@ -142,7 +143,7 @@ std::vector<std::uint8_t> RandomSalt() {
 
 std::string RoleName(std::string_view role) {
   std::string r = Upper(role);
-  if (r.empty()) throw EDatabaseError("ORA-01937: missing or invalid role name");
+  if (r.empty()) throw EDatabaseError(ora::Message(ora::k01937));
   return r;
 }
 
@@ -211,10 +212,10 @@ Row ReadRole(Connection& c, const std::string& role) {
 
 void CreateRole(Connection& connection, std::string_view role, std::string_view password) {
   std::string name = RoleName(role);
-  if (password.empty()) throw EDatabaseError("ORA-00988: missing or invalid password(s)");
+  if (password.empty()) throw EDatabaseError(ora::Message(ora::k00988));
   auto& impl = connection.impl();
   impl.CheckOpen();
-  if (ReadRole(connection, name).found) throw EDatabaseError("ORA-01921: role name '" + name + "' conflicts with another user or role name");
+  if (ReadRole(connection, name).found) throw EDatabaseError(ora::Message(ora::k01921, {name}));
   auto salt = RandomSalt();
   Digest hash = Pbkdf2(std::string(password), salt, kIterations);
   if (impl.pg) {
@@ -241,7 +242,7 @@ void CreateRole(Connection& connection, std::string_view role, std::string_view 
 void DropRole(Connection& connection, std::string_view role) {
   std::string name = RoleName(role);
   auto& impl = connection.impl();
-  if (!ReadRole(connection, name).found) throw EDatabaseError("ORA-01919: role '" + name + "' does not exist");
+  if (!ReadRole(connection, name).found) throw EDatabaseError(ora::Message(ora::k01919Named, {name}));
   if (impl.pg) {
     PQclear(PgExec(impl, "DELETE FROM \"korva$roles\" WHERE role_name = $1", {name}));
     impl.session.enabledRoles.erase(name);
@@ -263,12 +264,12 @@ bool RoleExists(Connection& connection, std::string_view role) {
 void SetRole(Connection& connection, std::string_view role, std::string_view password) {
   std::string name = RoleName(role);
   Row row = ReadRole(connection, name);
-  if (!row.found) throw EDatabaseError("ORA-01924: role '" + name + "' not granted or does not exist");
-  if (password.empty()) throw EDatabaseError("ORA-01979: missing or invalid password for role '" + name + "'");
+  if (!row.found) throw EDatabaseError(ora::Message(ora::k01924, {name}));
+  if (password.empty()) throw EDatabaseError(ora::Message(ora::k01979, {name}));
   Digest d = Pbkdf2(std::string(password), row.salt, row.iterations);
   unsigned diff = row.hash.size() == d.size() ? 0u : 1u;
   for (std::size_t i = 0; i < d.size() && i < row.hash.size(); ++i) diff |= unsigned(d[i] ^ row.hash[i]);
-  if (diff != 0) throw EDatabaseError("ORA-01979: missing or invalid password for role '" + name + "'");
+  if (diff != 0) throw EDatabaseError(ora::Message(ora::k01979, {name}));
   // SET ROLE enables the roles it names and disables the others.
   auto& roles = connection.Session().enabledRoles;
   roles.clear();
