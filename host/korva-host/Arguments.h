@@ -27,7 +27,8 @@ T WholeNumber(std::string_view option, const char* text) {
   T value{};
   const char* end = text + std::strlen(text);
   auto [p, ec] = std::from_chars(text, end, value);
-  if (ec != std::errc() || p != end) throw UsageError{std::string(option) + " needs a whole number, not '" + text + "'"};
+  if (ec != std::errc() || p != end)
+    throw UsageError{std::string(option) + " needs a whole number, not '" + text + "'"};
   return value;
 }
 

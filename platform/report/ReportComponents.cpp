@@ -276,8 +276,7 @@ bool TRpPrintable<Part>::SetProperty(TReader& r, const std::string& n, const Dfm
   if constexpr (std::is_same_v<Part, TLabel>) {
     if (SameText(n, "Caption")) return p.Caption = r.Str(v), true;
   }
-  if constexpr (std::is_same_v<Part, TDBText> || std::is_same_v<Part, TDBMemo> ||
-                std::is_same_v<Part, TDBCalc>) {
+  if constexpr (std::is_same_v<Part, TDBText> || std::is_same_v<Part, TDBMemo> || std::is_same_v<Part, TDBCalc>) {
     if (SameText(n, "DataField")) return p.DataField = r.Str(v), true;
     if (SameText(n, "DataPipeline")) return PipelineReference(r, v, &p.Pipeline), true;
   }

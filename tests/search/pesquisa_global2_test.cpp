@@ -14,8 +14,8 @@
 #include "ui/Graphics.h"
 
 using namespace korva;
-using ven122::search_test::kNomesTeste;
 using ven122::search_test::CountPixels;
+using ven122::search_test::kNomesTeste;
 using ven122::search_test::LoadPicture;
 using ven122::search_test::SearchDb;
 

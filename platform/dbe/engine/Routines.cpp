@@ -70,8 +70,7 @@ Variant RunSqlBody(Connection& connection, const RoutineDef& def, const std::vec
 void KorvaCall(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
   auto* conn = static_cast<Connection::Impl*>(sqlite3_user_data(ctx));
   try {
-    if (argc < 1 || sqlite3_value_type(argv[0]) != SQLITE_TEXT)
-      throw EDatabaseError(ora::Message(ora::k06550Call));
+    if (argc < 1 || sqlite3_value_type(argv[0]) != SQLITE_TEXT) throw EDatabaseError(ora::Message(ora::k06550Call));
     std::string name(reinterpret_cast<const char*>(sqlite3_value_text(argv[0])),
                      static_cast<std::size_t>(sqlite3_value_bytes(argv[0])));
     std::vector<Variant> args;
@@ -204,8 +203,7 @@ Variant CallRoutineIn(Connection::Impl& conn, std::string_view qualifiedName, st
   if (!Resolve(conn, qualifiedName, def))
     throw EDatabaseError(ora::Message(ora::k06550Pls00201, {Upper(qualifiedName)}));
   int n = static_cast<int>(args.size());
-  if (n < def.minArgs || n > def.maxArgs)
-    throw EDatabaseError(ora::Message(ora::k06553Pls306, {def.name}));
+  if (n < def.minArgs || n > def.maxArgs) throw EDatabaseError(ora::Message(ora::k06553Pls306, {def.name}));
   // Oracle has no empty strings: a routine never sees ''.
   for (auto& a : args)
     if (IsEmptyText(a)) a = Variant::Null();

@@ -336,8 +336,7 @@ void Statement::ClearBindings() { impl_->values = ParamValues(); }
 std::unique_ptr<Cursor> Statement::Open() {
   Impl& s = *impl_;
   s.conn->CheckOpen();
-  if (s.translation.kind != StatementKind::Select)
-    throw EDatabaseError(ora::Message(ora::k24374));
+  if (s.translation.kind != StatementKind::Select) throw EDatabaseError(ora::Message(ora::k24374));
   MatchBoundTypes(s);
   EndCursor(s);
   if (s.conn->pg) {

@@ -155,35 +155,24 @@ std::string OracleTextFor(int code, std::string_view msg, oracle::StatementKind 
   if (msg.substr(0, 4) == "ORA-") return std::string(msg);
   switch (code) {
     case SQLITE_CONSTRAINT_UNIQUE:
-    case SQLITE_CONSTRAINT_PRIMARYKEY:
-      return ora::Message(ora::k00001, {After(msg, "failed: ")});
-    case SQLITE_CONSTRAINT_NOTNULL:
-      return ora::Message(ora::k01400, {After(msg, "failed: ")});
+    case SQLITE_CONSTRAINT_PRIMARYKEY: return ora::Message(ora::k00001, {After(msg, "failed: ")});
+    case SQLITE_CONSTRAINT_NOTNULL: return ora::Message(ora::k01400, {After(msg, "failed: ")});
     case SQLITE_CONSTRAINT_FOREIGNKEY:
-      if (kind == oracle::StatementKind::Delete)
-        return ora::Message(ora::k02292);
+      if (kind == oracle::StatementKind::Delete) return ora::Message(ora::k02292);
       return ora::Message(ora::k02291);
-    case SQLITE_CONSTRAINT_CHECK:
-      return ora::Message(ora::k02290, {After(msg, "failed: ")});
+    case SQLITE_CONSTRAINT_CHECK: return ora::Message(ora::k02290, {After(msg, "failed: ")});
     default: break;
   }
   switch (code & 0xff) {
     case SQLITE_BUSY:
-    case SQLITE_LOCKED:
-      return ora::Message(ora::k00054);
-    case SQLITE_READONLY:
-      return ora::Message(ora::k16000);
-    case SQLITE_FULL:
-      return ora::WithCause(ora::k01653, msg);
-    case SQLITE_NOMEM:
-      return ora::Message(ora::k04030);
-    case SQLITE_INTERRUPT:
-      return ora::Message(ora::k01013);
+    case SQLITE_LOCKED: return ora::Message(ora::k00054);
+    case SQLITE_READONLY: return ora::Message(ora::k16000);
+    case SQLITE_FULL: return ora::WithCause(ora::k01653, msg);
+    case SQLITE_NOMEM: return ora::Message(ora::k04030);
+    case SQLITE_INTERRUPT: return ora::Message(ora::k01013);
     case SQLITE_CORRUPT:
-    case SQLITE_NOTADB:
-      return ora::WithCause(ora::k01578, msg);
-    case SQLITE_TOOBIG:
-      return ora::Message(ora::k01489);
+    case SQLITE_NOTADB: return ora::WithCause(ora::k01578, msg);
+    case SQLITE_TOOBIG: return ora::Message(ora::k01489);
     default: break;
   }
   if (Contains(msg, "no such table")) return ora::Message(ora::k00942);

@@ -98,7 +98,7 @@ inline constexpr OraError k01428{"ORA-01428", "argument '{}' is out of range"};
 inline constexpr OraError k01428Server{"ORA-01428", "argument is out of range"};
 inline constexpr OraError k01438{"ORA-01438", "value larger than specified precision allowed for this column"};
 inline constexpr OraError k01446{"ORA-01446",
-                                   "cannot select ROWID from, or sample, a view with DISTINCT, GROUP BY, etc."};
+                                 "cannot select ROWID from, or sample, a view with DISTINCT, GROUP BY, etc."};
 inline constexpr OraError k01468{"ORA-01468", "a predicate may reference only one outer-joined table"};
 inline constexpr OraError k01476{"ORA-01476", "divisor is equal to zero"};
 inline constexpr OraError k01481{"ORA-01481", "invalid number format model"};

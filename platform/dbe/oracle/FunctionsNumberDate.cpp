@@ -74,8 +74,7 @@ DateLanguage LanguageArg(sqlite3_context* c, int n, sqlite3_value** a, int index
   DateLanguage lang = Language(c);
   if (n > index && !IsNull(a[index])) {
     const std::string v = NlsParam(Text(c, a[index]), "NLS_DATE_LANGUAGE");
-    if (!v.empty() && !DateLanguageOf(v, lang))
-      Fail(ora::k12702);
+    if (!v.empty() && !DateLanguageOf(v, lang)) Fail(ora::k12702);
   }
   return lang;
 }
@@ -187,8 +186,7 @@ void FitNumFn(sqlite3_context* c, int, sqlite3_value** a) {
     if (IsNull(a[0])) return sqlite3_result_null(c);
     const int precision = static_cast<int>(Int(c, a[1])), scale = static_cast<int>(Int(c, a[2]));
     const double v = Decimal(Number(c, a[0]), scale, false);
-    if (std::fabs(v) >= std::pow(10.0, precision - scale))
-      Fail(ora::k01438);
+    if (std::fabs(v) >= std::pow(10.0, precision - scale)) Fail(ora::k01438);
     ResultNumber(c, v);
   });
 }

@@ -55,8 +55,7 @@ bool Like(const U32& p, const U32& s, char32_t esc) {
     si = ++starS;
   }
   while (pi < p.size() && p[pi] == U'%') ++pi;
-  if (esc && pi < p.size() && p[pi] == esc && pi + 1 >= p.size())
-    Fail(ora::k01424);
+  if (esc && pi < p.size() && p[pi] == esc && pi + 1 >= p.size()) Fail(ora::k01424);
   return pi == p.size();
 }
 
@@ -253,8 +252,7 @@ void ChrFn(sqlite3_context* c, int, sqlite3_value** a) {
   Guard(c, [&] {
     if (IsNull(a[0])) return sqlite3_result_null(c);
     const long long code = Int(c, a[0]);
-    if (code < 0 || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF))
-      Fail(ora::k01428, {std::to_string(code)});
+    if (code < 0 || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF)) Fail(ora::k01428, {std::to_string(code)});
     if (code == 0) return sqlite3_result_text(c, "", 1, SQLITE_TRANSIENT);
     ResultChars(c, U32(1, static_cast<char32_t>(code)));
   });
@@ -267,8 +265,7 @@ void FitTextFn(sqlite3_context* c, int, sqlite3_value** a) {
     const long long max = Int(c, a[1]);
     const std::string v = Text(c, a[0]);
     const auto actual = static_cast<long long>(Utf8Length(v));
-    if (actual > max)
-      Fail(ora::k12899, {Text(c, a[2]), std::to_string(actual), std::to_string(max)});
+    if (actual > max) Fail(ora::k12899, {Text(c, a[2]), std::to_string(actual), std::to_string(max)});
     ResultText(c, v);
   });
 }

@@ -64,8 +64,7 @@ private:
       if (At(i_) == '/' && At(i_ + 1) == '*') {
         const SrcPos start = Pos();
         const std::size_t close = s_.find("*/", i_ + 2);
-        if (close == std::string_view::npos)
-          Fail(ora::k01742, start);
+        if (close == std::string_view::npos) Fail(ora::k01742, start);
         Advance(close + 2 - i_);
         continue;
       }
@@ -196,8 +195,7 @@ private:
     if (i_ >= s_.size()) Fail(ora::k01756, start);
     char open = s_[i_];
     char close = open == '[' ? ']' : open == '{' ? '}' : open == '(' ? ')' : open == '<' ? '>' : open;
-    if (open == ' ' || open == '\t' || open == '\n' || open == '\r')
-      Fail(ora::k00911, start);
+    if (open == ' ' || open == '\t' || open == '\n' || open == '\r') Fail(ora::k00911, start);
     Advance();
     const std::size_t b = i_;
     for (;;) {

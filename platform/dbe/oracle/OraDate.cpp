@@ -318,8 +318,7 @@ TDateTime ParseDate(std::string_view text, std::string_view format, TDateTime no
       const bool alpha = !e.text.empty() && IsAlnum(e.text[0]);
       if (alpha) {
         skipBlanks();
-        if (AnsiUpperCase(text.substr(i, e.text.size())) != AnsiUpperCase(e.text))
-          Fail(ora::k01861);
+        if (AnsiUpperCase(text.substr(i, e.text.size())) != AnsiUpperCase(e.text)) Fail(ora::k01861);
         i += e.text.size();
       } else {
         // Separators are lenient: any run of punctuation matches.
@@ -484,8 +483,7 @@ TDateTime ParseDate(std::string_view text, std::string_view format, TDateTime no
         if (ms > 999) ms = 999;
         break;
       }
-      default:
-        Fail(ora::k01820);
+      default: Fail(ora::k01820);
     }
   }
   skipBlanks();

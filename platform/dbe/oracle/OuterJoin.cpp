@@ -88,8 +88,7 @@ bool HasOuterMark(const Expr& e) {
 void RewriteOuterJoins(QueryBlock& b) {
   if (!b.where || !HasOuterMark(*b.where)) return;
   for (const auto& f : b.from)
-    if (f->kind == TableRef::Kind::Join)
-      Fail(ora::k25156, b.where->pos);
+    if (f->kind == TableRef::Kind::Join) Fail(ora::k25156, b.where->pos);
 
   std::vector<ExprPtr> terms;
   SplitAnd(std::move(b.where), terms);
@@ -103,8 +102,7 @@ void RewriteOuterJoins(QueryBlock& b) {
       keep.push_back(std::move(t));
       continue;
     }
-    if (info.marked.size() > 1)
-      Fail(ora::k01468, info.firstMarked->pos);
+    if (info.marked.size() > 1) Fail(ora::k01468, info.firstMarked->pos);
     TableRef* inner = *info.marked.begin();
     for (TableRef* o : info.others)
       if (o != inner) deps[inner].insert(o);

@@ -68,8 +68,7 @@ QueryPtr Parser::QueryExpr() {
     c->op = op;
     c->left = std::move(q);
     c->right = QueryTerm();
-    if (!c->left->orderBy.empty() || !c->right->orderBy.empty())
-      Fail(ora::k00907, pos);
+    if (!c->left->orderBy.empty() || !c->right->orderBy.empty()) Fail(ora::k00907, pos);
     q = std::move(c);
   }
   if (IsWord("ORDER")) {
@@ -120,8 +119,7 @@ std::unique_ptr<QueryBlock> Parser::SelectBlock() {
     b->items.push_back(std::move(item));
     if (!Accept(Tok::Comma)) break;
   }
-  if (IsKind(Tok::End) || IsKind(Tok::RParen) || IsKind(Tok::Semicolon))
-    Fail(ora::k00923, Peek().pos);
+  if (IsKind(Tok::End) || IsKind(Tok::RParen) || IsKind(Tok::Semicolon)) Fail(ora::k00923, Peek().pos);
   if (!AcceptWord("FROM")) Fail(ora::k00923, Peek().pos);
   for (;;) {
     b->from.push_back(FromItem());
@@ -430,10 +428,8 @@ ExprPtr Parser::Primary() {
     case Tok::QuotedId:
       e = NameOrCall();
       break;
-    case Tok::End:
-      Fail(ora::k00936, t.pos);
-    default:
-      Fail(ora::k00936, t.pos);
+    case Tok::End: Fail(ora::k00936, t.pos);
+    default: Fail(ora::k00936, t.pos);
   }
   Finish(*e);
   return e;

@@ -135,8 +135,7 @@ void Resolver::ResolveQuery(Query& q, Scope* parent) {
     const SqlType& u = r[i].type;
     const bool tNull = t.kind == TypeKind::Null || t.kind == TypeKind::Unknown;
     const bool uNull = u.kind == TypeKind::Null || u.kind == TypeKind::Unknown;
-    if (!tNull && !uNull && t.kind != u.kind && !(t.IsTextual() && u.IsTextual()))
-      Fail(ora::k01790, q.right->pos);
+    if (!tNull && !uNull && t.kind != u.kind && !(t.IsTextual() && u.IsTextual())) Fail(ora::k01790, q.right->pos);
     if (tNull && !uNull) t = u;
     else if (t.kind == TypeKind::Text && u.kind == TypeKind::Text) t.size = std::max(t.size, u.size);
     q.columns[i].notNull = q.columns[i].notNull && r[i].notNull;
@@ -233,8 +232,7 @@ void Resolver::ResolveOrderBy(Query& q, Scope* blockScope) {
     if (e.kind == ExprKind::Number) {
       const double v = std::atof(e.text.c_str());
       const int n = static_cast<int>(v);
-      if (n != v || n < 1 || n > static_cast<int>(q.columns.size()))
-        Fail(ora::k01785, o.pos);
+      if (n != v || n < 1 || n > static_cast<int>(q.columns.size())) Fail(ora::k01785, o.pos);
       o.position = n;
       continue;
     }
@@ -302,8 +300,7 @@ void Resolver::CheckGrouping(Query& q) {
     for (const auto& g : b.groupBy)
       if (SameExpr(*g, e)) return;
     if (!inSubquery && e.kind == ExprKind::Call && e.builtin && e.builtin->Aggregate()) return;
-    if (e.kind == ExprKind::Column && mine.count(e.source))
-      Fail(ora::k00979, e.pos);
+    if (e.kind == ExprKind::Column && mine.count(e.source)) Fail(ora::k00979, e.pos);
     for (const auto& a : e.args)
       if (a) check(*a, inSubquery);
     if (e.query) checkQuery(*e.query);
@@ -396,8 +393,7 @@ void Resolver::Resolve(ExprPtr& e, Scope& s, Ctx ctx) {
     case ExprKind::Call:
       ResolveCall(e, s, ctx);
       return;
-    case ExprKind::Star:
-      Fail(ora::k00936, e->pos);
+    case ExprKind::Star: Fail(ora::k00936, e->pos);
     case ExprKind::Subquery:
     case ExprKind::Exists:
     case ExprKind::InQuery: {
@@ -434,8 +430,7 @@ void Resolver::ResolveColumn(ExprPtr& e, Scope& s, Ctx ctx) {
       qualifierSeen = true;
       int c = FindColumnIn(*r, name);
       if (c == -2 && name == "ROWID") {
-        if (r->kind != TableRef::Kind::Table)
-          Fail(ora::k01446, e->pos);
+        if (r->kind != TableRef::Kind::Table) Fail(ora::k01446, e->pos);
         c = -1;
       }
       if (c == -2) continue;
@@ -490,19 +485,16 @@ void Resolver::ResolveCall(ExprPtr& e, Scope& s, Ctx ctx) {
     e->builtin = FindBuiltin(path[0]);
   if (!e->builtin) {
     if (!ResolveRoutine(*e, path)) InvalidIdentifier(Quoted(path), e->pos);
-    if (!e->routine->isFunction)
-      Fail(ora::k06553Pls221, {path.back()}, e->pos);
+    if (!e->routine->isFunction) Fail(ora::k06553Pls221, {path.back()}, e->pos);
     const int argc = static_cast<int>(e->args.size());
-    if (argc < e->routine->minArgs || argc > e->routine->maxArgs)
-      Fail(ora::k06553Pls306, {path.back()}, e->pos);
+    if (argc < e->routine->minArgs || argc > e->routine->maxArgs) Fail(ora::k06553Pls306, {path.back()}, e->pos);
     for (auto& a : e->args) Resolve(a, s, Ctx{ctx.where, ctx.aggregates, ctx.inAggregate});
     InferType(*e, types_);
     return;
   }
   const BuiltinFunction& b = *e->builtin;
   const int argc = static_cast<int>(e->args.size()) + (e->star ? 1 : 0);
-  if (argc < b.minArgs || argc > b.maxArgs || (e->star && b.kind != CallKind::GroupStar))
-    Fail(ora::k00909, e->pos);
+  if (argc < b.minArgs || argc > b.maxArgs || (e->star && b.kind != CallKind::GroupStar)) Fail(ora::k00909, e->pos);
   if (e->distinct && !b.Aggregate()) Fail(ora::k30482, e->pos);
   if (b.Aggregate()) {
     if (!ctx.aggregates) Fail(ora::k00934, e->pos);

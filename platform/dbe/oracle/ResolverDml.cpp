@@ -38,10 +38,8 @@ void Resolver::ResolveStatement(Statement& st) {
     case StatementKind::DropTable:
     case StatementKind::DropView:
       target_ = FindTable(st.target->schema, st.target->name, st.target->pos);
-      if (st.kind == StatementKind::DropTable && target_->isView)
-        Fail(ora::k00942, st.target->pos);
-      if (st.kind == StatementKind::DropView && !target_->isView)
-        Fail(ora::k00942, st.target->pos);
+      if (st.kind == StatementKind::DropTable && target_->isView) Fail(ora::k00942, st.target->pos);
+      if (st.kind == StatementKind::DropView && !target_->isView) Fail(ora::k00942, st.target->pos);
       return;
     default:
       return;
@@ -101,8 +99,7 @@ void Resolver::ResolveDml(Statement& st) {
 void Resolver::ResolveCreateTable(Statement& st) {
   TableRef& t = *st.target;
   if (t.schema.empty()) t.schema = catalog_.DefaultSchema();
-  if (catalog_.FindTable(t.schema, t.name))
-    Fail(ora::k00955, t.pos);
+  if (catalog_.FindTable(t.schema, t.name)) Fail(ora::k00955, t.pos);
   std::set<std::string> names;
   int primaryKeys = 0;
   for (auto& c : st.columns) {
@@ -120,18 +117,15 @@ void Resolver::ResolveCreateView(Statement& st) {
   TableRef& t = *st.target;
   if (t.schema.empty()) t.schema = catalog_.DefaultSchema();
   const CatalogTable* existing = catalog_.FindTable(t.schema, t.name);
-  if (existing && (!st.orReplace || !existing->isView))
-    Fail(ora::k00955, t.pos);
+  if (existing && (!st.orReplace || !existing->isView)) Fail(ora::k00955, t.pos);
   ResolveQuery(*st.query, nullptr);
   auto& cols = st.query->columns;
   if (!st.columnNames.empty()) {
-    if (st.columnNames.size() != cols.size())
-      Fail(ora::k01730, st.pos);
+    if (st.columnNames.size() != cols.size()) Fail(ora::k01730, st.pos);
     for (std::size_t i = 0; i < cols.size(); ++i) cols[i].name = st.columnNames[i];
   } else if (st.query->block) {
     for (const auto& item : st.query->block->items)
-      if (item.alias.empty() && item.expr->kind != ExprKind::Column)
-        Fail(ora::k00998, item.pos);
+      if (item.alias.empty() && item.expr->kind != ExprKind::Column) Fail(ora::k00998, item.pos);
   }
   std::set<std::string> names;
   for (const auto& c : cols)
@@ -142,10 +136,8 @@ void Resolver::ResolveProcedureCall(Statement& st) {
   Expr& call = *st.call;
   std::string dotted;
   for (const auto& n : call.names) dotted += (dotted.empty() ? "" : ".") + n;
-  if (!ResolveRoutine(call, call.names))
-    Fail(ora::k06550Pls00201, {dotted}, call.pos);
-  if (call.routine->isFunction)
-    Fail(ora::k06550Pls00221, {call.names.back()}, call.pos);
+  if (!ResolveRoutine(call, call.names)) Fail(ora::k06550Pls00201, {dotted}, call.pos);
+  if (call.routine->isFunction) Fail(ora::k06550Pls00221, {call.names.back()}, call.pos);
   const int argc = static_cast<int>(call.args.size());
   if (argc < call.routine->minArgs || argc > call.routine->maxArgs)
     Fail(ora::k06550Pls00306, {call.names.back()}, call.pos);

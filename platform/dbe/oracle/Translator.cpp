@@ -303,8 +303,7 @@ private:
       if (!ValidDateFormat(value, &error)) throw EDatabaseError(FormatError(error, &pos));
     } else if (name == "NLS_DATE_LANGUAGE" || name == "NLS_LANGUAGE") {
       DateLanguage lang;
-      if (!DateLanguageOf(value, lang))
-        Fail(ora::k12705, pos);
+      if (!DateLanguageOf(value, lang)) Fail(ora::k12705, pos);
     } else if (name == "NLS_NUMERIC_CHARACTERS") {
       const std::string bad = "0123456789+-<>";
       if (value.size() != 2 || value[0] == value[1] || bad.find(value[0]) != std::string::npos ||

@@ -198,8 +198,7 @@ enum class SystemVarType { PrintDateTime, PrintDate, PrintTime, PageNo, PageNoDe
 
 class TSystemVariable : public TTextPrintable {
 public:
-  explicit TSystemVariable(std::string name)
-      : TTextPrintable(ComponentKind::SystemVariable, std::move(name)) {}
+  explicit TSystemVariable(std::string name) : TTextPrintable(ComponentKind::SystemVariable, std::move(name)) {}
   SystemVarType VarType = SystemVarType::PrintDateTime;
   std::string DisplayFormat;  // date pattern for the date and time kinds
 
