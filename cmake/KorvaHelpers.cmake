@@ -6,6 +6,13 @@
 # with LOCK, so a parallel ctest runs them one after the other.
 function(korva_test name)
   cmake_parse_arguments(T "" "LABEL;LOCK" "SOURCES;LIBS;ENV" ${ARGN})
+  # The project's own libraries it links must exist: a missing one stops the
+  # configure here rather than failing the link or dropping the program.
+  foreach(lib IN LISTS T_LIBS)
+    if(lib MATCHES "^(korva|kdbe|ven122)")
+      korva_require_targets(${name} ${lib})
+    endif()
+  endforeach()
   # tests/TestEnvironment.cpp gives every program the project's fonts and the
   # headless backend; ENV entries are added to the test's environment.
   set(env)
