@@ -12,6 +12,7 @@
 #include "report/Generator.h"
 #include "rtl/Exceptions.h"
 #include "rtl/FileReplacement.h"
+#include "rtl/Progress.h"
 
 namespace korva::report {
 
@@ -121,7 +122,13 @@ void WriteReportPdf(TReport& report, const std::string& path) {
   TPageGenerator gen(report, nullptr);
   gen.Start();
   pdf.SetInfo(report.PdfInfo());  // the data is open now: its session is known
-  while (auto page = gen.NextPage()) pdf.AddPage(*page, *gen.Fonts(), gen.Outline());
+  TProgress progress(ProgressWork::Generating);
+  for (int made = 0;; ++made) {
+    progress.Step(made + 1);
+    auto page = gen.NextPage();
+    if (!page) break;
+    pdf.AddPage(*page, *gen.Fonts(), gen.Outline());
+  }
   pdf.Commit();
 }
 
@@ -130,7 +137,12 @@ void WritePagesPdf(const std::vector<const TPage*>& pages, const TFontTable& fon
   if (pages.empty()) throw EInvalidOperation("Nenhuma página a gravar");
   TPdfWriter pdf(path, info.Title);
   pdf.SetInfo(info);
-  for (const TPage* p : pages) pdf.AddPage(*p, fonts, outline);
+  TProgress progress(ProgressWork::Printing);
+  const int total = static_cast<int>(pages.size());
+  for (int i = 0; i < total; ++i) {
+    progress.Step(i + 1, total);
+    pdf.AddPage(*pages[static_cast<std::size_t>(i)], fonts, outline);
+  }
   pdf.Commit();
 }
 

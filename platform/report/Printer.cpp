@@ -11,6 +11,7 @@
 #include "report/Generator.h"
 #include "rtl/Exceptions.h"
 #include "rtl/FileReplacement.h"
+#include "rtl/Progress.h"
 #include "rtl/SysUtils.h"
 
 namespace korva::report {
@@ -157,8 +158,11 @@ void PrintReportToPrinter(TReport& report, const PrintSettings& settings) {
     TPsWriter ps(settings.FileName, report.DocumentName);
     TPageGenerator gen(report, nullptr);
     gen.Start();
-    while (auto page = gen.NextPage()) {
-      if (last > 0 && page->PageNo > last) break;
+    TProgress progress(ProgressWork::Printing);
+    for (int made = 0;; ++made) {
+      progress.Step(made + 1, last);
+      auto page = gen.NextPage();
+      if (!page || (last > 0 && page->PageNo > last)) break;
       if (InRange(settings, page->PageNo)) ps.AddPage(*page, *gen.Fonts());
     }
     if (ps.PageCount() == 0) throw EInvalidOperation("Nenhuma página no intervalo escolhido");
@@ -173,8 +177,11 @@ void PrintReportToPrinter(TReport& report, const PrintSettings& settings) {
     TPageGenerator gen(report, nullptr);
     gen.Start();
     pdf.SetInfo(report.PdfInfo());
-    while (auto page = gen.NextPage()) {
-      if (last > 0 && page->PageNo > last) break;
+    TProgress progress(ProgressWork::Printing);
+    for (int made = 0;; ++made) {
+      progress.Step(made + 1, last);
+      auto page = gen.NextPage();
+      if (!page || (last > 0 && page->PageNo > last)) break;
       if (!InRange(settings, page->PageNo)) continue;
       const auto& nodes = outline.Update(gen.Outline());
       pdf.AddPage(*page, *gen.Fonts(), settings.Ranges.empty() ? nodes : ChosenOutline(nodes, settings));
@@ -197,7 +204,12 @@ void PrintPages(const std::vector<const TPage*>& pages, const TFontTable& fonts,
       settings.Ranges.empty() ? ofChosen.Update(outline) : ChosenOutline(ofChosen.Update(outline), settings);
   if (settings.PrintToFile && settings.PostScript) {
     TPsWriter ps(settings.FileName, report.DocumentName);
-    for (const TPage* p : chosen) ps.AddPage(*p, fonts);
+    TProgress progress(ProgressWork::Printing);
+    const int total = static_cast<int>(chosen.size());
+    for (int i = 0; i < total; ++i) {
+      progress.Step(i + 1, total);
+      ps.AddPage(*chosen[static_cast<std::size_t>(i)], fonts);
+    }
     ps.Commit();
     return;
   }

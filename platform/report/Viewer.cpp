@@ -5,10 +5,13 @@
 #include <algorithm>
 #include <cairo.h>
 #include <cmath>
+#include <optional>
 
 #include "report/Devices.h"
 #include "report/TextEngine.h"
 #include "rtl/Exceptions.h"
+#include "rtl/Progress.h"
+#include "rtl/ScopeGuard.h"
 #include "rtl/SysUtils.h"
 
 namespace korva::report {
@@ -105,17 +108,31 @@ bool TPageViewer::GenerateOne() {
 }
 
 bool TPageViewer::GenerateStep() {
+  // While a progress window lets the screen repaint, the pages are already
+  // being made by whoever showed it.
+  if (generating_) return !Complete();
   GenerateOne();
   return !Complete();
 }
 
-void TPageViewer::FinishGeneration() {
-  while (!Complete()) GenerateOne();
+void TPageViewer::GenerateUpTo(int pageNo) {
+  if (generating_) throw EInvalidOperation("O relatório já está sendo gerado");
+  generating_ = true;
+  ScopeGuard done([this] { generating_ = false; });
+  // One page is quick; more are long work the user may watch and stop.
+  std::optional<TProgress> progress;
+  if (pageNo <= 0 || pageNo - PageCount() > 1) progress.emplace(ProgressWork::Generating);
+  while ((pageNo <= 0 || PageCount() < pageNo) && !Complete()) {
+    if (progress) progress->Step(PageCount() + 1, pageNo > 0 ? pageNo : 0);
+    GenerateOne();
+  }
 }
+
+void TPageViewer::FinishGeneration() { GenerateUpTo(0); }
 
 const TPage* TPageViewer::Page(int pageNo) {
   if (pageNo < 1) return nullptr;
-  while (PageCount() < pageNo && !Complete()) GenerateOne();
+  if (PageCount() < pageNo && !Complete()) GenerateUpTo(pageNo);
   return pageNo <= PageCount() ? pages_[static_cast<std::size_t>(pageNo - 1)].get() : nullptr;
 }
 

@@ -62,6 +62,22 @@ TTranslationTable& PlatformTexts() {
     add("&Help", "&Ayudar");
     // The printer dialog's title.
     t.Add("Print", {"Imprimir", "Imprimir", "Print"});
+    // The progress window of long work.
+    t.Add("Please wait", {".:: Aguarde ::.", ".:: Espere ::.", ".:: Please wait ::."});
+    t.Add("&Cancel", {"&Cancelar", "&Cancelar", "&Cancel"});
+    t.Add("Cancelling ...", {"Cancelando ...", "Cancelando ...", "Cancelling ..."});
+    t.Add("Generating page %d of %d ...", {"Gerando página %d de %d ...", "Generando página %d de %d ...",
+                                           "Generating page %d of %d ..."});
+    t.Add("Generating page %d ...", {"Gerando página %d ...", "Generando página %d ...", "Generating page %d ..."});
+    t.Add("Printing page %d of %d ...", {"Imprimindo página %d de %d ...", "Imprimiendo página %d de %d ...",
+                                         "Printing page %d of %d ..."});
+    t.Add("Printing page %d ...", {"Imprimindo página %d ...", "Imprimiendo página %d ...", "Printing page %d ..."});
+    t.Add("Exporting record %d of %d ...", {"Exportando registro %d de %d ...", "Exportando registro %d de %d ...",
+                                            "Exporting record %d of %d ..."});
+    t.Add("Exporting record %d ...", {"Exportando registro %d ...", "Exportando registro %d ...",
+                                      "Exporting record %d ..."});
+    t.Add("Querying the database ...", {"Consultando o banco de dados ...", "Consultando la base de datos ...",
+                                        "Querying the database ..."});
     return t;
   }();
   return t;
