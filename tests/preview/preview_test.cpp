@@ -335,11 +335,24 @@ TEST_F(PreviewTest, TheMouseScrollsDragsAndZoomsThePage) {
     EXPECT_EQ(Vert().Position(), 140);
     EXPECT_EQ(Focused(), "NumEdit1");  // the keys still work after the mouse
 
-    // Ctrl+wheel zooms in steps of ten.
+    // Ctrl+wheel steps through the zoom list's percentages, and the list's
+    // box shows the one reached; past the list's ends it stays.
+    auto box = [&] { return w->AdrockComboBox1->ItemText(w->AdrockComboBox1->ItemIndex()); };
     w->DispatchMouseWheel(1, ssCtrl, cx, cy);
-    EXPECT_EQ(v->ZoomPercentage(), 160);
+    EXPECT_EQ(v->ZoomPercentage(), 150);
     w->DispatchMouseWheel(-2, ssCtrl, cx, cy);
-    EXPECT_EQ(v->ZoomPercentage(), 140);
+    EXPECT_EQ(v->ZoomPercentage(), 75);
+    EXPECT_EQ(box(), "75%");
+    w->DispatchMouseWheel(-5, ssCtrl, cx, cy);
+    EXPECT_EQ(v->ZoomPercentage(), 25);
+    EXPECT_EQ(box(), "25%");
+    // From a fit mode the next notch goes to the list's next percentage.
+    User().Pick("AdrockComboBox1", "Página Inteira");
+    const int whole = v->ZoomPercentage();
+    w->DispatchMouseWheel(1, ssCtrl, cx, cy);
+    EXPECT_GT(v->ZoomPercentage(), whole);
+    EXPECT_EQ(box(), std::to_string(v->ZoomPercentage()) + "%");
+    EXPECT_EQ(Focused(), "NumEdit1");
   });
 }
 
