@@ -28,11 +28,13 @@ struct Window : ::testing::Test {
     ASSERT_EQ(GetProgressMonitor(), &w);
     w.ShowDelayMs = 0;
     w.RepaintMs = 0;
+    w.ShowWithoutScreen = true;
   }
   void TearDown() override {
     w.ShowDelayMs = 400;
     w.RepaintMs = 40;
     w.OnRepaint = nullptr;
+    w.ShowWithoutScreen = false;
     i18n::Dispatcher().SetActiveLanguage(i18n::Portuguese);
   }
 };
@@ -62,14 +64,16 @@ bool Ink(std::uint32_t p) { return ((p >> 16) & 0xFF) < 80 && ((p >> 8) & 0xFF) 
 
 }  // namespace
 
-TEST_F(Window, QuickWorkShowsNothing) {
-  w.ShowDelayMs = 60000;
-  {
+TEST_F(Window, QuickWorkAndSessionsWithoutAScreenShowNothing) {
+  for (const bool quick : {true, false}) {
+    // Quick: under the delay. Long, but nobody at a screen (this headless run).
+    w.ShowDelayMs = quick ? 60000 : 0;
+    w.ShowWithoutScreen = quick;
     TProgress p(ProgressWork::Printing);
     for (int i = 1; i <= 50; ++i) p.Step(i, 50);
     EXPECT_EQ(w.Form(), nullptr);
+    EXPECT_EQ(Application().ModalLevel(), 0);
   }
-  EXPECT_EQ(Application().ModalLevel(), 0);
 }
 
 TEST_F(Window, LongWorkShowsItsStepAndABarThatFills) {

@@ -9,6 +9,7 @@
 #include "ui/Application.h"
 #include "ui/Backend.h"
 #include "ui/Button.h"
+#include "ui/Headless.h"
 #include "ui/Label.h"
 
 namespace korva {
@@ -92,6 +93,7 @@ bool TProgressWindow::Step(const ProgressState& state) {
   const auto now = Clock::now();
   if (!form_) {
     if (now - started_ < std::chrono::milliseconds(ShowDelayMs)) return true;
+    if (!ShowWithoutScreen && Headless()) return true;
     Open();
   } else if (now - painted_ < std::chrono::milliseconds(RepaintMs)) {
     return true;

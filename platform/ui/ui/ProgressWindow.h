@@ -31,6 +31,10 @@ public:
   // two repaints.
   int ShowDelayMs = 400;
   int RepaintMs = 40;
+  // A session without a screen (a script, a schedule) has nobody to watch
+  // the window, and its transcript stays the same however long work takes;
+  // tests of the window turn this on.
+  bool ShowWithoutScreen = false;
   // After each repaint (what a test or a script looks at).
   std::function<void(TProgressWindow&)> OnRepaint;
 
