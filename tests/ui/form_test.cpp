@@ -150,6 +150,38 @@ TEST_F(FormTest, KeyPreviewSeesKeysFirstAndMayConsumeThem) {
   EXPECT_EQ(order, "FEFFE");
 }
 
+// The characters keys bring, as both backends deliver them to OnKeyPress:
+// the GTK backend takes only the control characters (text comes from its
+// input method), the scripted user takes all of them.
+TEST(KeyCharacters, ControlAndPlainCharactersOfKeys) {
+  struct Case { const char* keys; char32_t control, plain; };
+  const Case cases[] = {
+      {"Ctrl+P", 16, 16},      {"Ctrl+A", 1, 1},     {"Ctrl+Z", 26, 26},  {"Ctrl+Alt+P", 0, 0},
+      {"Enter", 13, 13},       {"Shift+Enter", 13, 13}, {"Esc", 27, 27},  {"Backspace", 8, 8},
+      {"Tab", 9, 9},           {"Ctrl+Enter", 0, 0}, {"Alt+Enter", 0, 0}, {"Alt+V", 0, 0},
+      {"P", 0, U'p'},          {"Shift+P", 0, U'P'}, {"7", 0, U'7'},     {"Shift+7", 0, 0},
+      {"Space", 0, U' '},      {"F3", 0, 0},         {"Ctrl+F3", 0, 0},  {"Down", 0, 0},
+  };
+  for (const Case& c : cases) {
+    Word key = 0;
+    TShiftState shift = 0;
+    ASSERT_TRUE(ParseKeys(c.keys, key, shift)) << c.keys;
+    EXPECT_EQ(ControlCharForKey(key, shift), c.control) << c.keys;
+    EXPECT_EQ(CharForKey(key, shift), c.plain) << c.keys;
+  }
+}
+
+TEST_F(FormTest, PressedKeysBringTheirCharactersToThePreviewHandler) {
+  Window w;
+  w.Add<TEdit>("edit");
+  w.form->KeyPreview = true;
+  std::u32string seen;
+  w.form->OnKeyPress = [&](TObject*, char32_t& k) { seen += k; k = 0; };
+  w.form->Show();
+  for (const char* keys : {"Ctrl+P", "Enter", "Esc", "Shift+Q", "Alt+Q"}) User().PressKeys("edit", keys);
+  EXPECT_EQ(seen, std::u32string({CtrlChar('P'), VK_RETURN, VK_ESCAPE, U'Q'}));
+}
+
 TEST_F(FormTest, AltMnemonicRunsButtonsThatAreVisibleAndEnabled) {
   Window w;
   w.Add<TEdit>("edit");

@@ -17,6 +17,7 @@
 #include "ui/Backend.h"
 #include "ui/Dialogs.h"
 #include "ui/Form.h"
+#include "ui/Keys.h"
 #include "ui/Menus.h"
 
 // In its own source: the X headers' macros clash with the library's names.
@@ -577,13 +578,7 @@ private:
       Word vk = ToVk(e->keyval);
       TShiftState sh = ToShift(e->state);
       if (vk && form->DispatchKeyDown(vk, sh)) return TRUE;
-      char32_t ch = 0;
-      if ((sh & ssCtrl) && !(sh & ssAlt) && vk >= 'A' && vk <= 'Z') ch = static_cast<char32_t>(vk - 'A' + 1);
-      else if (vk == VK_RETURN) ch = 13;
-      else if (vk == VK_BACK) ch = 8;
-      else if (vk == VK_ESCAPE) ch = 27;
-      else if (vk == VK_TAB) ch = 9;
-      if (ch) {
+      if (char32_t ch = ControlCharForKey(vk, sh)) {
         if (win->form) win->form->DispatchChar(ch);
         return TRUE;
       }
