@@ -201,6 +201,27 @@ TEST_F(FormTest, AltMnemonicRunsButtonsThatAreVisibleAndEnabled) {
   EXPECT_EQ(dynamic_cast<TEdit*>(w.form->FindComponent("edit"))->Text(), "");
 }
 
+// A window centred on the screen is centred in the part windows may take,
+// as the backend tells it; too big a window starts at its corner.
+TEST_F(FormTest, CentredWindowsGoToTheMiddleOfTheWorkArea) {
+  struct Case { TRect area; int width, height; TPoint at; };
+  const Case cases[] = {
+      {Rect(0, 0, 1024, 768), 400, 300, {312, 234}},
+      {Rect(100, 50, 1380, 850), 400, 300, {540, 300}},
+      {Rect(100, 50, 1380, 850), 2000, 1000, {100, 50}},
+  };
+  const TRect kept = Headless()->workArea;
+  for (const Case& c : cases) {
+    Headless()->workArea = c.area;
+    Window w;
+    w.form->Position = TPosition::poScreenCenter;
+    w.form->SetBounds(0, 0, c.width, c.height);
+    w.form->Show();
+    EXPECT_EQ((TPoint{w.form->Left(), w.form->Top()}), c.at) << c.area.Left << "," << c.width;
+  }
+  Headless()->workArea = kept;
+}
+
 TEST_F(FormTest, ModalRunEndsWithTheModalResultAndHonoursCloseQuery) {
   Window w;
   auto* ok = w.Add<TButton>("ok");

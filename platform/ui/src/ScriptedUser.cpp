@@ -58,12 +58,12 @@ void TScriptedUser::ClickAt(TControl* c, int x, int y, bool dbl, bool right) {
   TPoint o = c == f ? TPoint{0, 0} : c->FormOrigin();
   TMouseButton b = right ? TMouseButton::mbRight : TMouseButton::mbLeft;
   TShiftState s = right ? ssRight : ssLeft;
-  f->DispatchMouse(TCustomForm::kMouseMove, b, 0, o.X + x, o.Y + y);
-  f->DispatchMouse(TCustomForm::kMouseDown, b, s, o.X + x, o.Y + y);
-  f->DispatchMouse(TCustomForm::kMouseUp, b, s, o.X + x, o.Y + y);
+  f->DispatchMouse(TMouseAction::maMove, b, 0, o.X + x, o.Y + y);
+  f->DispatchMouse(TMouseAction::maDown, b, s, o.X + x, o.Y + y);
+  f->DispatchMouse(TMouseAction::maUp, b, s, o.X + x, o.Y + y);
   if (dbl) {
-    f->DispatchMouse(TCustomForm::kMouseDown, b, s | ssDouble, o.X + x, o.Y + y);
-    f->DispatchMouse(TCustomForm::kMouseUp, b, s, o.X + x, o.Y + y);
+    f->DispatchMouse(TMouseAction::maDown, b, s | ssDouble, o.X + x, o.Y + y);
+    f->DispatchMouse(TMouseAction::maUp, b, s, o.X + x, o.Y + y);
   }
 }
 
@@ -168,7 +168,7 @@ void TScriptedUser::Hover(const std::string& name) {
   TControl* c = FindControl(*this, name);
   RequireUsable(c);
   TPoint o = c->FormOrigin();
-  c->Form()->DispatchMouse(TCustomForm::kMouseMove, TMouseButton::mbLeft, 0, o.X + c->Width() / 2, o.Y + c->Height() / 2);
+  c->Form()->DispatchMouse(TMouseAction::maMove, TMouseButton::mbLeft, 0, o.X + c->Width() / 2, o.Y + c->Height() / 2);
 }
 
 void TScriptedUser::Pick(const std::string& name, const std::string& item) {
