@@ -8,6 +8,7 @@
 
 #include "report/TextEngine.h"
 #include "rtl/Exceptions.h"
+#include "rtl/ScopeGuard.h"
 #include "rtl/SysUtils.h"
 
 namespace korva::report {
@@ -147,16 +148,11 @@ void TPageGenerator::Step() {
       int level = BreakLevel();
       if (level >= 0) {
         usePrev_ = true;
-        try {
-          for (int i = report_.GroupCount() - 1; i >= level; --i) {
-            PrintBand(report_.Groups(i).Footer());
-            groups_[static_cast<std::size_t>(i)].open = false;
-          }
-        } catch (...) {
-          usePrev_ = false;
-          throw;
+        ScopeGuard current([this] { usePrev_ = false; });
+        for (int i = report_.GroupCount() - 1; i >= level; --i) {
+          PrintBand(report_.Groups(i).Footer());
+          groups_[static_cast<std::size_t>(i)].open = false;
         }
-        usePrev_ = false;
       }
       if (eof_) phase_ = Phase::Summary;
       else if (level >= 0) OpenGroups(level);

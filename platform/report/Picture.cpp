@@ -10,6 +10,7 @@
 #include <iterator>
 
 #include "rtl/Exceptions.h"
+#include "rtl/ScopeGuard.h"
 
 namespace korva::report {
 
@@ -64,6 +65,7 @@ void TPicture::Adopt(cairo_surface_t* surface) {
 std::shared_ptr<TPicture> TPicture::FromBytes(const std::vector<std::uint8_t>& data) {
   if (data.empty()) throw Exception("Imagem vazia");
   GdkPixbufLoader* loader = gdk_pixbuf_loader_new();
+  ScopeGuard freeLoader([loader] { g_object_unref(loader); });  // the loader owns the decoded picture
   GError* err = nullptr;
   bool ok = gdk_pixbuf_loader_write(loader, data.data(), data.size(), &err);
   if (ok) ok = gdk_pixbuf_loader_close(loader, &err);
@@ -72,18 +74,11 @@ std::shared_ptr<TPicture> TPicture::FromBytes(const std::vector<std::uint8_t>& d
   if (!pb) {
     std::string why = err ? err->message : "formato desconhecido";
     if (err) g_error_free(err);
-    g_object_unref(loader);
     throw Exception("Imagem inválida: " + why);
   }
   if (err) g_error_free(err);
   auto pic = std::make_shared<TPicture>();
-  try {
-    pic->Adopt(SurfaceFromPixbuf(pb));
-  } catch (...) {
-    g_object_unref(loader);
-    throw;
-  }
-  g_object_unref(loader);
+  pic->Adopt(SurfaceFromPixbuf(pb));
   return pic;
 }
 

@@ -2,6 +2,7 @@
 #include "ui/Edit.h"
 #include <algorithm>
 #include "rtl/StringList.h"
+#include "rtl/ScopeGuard.h"
 #include "rtl/SysUtils.h"
 #include "ui/Backend.h"
 #include "ui/Keys.h"
@@ -263,14 +264,11 @@ void TCustomEdit::DoEnter() {
 
 void TCustomEdit::MouseDown(TMouseButton b, TShiftState s, int x, int y) {
   bool hadFocus = Focused();
-  mouseFocus_ = true;
-  try {
+  {
+    mouseFocus_ = true;
+    ScopeGuard cleared([this] { mouseFocus_ = false; });
     TWinControl::MouseDown(b, s, x, y);
-  } catch (...) {
-    mouseFocus_ = false;
-    throw;
   }
-  mouseFocus_ = false;
   if (b == TMouseButton::mbLeft && !(s & ssDouble) && Focused()) {
     SetCaret(PosAtPoint(x, y), (s & ssShift) && hadFocus);
     selecting_ = true;

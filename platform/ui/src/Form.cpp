@@ -2,6 +2,7 @@
 #include "ui/Form.h"
 #include <cairo.h>
 #include <algorithm>
+#include "rtl/ScopeGuard.h"
 #include "rtl/SysUtils.h"
 #include "ui/Application.h"
 #include "ui/Backend.h"
@@ -251,13 +252,13 @@ TModalResult TCustomForm::ShowModal() {
   modal_ = true;
   Application().EnterModal();
   Backend().SetModal(this, true);
-  auto leave = [this] {
-    Hide();
-    Backend().SetModal(this, false);
-    modal_ = false;
-    Application().LeaveModal();
-  };
-  try {
+  {
+    ScopeGuard leave([this] {
+      Hide();
+      Backend().SetModal(this, false);
+      modal_ = false;
+      Application().LeaveModal();
+    });
     Show();
     modalResult_ = mrNone;
     for (;;) {
@@ -285,11 +286,7 @@ TModalResult TCustomForm::ShowModal() {
         break;
       }
     }
-  } catch (...) {
-    leave();
-    throw;
   }
-  leave();
   return modalResult_;
 }
 
@@ -529,13 +526,8 @@ void TCustomForm::SaveToPng(const std::string& path) {
     }
   }
   cairo_destroy(cr);
-  try {
-    WriteSurfacePng(s, path);
-  } catch (...) {
-    cairo_surface_destroy(s);
-    throw;
-  }
-  cairo_surface_destroy(s);
+  ScopeGuard freeSurface([s] { cairo_surface_destroy(s); });
+  WriteSurfacePng(s, path);
 }
 
 void TCustomForm::InvalidateForm() {
