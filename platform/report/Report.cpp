@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "i18n/Language.h"
 #include "report/Devices.h"
 #include "rtl/Exceptions.h"
 #include "rtl/SysUtils.h"
@@ -228,17 +229,17 @@ void TReport::Print() {
 
 void TReport::PrintToDevices() {
   if (SameText(DeviceType, dtScreen)) {
-    if (!screen_) throw EInvalidOperation("Nenhum visualizador associado ao relatório");
+    if (!screen_) throw EInvalidOperation(i18n::Text("No viewer attached to the report"));
     screen_->ReceiveReport(*this);
   } else if (SameText(DeviceType, dtPDFFile)) {
-    if (Trim(TextFileName).empty()) throw EInvalidOperation("Arquivo PDF não informado");
+    if (Trim(TextFileName).empty()) throw EInvalidOperation(i18n::Text("No PDF file given"));
     if (screen_) screen_->FinishGeneration();
     WriteReportPdf(*this, ExpandFileName(TextFileName));
   } else if (SameText(DeviceType, dtPrinter)) {
     if (screen_) screen_->FinishGeneration();
     PrintReportToPrinter(*this, PrinterSetup);
   } else {
-    throw EInvalidOperation("Dispositivo de impressão desconhecido: " + DeviceType);
+    throw EInvalidOperation(i18n::Text("Unknown print device: %1", {DeviceType}));
   }
 }
 

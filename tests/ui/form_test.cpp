@@ -347,6 +347,28 @@ TEST_F(FormTest, DialogTextsFollowTheLanguage) {
   i18n::Dispatcher().SetActiveLanguage(1);
 }
 
+TEST_F(FormTest, FileAndPrinterDialogTitlesFollowTheLanguage) {
+  struct Case { int language; const char* save; const char* print; };
+  const Case cases[] = {{i18n::Portuguese, "Salvar", "Imprimir"}, {i18n::Spanish, "Guardar", "Imprimir"},
+                        {i18n::English, "Save", "Print"}};
+  for (const Case& c : cases) {
+    i18n::Dispatcher().SetActiveLanguage(c.language);
+    TSaveDialog save(nullptr);
+    User().QueueSave("");
+    save.Execute();
+    EXPECT_EQ(Headless()->dialogTitle, c.save);
+    save.Title = "Exportar";
+    User().QueueSave("");
+    save.Execute();
+    EXPECT_EQ(Headless()->dialogTitle, "Exportar");  // a title of its own is kept
+    TPrintDialog print(nullptr);
+    User().QueuePrint("", "", false);
+    print.Execute();
+    EXPECT_EQ(Headless()->dialogTitle, c.print);
+  }
+  i18n::Dispatcher().SetActiveLanguage(i18n::Portuguese);
+}
+
 TEST_F(FormTest, FileAndPrinterDialogsTakeScriptedAnswers) {
   TSaveDialog save(nullptr);
   save.DefaultExt = "xlsx";

@@ -360,7 +360,7 @@ public:
   }
 
   bool ExecuteSaveDialog(TSaveDialog& d) override {
-    GtkFileChooserNative* dlg = gtk_file_chooser_native_new(d.Title.empty() ? "Salvar" : d.Title.c_str(), ActiveWindow(),
+    GtkFileChooserNative* dlg = gtk_file_chooser_native_new(d.DisplayTitle().c_str(), ActiveWindow(),
                                                             GTK_FILE_CHOOSER_ACTION_SAVE, nullptr, nullptr);
     gtk_file_chooser_set_do_overwrite_confirmation(GTK_FILE_CHOOSER(dlg), FALSE);
     if (!d.FileName.empty()) gtk_file_chooser_set_current_name(GTK_FILE_CHOOSER(dlg), ExtractFileName(d.FileName).c_str());
@@ -391,7 +391,7 @@ public:
     g_free(backends);
     g_object_set(settings, "gtk-print-backends", d.AllowPrintToFile ? saved.c_str() : WithoutFileBackend(saved).c_str(), nullptr);
     GtkWindow* parent = ActiveWindow();
-    GtkWidget* dlg = gtk_print_unix_dialog_new(i18n::Text("Print").c_str(), parent);
+    GtkWidget* dlg = gtk_print_unix_dialog_new(d.DisplayTitle().c_str(), parent);
     g_object_set(settings, "gtk-print-backends", saved.c_str(), nullptr);
     GtkPrintCapabilities caps = static_cast<GtkPrintCapabilities>(
         GTK_PRINT_CAPABILITY_COPIES | GTK_PRINT_CAPABILITY_GENERATE_PDF | GTK_PRINT_CAPABILITY_GENERATE_PS |

@@ -57,6 +57,7 @@ public:
   std::string clipboard;
   std::string hint;
   TPopupMenu* openMenu = nullptr;
+  std::string dialogTitle;  // the title of the last file or printer dialog opened
   TRect workArea = Rect(0, 0, 1024, 768);  // the screen headless windows are placed on
   std::string transcript;  // file the transcript goes to; empty: none
 
