@@ -72,5 +72,9 @@ void SetBackend(std::unique_ptr<TBackend> backend);
 std::unique_ptr<TBackend> CreateHeadlessBackend();
 // nullptr when no display can be opened.
 std::unique_ptr<TBackend> CreateGtkBackend();
+// Keeps the toolkit's libraries in the process for good: a module that
+// carries the framework calls it when it is loaded, so that unloading and
+// loading it again finds the toolkit as it left it.
+void KeepToolkitLoaded();
 
 }  // namespace korva
