@@ -6,6 +6,7 @@
 
 #include <algorithm>
 
+#include "i18n/Language.h"
 #include "report/TextEngine.h"
 #include "rtl/Exceptions.h"
 #include "rtl/ScopeGuard.h"
@@ -59,7 +60,7 @@ void TPageGenerator::Start() {
 
   noPipeline_ = report_.Pipeline == nullptr;
   ds_ = noPipeline_ ? nullptr : report_.Pipeline->DataSet();
-  if (!noPipeline_ && !ds_) throw EInvalidOperation("O pipeline de dados do relatório não tem conjunto de dados");
+  if (!noPipeline_ && !ds_) throw EInvalidOperation(i18n::Text("The report's data pipeline has no data set"));
   // Positioning first also opens a closed data set, so its fields exist.
   if (ds_) {
     ds_->First();

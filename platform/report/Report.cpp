@@ -90,7 +90,7 @@ void TGroup::SetBand(TBand* band) {
   if (!band) return;
   if (band->Kind() == BandKind::GroupHeader) header_ = band;
   else if (band->Kind() == BandKind::GroupFooter) footer_ = band;
-  else throw EInvalidOperation("A banda " + band->Name + " não é cabeçalho nem rodapé de grupo");
+  else throw EInvalidOperation(i18n::Text("The band %1 is neither a group header nor a group footer", {band->Name}));
   Attach(band);
 }
 

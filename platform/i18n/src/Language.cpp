@@ -113,6 +113,16 @@ TTranslationTable& PlatformTexts() {
           {"Nenhum visualizador associado ao relatório", "Ningún visor asociado al informe", "No viewer attached to the report"});
     t.Add("Unknown print device: %1",
           {"Dispositivo de impressão desconhecido: %1", "Dispositivo de impresión desconocido: %1", "Unknown print device: %1"});
+    // Report definitions that cannot run.
+    t.Add("The report's pipeline has no data source",
+          {"O pipeline do relatório não tem fonte de dados associada", "El pipeline del informe no tiene fuente de datos asociada",
+           "The report's pipeline has no data source"});
+    t.Add("The report's data pipeline has no data set",
+          {"O pipeline de dados do relatório não tem conjunto de dados",
+           "El pipeline de datos del informe no tiene conjunto de datos", "The report's data pipeline has no data set"});
+    t.Add("The band %1 is neither a group header nor a group footer",
+          {"A banda %1 não é cabeçalho nem rodapé de grupo", "La banda %1 no es encabezado ni pie de grupo",
+           "The band %1 is neither a group header nor a group footer"});
     // Pictures.
     t.Add("Empty picture", {"Imagem vazia", "Imagen vacía", "Empty picture"});
     t.Add("Invalid picture: %1", {"Imagem inválida: %1", "Imagen no válida: %1", "Invalid picture: %1"});
