@@ -117,7 +117,7 @@ bool TPageViewer::GenerateStep() {
 }
 
 void TPageViewer::GenerateUpTo(int pageNo) {
-  if (generating_) throw EInvalidOperation("O relatório já está sendo gerado");
+  if (generating_) throw EInvalidOperation(i18n::Text("The report is already being generated"));
   generating_ = true;
   ScopeGuard done([this] { generating_ = false; });
   // One page is quick; more are long work the user may watch and stop.

@@ -67,16 +67,16 @@ TTranslationTable& PlatformTexts() {
     t.Add("Please wait", {".:: Aguarde ::.", ".:: Espere ::.", ".:: Please wait ::."});
     t.Add("&Cancel", {"&Cancelar", "&Cancelar", "&Cancel"});
     t.Add("Cancelling ...", {"Cancelando ...", "Cancelando ...", "Cancelling ..."});
-    t.Add("Generating page %d of %d ...", {"Gerando página %d de %d ...", "Generando página %d de %d ...",
-                                           "Generating page %d of %d ..."});
-    t.Add("Generating page %d ...", {"Gerando página %d ...", "Generando página %d ...", "Generating page %d ..."});
-    t.Add("Printing page %d of %d ...", {"Imprimindo página %d de %d ...", "Imprimiendo página %d de %d ...",
-                                         "Printing page %d of %d ..."});
-    t.Add("Printing page %d ...", {"Imprimindo página %d ...", "Imprimiendo página %d ...", "Printing page %d ..."});
-    t.Add("Exporting record %d of %d ...", {"Exportando registro %d de %d ...", "Exportando registro %d de %d ...",
-                                            "Exporting record %d of %d ..."});
-    t.Add("Exporting record %d ...", {"Exportando registro %d ...", "Exportando registro %d ...",
-                                      "Exporting record %d ..."});
+    t.Add("Generating page %1 of %2 ...", {"Gerando página %1 de %2 ...", "Generando página %1 de %2 ...",
+                                           "Generating page %1 of %2 ..."});
+    t.Add("Generating page %1 ...", {"Gerando página %1 ...", "Generando página %1 ...", "Generating page %1 ..."});
+    t.Add("Printing page %1 of %2 ...", {"Imprimindo página %1 de %2 ...", "Imprimiendo página %1 de %2 ...",
+                                         "Printing page %1 of %2 ..."});
+    t.Add("Printing page %1 ...", {"Imprimindo página %1 ...", "Imprimiendo página %1 ...", "Printing page %1 ..."});
+    t.Add("Exporting record %1 of %2 ...", {"Exportando registro %1 de %2 ...", "Exportando registro %1 de %2 ...",
+                                            "Exporting record %1 of %2 ..."});
+    t.Add("Exporting record %1 ...", {"Exportando registro %1 ...", "Exportando registro %1 ...",
+                                      "Exporting record %1 ..."});
     t.Add("Querying the database ...", {"Consultando o banco de dados ...", "Consultando la base de datos ...",
                                         "Querying the database ..."});
     // The page viewer's status line.
@@ -85,6 +85,8 @@ TTranslationTable& PlatformTexts() {
     t.Add("The report could not be generated",
           {"Falha ao gerar o relatório", "No se pudo generar el informe", "The report could not be generated"});
     t.Add("No report in the viewer", {"Nenhum relatório no visualizador", "Ningún informe en el visor", "No report in the viewer"});
+    t.Add("The report is already being generated",
+          {"O relatório já está sendo gerado", "El informe ya se está generando", "The report is already being generated"});
     t.Add("The report has not been generated yet",
           {"O relatório ainda não foi gerado", "El informe aún no se ha generado", "The report has not been generated yet"});
     // Report output: PDF, PostScript, images and printers.
