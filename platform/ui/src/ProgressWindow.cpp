@@ -109,7 +109,7 @@ void TProgressWindow::Open() {
   TCustomForm* f = TCustomForm::CreateNew(&Application());
   f->SetCaption(i18n::Text("Please wait"));
   f->BorderStyle = TBorderStyle::bsDialog;
-  f->BorderIcons = 1;  // the close box only: it cancels
+  f->BorderIcons = biSystemMenu;  // the close box only: it cancels
   f->Position = TPosition::poScreenCenter;
   f->SetColor(clBtnFace);
   f->SetClientSize(360, 104);
