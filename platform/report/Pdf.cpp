@@ -8,6 +8,7 @@
 #include <cairo.h>
 #include <charconv>
 
+#include "i18n/Language.h"
 #include "report/Devices.h"
 #include "report/Generator.h"
 #include "rtl/Exceptions.h"
@@ -46,7 +47,7 @@ std::string Quoted(const std::string& s) {
 }  // namespace
 
 TPdfWriter::TPdfWriter(std::string path, const std::string& title) : path_(std::move(path)) {
-  if (path_.empty()) throw EInvalidOperation("Arquivo PDF não informado");
+  if (path_.empty()) throw EInvalidOperation(i18n::Text("No PDF file given"));
   file_ = std::make_unique<TFileReplacement>(path_);
   // The first page sets its own size; A4 until then.
   surface_ = cairo_pdf_surface_create_for_stream(WriteToFile, file_.get(), MmToPt(kA4Width), MmToPt(kA4Height));
@@ -86,7 +87,7 @@ void TPdfWriter::AddPage(const TPage& page, const TFontTable& fonts, const std::
   cairo_destroy(cr);
   ++pages_;
   file_->CheckWrites();
-  if (st != CAIRO_STATUS_SUCCESS) throw EInOutError("Falha ao gravar " + path_ + ": " + cairo_status_to_string(st));
+  if (st != CAIRO_STATUS_SUCCESS) throw EInOutError(i18n::Text("Writing %1 failed: %2", {path_, cairo_status_to_string(st)}));
 }
 
 void TPdfWriter::SetInfo(const DocumentInfo& info) {
@@ -100,15 +101,15 @@ void TPdfWriter::SetInfo(const DocumentInfo& info) {
 }
 
 void TPdfWriter::Commit() {
-  if (!surface_) throw EInvalidOperation("PDF já finalizado");
-  if (pages_ == 0) throw EInvalidOperation("PDF sem páginas");
+  if (!surface_) throw EInvalidOperation(i18n::Text("%1 already finished", {"PDF"}));
+  if (pages_ == 0) throw EInvalidOperation(i18n::Text("%1 without pages", {"PDF"}));
   cairo_surface_finish(surface_);
   cairo_status_t st = cairo_surface_status(surface_);
   cairo_surface_destroy(surface_);
   surface_ = nullptr;
   if (st != CAIRO_STATUS_SUCCESS) {
     file_->Discard();
-    throw EInOutError("Não foi possível gravar " + path_ + ": " + cairo_status_to_string(st));
+    throw EInOutError(i18n::Text("Could not write %1: %2", {path_, cairo_status_to_string(st)}));
   }
   file_->Commit();
 }

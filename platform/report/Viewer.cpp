@@ -7,6 +7,7 @@
 #include <cmath>
 #include <optional>
 
+#include "i18n/Language.h"
 #include "report/Devices.h"
 #include "report/TextEngine.h"
 #include "rtl/Exceptions.h"
@@ -73,7 +74,7 @@ void TPageViewer::ReceiveReport(TReport& report) {
     gen_->Start();
   } catch (...) {
     gen_.reset();
-    SetStatus("Falha ao gerar o relatório");
+    SetStatus(i18n::Text("The report could not be generated"));
     throw;
   }
   GenerateOne();
@@ -82,13 +83,13 @@ void TPageViewer::ReceiveReport(TReport& report) {
 
 bool TPageViewer::GenerateOne() {
   if (!gen_) return false;
-  SetStatus("Gerando página " + IntToStr(PageCount() + 1) + "...");
+  SetStatus(i18n::Text("Generating page %1...", {IntToStr(PageCount() + 1)}));
   std::unique_ptr<TPage> page;
   try {
     page = gen_->NextPage();
   } catch (...) {
     gen_.reset();
-    SetStatus("Falha ao gerar o relatório");
+    SetStatus(i18n::Text("The report could not be generated"));
     throw;
   }
   const auto& nodes = gen_->Outline();
@@ -100,9 +101,9 @@ bool TPageViewer::GenerateOne() {
   if (got) pages_.push_back(std::move(page));
   if (!got || gen_->Finished()) {
     gen_.reset();
-    SetStatus(pageNo_ > 0 ? "Página " + IntToStr(pageNo_) + " de " + IntToStr(PageCount()) : std::string());
+    SetStatus(pageNo_ > 0 ? i18n::Text("Page %1 of %2", {IntToStr(pageNo_), IntToStr(PageCount())}) : std::string());
   } else {
-    SetStatus("Gerando página " + IntToStr(PageCount() + 1) + "...");
+    SetStatus(i18n::Text("Generating page %1...", {IntToStr(PageCount() + 1)}));
   }
   return got;
 }
@@ -116,7 +117,7 @@ bool TPageViewer::GenerateStep() {
 }
 
 void TPageViewer::GenerateUpTo(int pageNo) {
-  if (generating_) throw EInvalidOperation("O relatório já está sendo gerado");
+  if (generating_) throw EInvalidOperation(i18n::Text("The report is already being generated"));
   generating_ = true;
   ScopeGuard done([this] { generating_ = false; });
   // One page is quick; more are long work the user may watch and stop.
@@ -144,7 +145,7 @@ void TPageViewer::ShowPage(int pageNo, bool force) {
   UpdateGeometry();
   vbar_.SetPosition(0);
   ViewChanged();
-  if (Complete()) SetStatus("Página " + IntToStr(pageNo_) + " de " + IntToStr(PageCount()));
+  if (Complete()) SetStatus(i18n::Text("Page %1 of %2", {IntToStr(pageNo_), IntToStr(PageCount())}));
   if (OnPageChange) OnPageChange(*this);
 }
 
@@ -329,9 +330,9 @@ bool TPageViewer::FindText(const std::string& text, bool matchCase, bool forward
 }
 
 void TPageViewer::Print() {
-  if (!report_) throw EInvalidOperation("Nenhum relatório no visualizador");
+  if (!report_) throw EInvalidOperation(i18n::Text("No report in the viewer"));
   FinishGeneration();
-  if (pages_.empty()) throw EInvalidOperation("O relatório ainda não foi gerado");
+  if (pages_.empty()) throw EInvalidOperation(i18n::Text("The report has not been generated yet"));
   PrintSettings settings;
   if (!report_->AskPrintSettings(settings)) return;
   std::vector<const TPage*> pages;

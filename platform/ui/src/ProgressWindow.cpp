@@ -3,7 +3,6 @@
 #include "ui/ProgressWindow.h"
 
 #include <algorithm>
-#include <cstdio>
 
 #include "i18n/Language.h"
 #include "ui/Application.h"
@@ -16,12 +15,9 @@ namespace korva {
 
 namespace {
 
-// printf-style text from the platform's table ("%d" only).
+// A text from the platform's table with its counts filled in.
 std::string Formatted(const char* english, int a, int b = 0) {
-  const std::string pattern = i18n::Text(english);
-  char buf[256];
-  std::snprintf(buf, sizeof buf, pattern.c_str(), a, b);
-  return buf;
+  return i18n::Text(english, {std::to_string(a), std::to_string(b)});
 }
 
 }  // namespace
@@ -56,14 +52,14 @@ private:
 std::string ProgressText(const ProgressState& s) {
   switch (s.Work) {
     case ProgressWork::Generating:
-      return s.Total > 0 ? Formatted("Generating page %d of %d ...", s.Current, s.Total)
-                         : Formatted("Generating page %d ...", s.Current);
+      return s.Total > 0 ? Formatted("Generating page %1 of %2 ...", s.Current, s.Total)
+                         : Formatted("Generating page %1 ...", s.Current);
     case ProgressWork::Printing:
-      return s.Total > 0 ? Formatted("Printing page %d of %d ...", s.Current, s.Total)
-                         : Formatted("Printing page %d ...", s.Current);
+      return s.Total > 0 ? Formatted("Printing page %1 of %2 ...", s.Current, s.Total)
+                         : Formatted("Printing page %1 ...", s.Current);
     case ProgressWork::Exporting:
-      return s.Total > 0 ? Formatted("Exporting record %d of %d ...", s.Current, s.Total)
-                         : Formatted("Exporting record %d ...", s.Current);
+      return s.Total > 0 ? Formatted("Exporting record %1 of %2 ...", s.Current, s.Total)
+                         : Formatted("Exporting record %1 ...", s.Current);
     case ProgressWork::Querying:
       return i18n::Text("Querying the database ...");
   }
@@ -113,7 +109,7 @@ void TProgressWindow::Open() {
   TCustomForm* f = TCustomForm::CreateNew(&Application());
   f->SetCaption(i18n::Text("Please wait"));
   f->BorderStyle = TBorderStyle::bsDialog;
-  f->BorderIcons = 1;  // the close box only: it cancels
+  f->BorderIcons = biSystemMenu;  // the close box only: it cancels
   f->Position = TPosition::poScreenCenter;
   f->SetColor(clBtnFace);
   f->SetClientSize(360, 104);
