@@ -10,6 +10,7 @@
 #include "rtl/FloatDigits.h"
 #include "rtl/SysUtils.h"
 #include "ui/Backend.h"
+#include "ui/Keys.h"
 #include "ui/Form.h"
 #include "ui/Reader.h"
 
@@ -29,7 +30,7 @@ TNumEdit::~TNumEdit() = default;
 namespace {
 
 // Characters a key press brings for backspace and the clipboard's Ctrl keys.
-constexpr char32_t kBackspace = 8, kCtrlC = 3, kCtrlV = 22, kCtrlX = 24;
+constexpr char32_t kBackspace = VK_BACK, kCtrlC = CtrlChar('C'), kCtrlV = CtrlChar('V'), kCtrlX = CtrlChar('X');
 
 // The decimal digits of an extended value taken to 18 significant digits,
 // the most it holds faithfully.

@@ -1,7 +1,6 @@
 #include "C_Form5.h"
+#include "EnterAsTab.h"
 #include "ui/Application.h"
-#include "ui/DBGrid.h"
-#include "ui/Edit.h"
 #include "ui/Reader.h"
 #include "C_Form5.dfm.inc"
 
@@ -23,19 +22,7 @@ TF_Single_Form5::~TF_Single_Form5() = default;
 
 void TF_Single_Form5::FormCreate(TObject*) { Application().ProcessMessages(); }
 
-void TF_Single_Form5::FormKeyPress(TObject*, char32_t& Key) {
-  if (Key != 13) return;
-  TWinControl* active = ActiveControl();
-  if (auto* grid = dynamic_cast<TCustomDBGrid*>(active)) {
-    // The grid steps to its next column, wrapping, and still gets the Enter.
-    if (grid->SelectedIndex() == grid->FieldCount() - 1) grid->SetSelectedIndex(0);
-    else grid->SetSelectedIndex(grid->SelectedIndex() + 1);
-    return;
-  }
-  if (dynamic_cast<TCustomMemo*>(active)) return;
-  Key = 0;
-  Perform(WM_NEXTDLGCTL, 0, 0);
-}
+void TF_Single_Form5::FormKeyPress(TObject*, char32_t& Key) { EnterAsTab(*this, Key); }
 
 void TF_Single_Form5::FormShow(TObject*) {}
 

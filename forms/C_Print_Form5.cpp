@@ -3,10 +3,9 @@
 #include <algorithm>
 
 #include "i18n/Language.h"
+#include "EnterAsTab.h"
 #include "U_Preview.h"
 #include "ui/Application.h"
-#include "ui/DBGrid.h"
-#include "ui/Edit.h"
 #include "ui/Reader.h"
 #include "C_Print_Form5.dfm.inc"
 
@@ -110,19 +109,7 @@ void TF_Print_Form5::InterceptaVisualiza(TObject* Sender) { Executa(Sender, Even
 void TF_Print_Form5::InterceptaImprime(TObject* Sender) { Executa(Sender, EventoImprimeFilho); }
 void TF_Print_Form5::InterceptaExportar(TObject* Sender) { Executa(Sender, EventoExportarFilho); }
 
-void TF_Print_Form5::FormKeyPress(TObject*, char32_t& Key) {
-  if (Key != 13) return;
-  TWinControl* active = ActiveControl();
-  if (auto* grid = dynamic_cast<TCustomDBGrid*>(active)) {
-    // The grid steps to its next column, wrapping, and still gets the Enter.
-    if (grid->SelectedIndex() == grid->FieldCount() - 1) grid->SetSelectedIndex(0);
-    else grid->SetSelectedIndex(grid->SelectedIndex() + 1);
-    return;
-  }
-  if (dynamic_cast<TCustomMemo*>(active)) return;
-  Key = 0;
-  Perform(WM_NEXTDLGCTL, 0, 0);
-}
+void TF_Print_Form5::FormKeyPress(TObject*, char32_t& Key) { EnterAsTab(*this, Key); }
 
 void TF_Print_Form5::FormShow(TObject*) {}
 void TF_Print_Form5::B_VisualizaClick(TObject*) {}

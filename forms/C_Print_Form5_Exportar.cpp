@@ -9,6 +9,7 @@
 #include "office/Workbook.h"
 #include "office/WriteFailure.h"
 #include "rtl/DateTime.h"
+#include "rtl/Progress.h"
 #include "rtl/SysUtils.h"
 #include "ui/Application.h"
 #include "ui/Dialogs.h"
@@ -92,7 +93,9 @@ void TF_Print_Form5::exportar_excel2(db::TDataSet* Q_Registro, const std::string
     Q_Registro->First();
     const int campos = Q_Registro->FieldCount();
     for (int c = 0; c < campos; ++c) folha.WriteText(0, c, Q_Registro->Fields(c).DisplayName());
+    TProgress progresso(ProgressWork::Exporting);
     for (int linha = 1; !Q_Registro->Eof(); ++linha) {
+      progresso.Step(linha);
       for (int c = 0; c < campos; ++c) CelulaPorTipo(folha, linha, c, Q_Registro->Fields(c));
       Q_Registro->Next();
     }
@@ -102,6 +105,8 @@ void TF_Print_Form5::exportar_excel2(db::TDataSet* Q_Registro, const std::string
                    MB_ICONQUESTION | MB_YESNO) == IDYES)
       AbrirPlanilha(Caminho);
     return;
+  } catch (const EAbort&) {
+    throw;  // the user stopped it: no file, nothing to tell
   } catch (const Exception& e) {
     causa = e.Message;
   } catch (const std::exception& e) {
@@ -131,7 +136,9 @@ void TF_Print_Form5::exportar_excel(db::TDataSet* Q_Registro, const std::string&
       TControl* janela;
       ~Restaura() { janela->Cursor = crDefault; }
     } restaura{this};
+    TProgress progresso(ProgressWork::Exporting);
     for (int linha = 1; !Q_Registro->Eof(); ++linha) {
+      progresso.Step(linha);
       // The header comes with the first row (the sheet takes rows in order).
       for (int c = 0; linha == 1 && c < colunas; ++c) {
         const std::string nome = Q_Registro->Fields(c).DisplayName();

@@ -1,5 +1,6 @@
 #include "U_Preview.h"
 
+#include <algorithm>
 #include <memory>
 
 #include "rtl/Exceptions.h"
@@ -62,6 +63,28 @@ KORVA_REGISTER_CLASS(TF_Preview, TForm, [](auto& c) {
   c.Field("Sair1", &TF_Preview::Sair1);
 })
 
+namespace {
+
+// The zoom list's items and what each sets.
+struct ZoomChoice {
+  const char* text;
+  int percent;  // 0: a fit mode
+  report::ZoomSetting setting;
+};
+const ZoomChoice kZoomChoices[] = {
+    {"Largura da Página", 0, report::ZoomSetting::PageWidth},
+    {"Página Inteira", 0, report::ZoomSetting::WholePage},
+    {"Tamanho Normal", 100, report::ZoomSetting::Percentage},
+    {"10%", 10, report::ZoomSetting::Percentage},
+    {"25%", 25, report::ZoomSetting::Percentage},
+    {"50%", 50, report::ZoomSetting::Percentage},
+    {"75%", 75, report::ZoomSetting::Percentage},
+    {"100%", 100, report::ZoomSetting::Percentage},
+    {"150%", 150, report::ZoomSetting::Percentage},
+};
+
+}  // namespace
+
 TF_Preview* F_Preview = nullptr;
 
 TF_Preview::~TF_Preview() = default;
@@ -79,6 +102,14 @@ void TF_Preview::Execute(report::TReport* Report) {
 void TF_Preview::FormShow(TObject*) {
   Executed = false;
   AdrockComboBox1->SetItemIndex(0);  // by program: no change event
+  // Ctrl+wheel goes through the list's percentages that the viewer can show.
+  ppViewer1->ZoomSteps.clear();
+  for (const ZoomChoice& c : kZoomChoices)
+    if (c.percent >= 25 && c.setting == report::ZoomSetting::Percentage &&
+        std::find(ppViewer1->ZoomSteps.begin(), ppViewer1->ZoomSteps.end(), c.percent) == ppViewer1->ZoomSteps.end())
+      ppViewer1->ZoomSteps.push_back(c.percent);
+  std::sort(ppViewer1->ZoomSteps.begin(), ppViewer1->ZoomSteps.end());
+  ppViewer1->OnZoomChange = [this](TObject* s) { ppViewer1ZoomChange(s); };
 }
 
 void TF_Preview::NumEdit1Enter(TObject*) {
@@ -150,29 +181,21 @@ void TF_Preview::SpeedButton6Click(TObject*) { ppViewer1->LastPage(); }
 void TF_Preview::AdrockComboBox1Change(TObject*) {
   const int i = AdrockComboBox1->ItemIndex();
   const std::string item = i >= 0 && i < AdrockComboBox1->ItemCount() ? AdrockComboBox1->ItemText(i) : std::string();
-  struct Choice {
-    const char* text;
-    int percent;  // 0: a fit mode
-    report::ZoomSetting setting;
-  };
-  static const Choice kChoices[] = {
-      {"Largura da Página", 0, report::ZoomSetting::PageWidth},
-      {"Página Inteira", 0, report::ZoomSetting::WholePage},
-      {"Tamanho Normal", 100, report::ZoomSetting::Percentage},
-      {"10%", 10, report::ZoomSetting::Percentage},
-      {"25%", 25, report::ZoomSetting::Percentage},
-      {"50%", 50, report::ZoomSetting::Percentage},
-      {"75%", 75, report::ZoomSetting::Percentage},
-      {"100%", 100, report::ZoomSetting::Percentage},
-      {"150%", 150, report::ZoomSetting::Percentage},
-  };
-  for (const Choice& c : kChoices) {
+  for (const ZoomChoice& c : kZoomChoices) {
     if (item != c.text) continue;
     if (c.percent) ppViewer1->SetZoomPercentage(c.percent);
     else ppViewer1->SetZoomSetting(c.setting);
     break;
   }
   NumEdit1->SetFocus();
+}
+
+void TF_Preview::ppViewer1ZoomChange(TObject*) {
+  // Ctrl+wheel steps through the list's percentages: the box shows the one
+  // reached (by program, so no change event).
+  const std::string shown = IntToStr(ppViewer1->ZoomPercentage()) + "%";
+  for (int i = 0; i < AdrockComboBox1->ItemCount(); ++i)
+    if (AdrockComboBox1->ItemText(i) == shown) AdrockComboBox1->SetItemIndex(i);
 }
 
 void TF_Preview::B_ImprimeClick(TObject*) { ppViewer1->Print(); }

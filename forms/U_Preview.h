@@ -62,6 +62,7 @@ public:
   void NumEdit1KeyDown(TObject* Sender, Word& Key, TShiftState Shift);
   void ppViewer1PageChange(TObject* Sender);
   void ppViewer1StatusChange(TObject* Sender);
+  void ppViewer1ZoomChange(TObject* Sender);
   void SpeedButton3Click(TObject* Sender);
   void SpeedButton4Click(TObject* Sender);
   void SpeedButton5Click(TObject* Sender);

@@ -1,7 +1,5 @@
 // The library's main block: what loading and unloading do, and the three
 // exports the host calls (DBSync, Ex_F_RMontagemCargas, LibExit).
-#include <dlfcn.h>
-
 #include <algorithm>
 #include <cstdint>
 #include <string>
@@ -14,6 +12,7 @@
 #include "rtl/SysUtils.h"
 #include "services/ServiceUnits.h"
 #include "ui/Application.h"
+#include "ui/Backend.h"
 
 #define VEN122_EXPORT extern "C" __attribute__((visibility("default"))) VEN122_CALL
 
@@ -21,22 +20,11 @@ namespace ven122 {
 
 namespace {
 
-// Loading: every unit's initialisation (the service registrations and key
-// tables), then the single instances in order, then the date format.
-// The toolkit libraries register their types with the GObject type system,
-// which lives as long as the process: unloading them with the module and
-// loading them again later would find their types registered and hang. They
-// stay loaded once the module has brought them in (a desktop host has them
-// loaded anyway).
-void PinToolkitLibraries() {
-  for (const char* lib : {"libgtk-3.so.0", "libgdk-3.so.0", "libpangocairo-1.0.so.0", "libpangoft2-1.0.so.0",
-                          "libpango-1.0.so.0", "libgdk_pixbuf-2.0.so.0", "libcairo-gobject.so.2",
-                          "libatk-1.0.so.0", "libgio-2.0.so.0", "libharfbuzz.so.0"})
-    ::dlopen(lib, RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE);
-}
-
+// Loading: the toolkit kept loaded for good (the module may be loaded again),
+// every unit's initialisation (the service registrations and key tables),
+// then the single instances in order, then the date format.
 __attribute__((constructor)) void LibraryAttach() {
-  PinToolkitLibraries();
+  korva::KeepToolkitLoaded();
   korva::services::InitializeServiceUnits();
   for (const LoadTimeInstance& i : LoadTimeInstances()) i.create(&korva::Application());
   korva::FormatSettings().ShortDateFormat = "dd/mm/yyyy";

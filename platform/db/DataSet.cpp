@@ -8,6 +8,8 @@
 #include <algorithm>
 
 #include "rtl/Exceptions.h"
+#include "rtl/Progress.h"
+#include "rtl/ScopeGuard.h"
 #include "rtl/SysUtils.h"
 
 namespace korva::db {
@@ -50,8 +52,17 @@ void TDataSet::CheckInactive() const {
 void TDataSet::Open() {
   if (Active()) return;
   if (BeforeOpen) BeforeOpen(this);
+  // Running the statement up to its first row (a sort may read the whole
+  // table first) is work the user may watch and stop.
+  TProgress progress(ProgressWork::Querying);
+  dbe::Connection* connection = nullptr;
   try {
     statement_ = PrepareStatement();
+    connection = StatementConnection();
+    if (connection) connection->SetProgressHandler([&progress] { return progress.Poll(); });
+    ScopeGuard stopWatching([&connection] {
+      if (connection && dbe::Connection::IsOpenHandle(connection)) connection->SetProgressHandler(nullptr);
+    });
     cursor_ = statement_->Open();
     const auto& descs = cursor_->Fields();
     fields_.clear();
@@ -71,6 +82,7 @@ void TDataSet::Open() {
     Fetch();
     bof_ = true;
   } catch (...) {
+    const bool cancelled = TProgress::Cancelled();
     cursor_.reset();
     statement_.reset();
     fields_.clear();
@@ -80,6 +92,8 @@ void TDataSet::Open() {
     eof_ = bof_ = true;
     recNo_ = 0;
     CloseCursorDone();
+    // The statement stopped because the user asked: nothing to tell.
+    if (cancelled) throw EAbort("Consulta cancelada pelo usuário");
     throw;
   }
   OpenCursorDone();

@@ -54,6 +54,10 @@ std::unique_ptr<dbe::Statement> TQuery::PrepareBound() {
 
 std::unique_ptr<dbe::Statement> TQuery::PrepareStatement() { return PrepareBound(); }
 
+dbe::Connection* TQuery::StatementConnection() {
+  return openedOn_ && openedOn_->Connected() ? &openedOn_->Connection() : nullptr;
+}
+
 void TQuery::OpenCursorDone() {
   if (openedOn_) openedOn_->RegisterDataSet(this);
 }

@@ -4,13 +4,14 @@
 #include "db/Database.h"
 #include "db/Fields.h"
 #include "db/Query.h"
+#include "i18n/Language.h"
 #include "rtl/Exceptions.h"
 
 namespace korva::report {
 
 db::TDataSet& TDataSourceRows::DataSet() const {
   if (!source_ || !source_->DataSet())
-    throw EDatabaseError("O pipeline do relatório não tem fonte de dados associada");
+    throw EDatabaseError(i18n::Text("The report's pipeline has no data source"));
   return *source_->DataSet();
 }
 

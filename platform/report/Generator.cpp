@@ -6,8 +6,10 @@
 
 #include <algorithm>
 
+#include "i18n/Language.h"
 #include "report/TextEngine.h"
 #include "rtl/Exceptions.h"
+#include "rtl/ScopeGuard.h"
 #include "rtl/SysUtils.h"
 
 namespace korva::report {
@@ -58,7 +60,7 @@ void TPageGenerator::Start() {
 
   noPipeline_ = report_.Pipeline == nullptr;
   ds_ = noPipeline_ ? nullptr : report_.Pipeline->DataSet();
-  if (!noPipeline_ && !ds_) throw EInvalidOperation("O pipeline de dados do relatório não tem conjunto de dados");
+  if (!noPipeline_ && !ds_) throw EInvalidOperation(i18n::Text("The report's data pipeline has no data set"));
   // Positioning first also opens a closed data set, so its fields exist.
   if (ds_) {
     ds_->First();
@@ -147,16 +149,11 @@ void TPageGenerator::Step() {
       int level = BreakLevel();
       if (level >= 0) {
         usePrev_ = true;
-        try {
-          for (int i = report_.GroupCount() - 1; i >= level; --i) {
-            PrintBand(report_.Groups(i).Footer());
-            groups_[static_cast<std::size_t>(i)].open = false;
-          }
-        } catch (...) {
-          usePrev_ = false;
-          throw;
+        ScopeGuard current([this] { usePrev_ = false; });
+        for (int i = report_.GroupCount() - 1; i >= level; --i) {
+          PrintBand(report_.Groups(i).Footer());
+          groups_[static_cast<std::size_t>(i)].open = false;
         }
-        usePrev_ = false;
       }
       if (eof_) phase_ = Phase::Summary;
       else if (level >= 0) OpenGroups(level);

@@ -8,10 +8,12 @@
 #include <cairo.h>
 #include <charconv>
 
+#include "i18n/Language.h"
 #include "report/Devices.h"
 #include "report/Generator.h"
 #include "rtl/Exceptions.h"
 #include "rtl/FileReplacement.h"
+#include "rtl/Progress.h"
 
 namespace korva::report {
 
@@ -45,7 +47,7 @@ std::string Quoted(const std::string& s) {
 }  // namespace
 
 TPdfWriter::TPdfWriter(std::string path, const std::string& title) : path_(std::move(path)) {
-  if (path_.empty()) throw EInvalidOperation("Arquivo PDF não informado");
+  if (path_.empty()) throw EInvalidOperation(i18n::Text("No PDF file given"));
   file_ = std::make_unique<TFileReplacement>(path_);
   // The first page sets its own size; A4 until then.
   surface_ = cairo_pdf_surface_create_for_stream(WriteToFile, file_.get(), MmToPt(kA4Width), MmToPt(kA4Height));
@@ -85,7 +87,7 @@ void TPdfWriter::AddPage(const TPage& page, const TFontTable& fonts, const std::
   cairo_destroy(cr);
   ++pages_;
   file_->CheckWrites();
-  if (st != CAIRO_STATUS_SUCCESS) throw EInOutError("Falha ao gravar " + path_ + ": " + cairo_status_to_string(st));
+  if (st != CAIRO_STATUS_SUCCESS) throw EInOutError(i18n::Text("Writing %1 failed: %2", {path_, cairo_status_to_string(st)}));
 }
 
 void TPdfWriter::SetInfo(const DocumentInfo& info) {
@@ -99,15 +101,15 @@ void TPdfWriter::SetInfo(const DocumentInfo& info) {
 }
 
 void TPdfWriter::Commit() {
-  if (!surface_) throw EInvalidOperation("PDF já finalizado");
-  if (pages_ == 0) throw EInvalidOperation("PDF sem páginas");
+  if (!surface_) throw EInvalidOperation(i18n::Text("%1 already finished", {"PDF"}));
+  if (pages_ == 0) throw EInvalidOperation(i18n::Text("%1 without pages", {"PDF"}));
   cairo_surface_finish(surface_);
   cairo_status_t st = cairo_surface_status(surface_);
   cairo_surface_destroy(surface_);
   surface_ = nullptr;
   if (st != CAIRO_STATUS_SUCCESS) {
     file_->Discard();
-    throw EInOutError("Não foi possível gravar " + path_ + ": " + cairo_status_to_string(st));
+    throw EInOutError(i18n::Text("Could not write %1: %2", {path_, cairo_status_to_string(st)}));
   }
   file_->Commit();
 }
@@ -121,7 +123,13 @@ void WriteReportPdf(TReport& report, const std::string& path) {
   TPageGenerator gen(report, nullptr);
   gen.Start();
   pdf.SetInfo(report.PdfInfo());  // the data is open now: its session is known
-  while (auto page = gen.NextPage()) pdf.AddPage(*page, *gen.Fonts(), gen.Outline());
+  TProgress progress(ProgressWork::Generating);
+  for (int made = 0;; ++made) {
+    progress.Step(made + 1);
+    auto page = gen.NextPage();
+    if (!page) break;
+    pdf.AddPage(*page, *gen.Fonts(), gen.Outline());
+  }
   pdf.Commit();
 }
 
@@ -130,7 +138,12 @@ void WritePagesPdf(const std::vector<const TPage*>& pages, const TFontTable& fon
   if (pages.empty()) throw EInvalidOperation("Nenhuma página a gravar");
   TPdfWriter pdf(path, info.Title);
   pdf.SetInfo(info);
-  for (const TPage* p : pages) pdf.AddPage(*p, fonts, outline);
+  TProgress progress(ProgressWork::Printing);
+  const int total = static_cast<int>(pages.size());
+  for (int i = 0; i < total; ++i) {
+    progress.Step(i + 1, total);
+    pdf.AddPage(*pages[static_cast<std::size_t>(i)], fonts, outline);
+  }
   pdf.Commit();
 }
 

@@ -9,7 +9,9 @@
 #include <gdk-pixbuf/gdk-pixbuf.h>
 #include <iterator>
 
+#include "i18n/Language.h"
 #include "rtl/Exceptions.h"
+#include "rtl/ScopeGuard.h"
 
 namespace korva::report {
 
@@ -62,34 +64,28 @@ void TPicture::Adopt(cairo_surface_t* surface) {
 }
 
 std::shared_ptr<TPicture> TPicture::FromBytes(const std::vector<std::uint8_t>& data) {
-  if (data.empty()) throw Exception("Imagem vazia");
+  if (data.empty()) throw Exception(i18n::Text("Empty picture"));
   GdkPixbufLoader* loader = gdk_pixbuf_loader_new();
+  ScopeGuard freeLoader([loader] { g_object_unref(loader); });  // the loader owns the decoded picture
   GError* err = nullptr;
   bool ok = gdk_pixbuf_loader_write(loader, data.data(), data.size(), &err);
   if (ok) ok = gdk_pixbuf_loader_close(loader, &err);
   else gdk_pixbuf_loader_close(loader, nullptr);
   GdkPixbuf* pb = ok ? gdk_pixbuf_loader_get_pixbuf(loader) : nullptr;
   if (!pb) {
-    std::string why = err ? err->message : "formato desconhecido";
+    std::string why = err ? err->message : i18n::Text("unknown format");
     if (err) g_error_free(err);
-    g_object_unref(loader);
-    throw Exception("Imagem inválida: " + why);
+    throw Exception(i18n::Text("Invalid picture: %1", {why}));
   }
   if (err) g_error_free(err);
   auto pic = std::make_shared<TPicture>();
-  try {
-    pic->Adopt(SurfaceFromPixbuf(pb));
-  } catch (...) {
-    g_object_unref(loader);
-    throw;
-  }
-  g_object_unref(loader);
+  pic->Adopt(SurfaceFromPixbuf(pb));
   return pic;
 }
 
 std::shared_ptr<TPicture> TPicture::FromFile(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
-  if (!in) throw EInOutError("Não foi possível abrir a imagem " + path);
+  if (!in) throw EInOutError(i18n::Text("Could not open the picture %1", {path}));
   std::vector<std::uint8_t> data((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
   return FromBytes(data);
 }
@@ -121,7 +117,7 @@ std::shared_ptr<TPicture> TPicture::FromSurface(cairo_surface_t* source) {
   cairo_destroy(cr);
   if (cairo_surface_status(copy) != CAIRO_STATUS_SUCCESS) {
     cairo_surface_destroy(copy);
-    throw Exception("Não foi possível copiar a imagem");
+    throw Exception(i18n::Text("Could not copy the picture"));
   }
   auto pic = std::make_shared<TPicture>();
   pic->Adopt(copy);

@@ -7,10 +7,12 @@
 #include <cstdlib>
 #include <unistd.h>
 
+#include "i18n/Language.h"
 #include "report/Devices.h"
 #include "report/Generator.h"
 #include "rtl/Exceptions.h"
 #include "rtl/FileReplacement.h"
+#include "rtl/Progress.h"
 #include "rtl/SysUtils.h"
 
 namespace korva::report {
@@ -19,17 +21,16 @@ namespace {
 int g_lastJob = 0;
 
 void CheckSettings(const TReport& report, const PrintSettings& s) {
-  if (s.Copies < 1 || s.Copies > 9999) throw EInvalidOperation("Número de cópias inválido: " + std::to_string(s.Copies));
+  if (s.Copies < 1 || s.Copies > 9999) throw EInvalidOperation(i18n::Text("Invalid number of copies: %1", {std::to_string(s.Copies)}));
   auto badRange = [](int from, int to) { return from < 0 || to < 0 || (to > 0 && from > to); };
   if (badRange(s.FromPage, s.ToPage))
-    throw EInvalidOperation("Intervalo de páginas inválido: " + std::to_string(s.FromPage) + " a " +
-                            std::to_string(s.ToPage));
+    throw EInvalidOperation(i18n::Text("Invalid page range: %1 to %2", {std::to_string(s.FromPage), std::to_string(s.ToPage)}));
   for (const auto& [from, to] : s.Ranges)
     if (from < 1 || badRange(from, to))
-      throw EInvalidOperation("Intervalo de páginas inválido: " + std::to_string(from) + " a " + std::to_string(to));
+      throw EInvalidOperation(i18n::Text("Invalid page range: %1 to %2", {std::to_string(from), std::to_string(to)}));
   if (s.PrintToFile) {
-    if (!report.AllowPrintToFile) throw EInvalidOperation("A impressão em arquivo não está permitida");
-    if (Trim(s.FileName).empty()) throw EInvalidOperation("Arquivo de impressão não informado");
+    if (!report.AllowPrintToFile) throw EInvalidOperation(i18n::Text("Printing to a file is not allowed"));
+    if (Trim(s.FileName).empty()) throw EInvalidOperation(i18n::Text("No print file given"));
   }
 }
 
@@ -81,7 +82,7 @@ public:
     std::vector<char> buf(pattern.begin(), pattern.end());
     buf.push_back('\0');
     int fd = ::mkstemp(buf.data());
-    if (fd < 0) throw EInOutError("Não foi possível criar o arquivo temporário de impressão");
+    if (fd < 0) throw EInOutError(i18n::Text("Could not create the temporary print file"));
     ::close(fd);
     path = buf.data();
   }
@@ -93,7 +94,7 @@ void SendToCups(const std::string& pdf, const std::string& title, const PrintSet
   std::string printer = s.PrinterName;
   if (printer.empty()) {
     const char* def = cupsGetDefault();
-    if (!def) throw Exception("Nenhuma impressora disponível");
+    if (!def) throw Exception(i18n::Text("No printer available"));
     printer = def;
   }
   cups_option_t* options = nullptr;
@@ -108,7 +109,7 @@ void SendToCups(const std::string& pdf, const std::string& title, const PrintSet
                       &options);
   int job = cupsPrintFile(printer.c_str(), pdf.c_str(), title.c_str(), n, options);
   cupsFreeOptions(n, options);
-  if (job == 0) throw Exception("Falha ao imprimir em " + printer + ": " + cupsLastErrorString());
+  if (job == 0) throw Exception(i18n::Text("Printing on %1 failed: %2", {printer, cupsLastErrorString()}));
   g_lastJob = job;
 }
 }  // namespace
@@ -116,7 +117,7 @@ void SendToCups(const std::string& pdf, const std::string& title, const PrintSet
 int LastPrintJobId() { return g_lastJob; }
 
 TPsWriter::TPsWriter(std::string path, const std::string& title) : path_(std::move(path)) {
-  if (path_.empty()) throw EInvalidOperation("Arquivo PostScript não informado");
+  if (path_.empty()) throw EInvalidOperation(i18n::Text("No PostScript file given"));
   file_ = std::make_unique<TFileReplacement>(path_);
   surface_ = cairo_ps_surface_create_for_stream(WriteToFile, file_.get(), MmToPt(210), MmToPt(297));
   cairo_ps_surface_dsc_comment(surface_, ("%%Title: " + title).c_str());
@@ -136,17 +137,17 @@ void TPsWriter::AddPage(const TPage& page, const TFontTable& fonts) {
   cairo_destroy(cr);
   ++pages_;
   file_->CheckWrites();
-  if (st != CAIRO_STATUS_SUCCESS) throw EInOutError("Falha ao gravar " + path_ + ": " + cairo_status_to_string(st));
+  if (st != CAIRO_STATUS_SUCCESS) throw EInOutError(i18n::Text("Writing %1 failed: %2", {path_, cairo_status_to_string(st)}));
 }
 
 void TPsWriter::Commit() {
-  if (!surface_) throw EInvalidOperation("PostScript já finalizado");
-  if (pages_ == 0) throw EInvalidOperation("PostScript sem páginas");
+  if (!surface_) throw EInvalidOperation(i18n::Text("%1 already finished", {"PostScript"}));
+  if (pages_ == 0) throw EInvalidOperation(i18n::Text("%1 without pages", {"PostScript"}));
   cairo_surface_finish(surface_);
   const cairo_status_t st = cairo_surface_status(surface_);
   cairo_surface_destroy(surface_);
   surface_ = nullptr;
-  if (st != CAIRO_STATUS_SUCCESS) throw EInOutError("Falha ao gravar " + path_ + ": " + cairo_status_to_string(st));
+  if (st != CAIRO_STATUS_SUCCESS) throw EInOutError(i18n::Text("Writing %1 failed: %2", {path_, cairo_status_to_string(st)}));
   file_->Commit();
 }
 
@@ -157,8 +158,11 @@ void PrintReportToPrinter(TReport& report, const PrintSettings& settings) {
     TPsWriter ps(settings.FileName, report.DocumentName);
     TPageGenerator gen(report, nullptr);
     gen.Start();
-    while (auto page = gen.NextPage()) {
-      if (last > 0 && page->PageNo > last) break;
+    TProgress progress(ProgressWork::Printing);
+    for (int made = 0;; ++made) {
+      progress.Step(made + 1, last);
+      auto page = gen.NextPage();
+      if (!page || (last > 0 && page->PageNo > last)) break;
       if (InRange(settings, page->PageNo)) ps.AddPage(*page, *gen.Fonts());
     }
     if (ps.PageCount() == 0) throw EInvalidOperation("Nenhuma página no intervalo escolhido");
@@ -173,8 +177,11 @@ void PrintReportToPrinter(TReport& report, const PrintSettings& settings) {
     TPageGenerator gen(report, nullptr);
     gen.Start();
     pdf.SetInfo(report.PdfInfo());
-    while (auto page = gen.NextPage()) {
-      if (last > 0 && page->PageNo > last) break;
+    TProgress progress(ProgressWork::Printing);
+    for (int made = 0;; ++made) {
+      progress.Step(made + 1, last);
+      auto page = gen.NextPage();
+      if (!page || (last > 0 && page->PageNo > last)) break;
       if (!InRange(settings, page->PageNo)) continue;
       const auto& nodes = outline.Update(gen.Outline());
       pdf.AddPage(*page, *gen.Fonts(), settings.Ranges.empty() ? nodes : ChosenOutline(nodes, settings));
@@ -197,7 +204,12 @@ void PrintPages(const std::vector<const TPage*>& pages, const TFontTable& fonts,
       settings.Ranges.empty() ? ofChosen.Update(outline) : ChosenOutline(ofChosen.Update(outline), settings);
   if (settings.PrintToFile && settings.PostScript) {
     TPsWriter ps(settings.FileName, report.DocumentName);
-    for (const TPage* p : chosen) ps.AddPage(*p, fonts);
+    TProgress progress(ProgressWork::Printing);
+    const int total = static_cast<int>(chosen.size());
+    for (int i = 0; i < total; ++i) {
+      progress.Step(i + 1, total);
+      ps.AddPage(*chosen[static_cast<std::size_t>(i)], fonts);
+    }
     ps.Commit();
     return;
   }

@@ -2,6 +2,7 @@
 #include <cairo.h>
 #include <cmath>
 
+#include "i18n/Language.h"
 #include "report/Devices.h"
 #include "report/TextEngine.h"
 #include "rtl/Exceptions.h"
@@ -78,15 +79,15 @@ cairo_surface_t* RenderPageImage(const TPage& page, const TFontTable& fonts, dou
 }
 
 void WritePagePng(const TPage& page, const TFontTable& fonts, const std::string& path, double dpi) {
-  if (!(dpi > 0 && dpi <= 1200)) throw EInvalidOperation("Resolução inválida");
-  if (path.empty()) throw EInvalidOperation("Arquivo de imagem não informado");
+  if (!(dpi > 0 && dpi <= 1200)) throw EInvalidOperation(i18n::Text("Invalid resolution"));
+  if (path.empty()) throw EInvalidOperation(i18n::Text("No image file given"));
   TFileReplacement file(path);
   cairo_surface_t* s = RenderPageImage(page, fonts, dpi / kPtPerInch);
   cairo_status_t st = cairo_surface_write_to_png_stream(s, WriteToFile, &file);
   cairo_surface_destroy(s);
   // A write error is the file's to report (it knows the cause).
   if (st != CAIRO_STATUS_SUCCESS && st != CAIRO_STATUS_WRITE_ERROR)
-    throw EInOutError("Não foi possível gravar " + path + ": " + cairo_status_to_string(st));
+    throw EInOutError(i18n::Text("Could not write %1: %2", {path, cairo_status_to_string(st)}));
   file.Commit();
 }
 

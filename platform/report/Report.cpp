@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "i18n/Language.h"
 #include "report/Devices.h"
 #include "rtl/Exceptions.h"
 #include "rtl/SysUtils.h"
@@ -89,7 +90,7 @@ void TGroup::SetBand(TBand* band) {
   if (!band) return;
   if (band->Kind() == BandKind::GroupHeader) header_ = band;
   else if (band->Kind() == BandKind::GroupFooter) footer_ = band;
-  else throw EInvalidOperation("A banda " + band->Name + " não é cabeçalho nem rodapé de grupo");
+  else throw EInvalidOperation(i18n::Text("The band %1 is neither a group header nor a group footer", {band->Name}));
   Attach(band);
 }
 
@@ -228,17 +229,17 @@ void TReport::Print() {
 
 void TReport::PrintToDevices() {
   if (SameText(DeviceType, dtScreen)) {
-    if (!screen_) throw EInvalidOperation("Nenhum visualizador associado ao relatório");
+    if (!screen_) throw EInvalidOperation(i18n::Text("No viewer attached to the report"));
     screen_->ReceiveReport(*this);
   } else if (SameText(DeviceType, dtPDFFile)) {
-    if (Trim(TextFileName).empty()) throw EInvalidOperation("Arquivo PDF não informado");
+    if (Trim(TextFileName).empty()) throw EInvalidOperation(i18n::Text("No PDF file given"));
     if (screen_) screen_->FinishGeneration();
     WriteReportPdf(*this, ExpandFileName(TextFileName));
   } else if (SameText(DeviceType, dtPrinter)) {
     if (screen_) screen_->FinishGeneration();
     PrintReportToPrinter(*this, PrinterSetup);
   } else {
-    throw EInvalidOperation("Dispositivo de impressão desconhecido: " + DeviceType);
+    throw EInvalidOperation(i18n::Text("Unknown print device: %1", {DeviceType}));
   }
 }
 

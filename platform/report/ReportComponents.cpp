@@ -4,6 +4,7 @@
 
 #include <type_traits>
 
+#include "i18n/Language.h"
 #include "rtl/Exceptions.h"
 #include "rtl/SysUtils.h"
 #include "ui/Dialogs.h"
@@ -79,7 +80,7 @@ std::function<void(Part&)> Forward(TReader& r, const DfmValue& v, TComponent* se
 
 TDataView& TDataViewRows::View() const {
   TDataView* view = source_ ? source_->DataView() : nullptr;
-  if (!view) throw EDatabaseError("O pipeline do relatório não tem fonte de dados associada");
+  if (!view) throw EDatabaseError(i18n::Text("The report's pipeline has no data source"));
   return *view;
 }
 

@@ -5,10 +5,14 @@
 #include <algorithm>
 #include <cairo.h>
 #include <cmath>
+#include <optional>
 
+#include "i18n/Language.h"
 #include "report/Devices.h"
 #include "report/TextEngine.h"
 #include "rtl/Exceptions.h"
+#include "rtl/Progress.h"
+#include "rtl/ScopeGuard.h"
 #include "rtl/SysUtils.h"
 
 namespace korva::report {
@@ -70,7 +74,7 @@ void TPageViewer::ReceiveReport(TReport& report) {
     gen_->Start();
   } catch (...) {
     gen_.reset();
-    SetStatus("Falha ao gerar o relatório");
+    SetStatus(i18n::Text("The report could not be generated"));
     throw;
   }
   GenerateOne();
@@ -79,13 +83,13 @@ void TPageViewer::ReceiveReport(TReport& report) {
 
 bool TPageViewer::GenerateOne() {
   if (!gen_) return false;
-  SetStatus("Gerando página " + IntToStr(PageCount() + 1) + "...");
+  SetStatus(i18n::Text("Generating page %1...", {IntToStr(PageCount() + 1)}));
   std::unique_ptr<TPage> page;
   try {
     page = gen_->NextPage();
   } catch (...) {
     gen_.reset();
-    SetStatus("Falha ao gerar o relatório");
+    SetStatus(i18n::Text("The report could not be generated"));
     throw;
   }
   const auto& nodes = gen_->Outline();
@@ -97,25 +101,39 @@ bool TPageViewer::GenerateOne() {
   if (got) pages_.push_back(std::move(page));
   if (!got || gen_->Finished()) {
     gen_.reset();
-    SetStatus(pageNo_ > 0 ? "Página " + IntToStr(pageNo_) + " de " + IntToStr(PageCount()) : std::string());
+    SetStatus(pageNo_ > 0 ? i18n::Text("Page %1 of %2", {IntToStr(pageNo_), IntToStr(PageCount())}) : std::string());
   } else {
-    SetStatus("Gerando página " + IntToStr(PageCount() + 1) + "...");
+    SetStatus(i18n::Text("Generating page %1...", {IntToStr(PageCount() + 1)}));
   }
   return got;
 }
 
 bool TPageViewer::GenerateStep() {
+  // While a progress window lets the screen repaint, the pages are already
+  // being made by whoever showed it.
+  if (generating_) return !Complete();
   GenerateOne();
   return !Complete();
 }
 
-void TPageViewer::FinishGeneration() {
-  while (!Complete()) GenerateOne();
+void TPageViewer::GenerateUpTo(int pageNo) {
+  if (generating_) throw EInvalidOperation(i18n::Text("The report is already being generated"));
+  generating_ = true;
+  ScopeGuard done([this] { generating_ = false; });
+  // One page is quick; more are long work the user may watch and stop.
+  std::optional<TProgress> progress;
+  if (pageNo <= 0 || pageNo - PageCount() > 1) progress.emplace(ProgressWork::Generating);
+  while ((pageNo <= 0 || PageCount() < pageNo) && !Complete()) {
+    if (progress) progress->Step(PageCount() + 1, pageNo > 0 ? pageNo : 0);
+    GenerateOne();
+  }
 }
+
+void TPageViewer::FinishGeneration() { GenerateUpTo(0); }
 
 const TPage* TPageViewer::Page(int pageNo) {
   if (pageNo < 1) return nullptr;
-  while (PageCount() < pageNo && !Complete()) GenerateOne();
+  if (PageCount() < pageNo && !Complete()) GenerateUpTo(pageNo);
   return pageNo <= PageCount() ? pages_[static_cast<std::size_t>(pageNo - 1)].get() : nullptr;
 }
 
@@ -127,7 +145,7 @@ void TPageViewer::ShowPage(int pageNo, bool force) {
   UpdateGeometry();
   vbar_.SetPosition(0);
   ViewChanged();
-  if (Complete()) SetStatus("Página " + IntToStr(pageNo_) + " de " + IntToStr(PageCount()));
+  if (Complete()) SetStatus(i18n::Text("Page %1 of %2", {IntToStr(pageNo_), IntToStr(PageCount())}));
   if (OnPageChange) OnPageChange(*this);
 }
 
@@ -312,9 +330,9 @@ bool TPageViewer::FindText(const std::string& text, bool matchCase, bool forward
 }
 
 void TPageViewer::Print() {
-  if (!report_) throw EInvalidOperation("Nenhum relatório no visualizador");
+  if (!report_) throw EInvalidOperation(i18n::Text("No report in the viewer"));
   FinishGeneration();
-  if (pages_.empty()) throw EInvalidOperation("O relatório ainda não foi gerado");
+  if (pages_.empty()) throw EInvalidOperation(i18n::Text("The report has not been generated yet"));
   PrintSettings settings;
   if (!report_->AskPrintSettings(settings)) return;
   std::vector<const TPage*> pages;

@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <cairo.h>
 #include <chrono>
+#include <cstdlib>
+#include <iterator>
 
 #include "report/ReportComponents.h"
 #include "rtl/SysUtils.h"
@@ -249,7 +251,19 @@ void TRpViewer::MouseUp(TMouseButton button, TShiftState shift, int x, int y) {
 bool TRpViewer::MouseWheel(int steps, TShiftState shift) {
   if (viewer_.AbsolutePageNo() <= 0) return false;
   if (shift & ssCtrl) {
-    viewer_.SetZoomPercentage(viewer_.ZoomPercentage() + 10 * steps);
+    int zoom = viewer_.ZoomPercentage();
+    for (int n = 0; n < std::abs(steps); ++n) {
+      if (steps > 0) {
+        auto next = std::upper_bound(ZoomSteps.begin(), ZoomSteps.end(), zoom);
+        if (next != ZoomSteps.end()) zoom = *next;
+      } else {
+        auto prior = std::lower_bound(ZoomSteps.begin(), ZoomSteps.end(), zoom);
+        if (prior != ZoomSteps.begin()) zoom = *std::prev(prior);
+      }
+    }
+    if (zoom == viewer_.ZoomPercentage() && viewer_.GetZoomSetting() == report::ZoomSetting::Percentage) return true;
+    viewer_.SetZoomPercentage(zoom);
+    if (OnZoomChange) OnZoomChange(this);
     return true;
   }
   auto& bar = (shift & ssShift) ? viewer_.HorzScrollBar() : viewer_.VertScrollBar();

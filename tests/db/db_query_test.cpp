@@ -5,6 +5,7 @@
 #include "db/DataSet.h"
 #include "db_fixture.h"
 #include "dbe/Routines.h"
+#include "rtl/Progress.h"
 #include "rtl/SysUtils.h"
 
 using namespace korva;
@@ -398,4 +399,33 @@ TEST_F(Query, DateParametersAndOpenFailures) {
   q.SQL().SetText("SELECT * FROM KORVA_VEN.NAO_EXISTE");
   EXPECT_EQ(ErrorOf([&] { q.Open(); }).substr(0, 9), "ORA-00942");
   EXPECT_FALSE(q.Active());
+}
+
+TEST_F(Query, ASlowQueryReportsItsWaitAndStopsWhenTheUserCancels) {
+  // 4^12 rows counted: far longer than anyone waits for.
+  std::string from = "KORVA_VEN.ROMANEIO r0";
+  for (int i = 1; i < 12; ++i) from += ", KORVA_VEN.ROMANEIO r" + std::to_string(i);
+  struct Stopper : ProgressMonitor {
+    int steps = 0;
+    ProgressMonitor* previous = SetProgressMonitor(this);
+    ~Stopper() override { SetProgressMonitor(previous); }
+    void Begin(const ProgressState& s) override { EXPECT_EQ(s.Work, ProgressWork::Querying); }
+    void End() override {}
+    bool Step(const ProgressState& s) override {
+      EXPECT_EQ(s.Work, ProgressWork::Querying);
+      return ++steps < 3;
+    }
+  } stopper;
+  q.SQL().SetText("SELECT COUNT(*) AS N FROM " + from);
+  EXPECT_THROW(q.Open(), EAbort);
+  EXPECT_EQ(stopper.steps, 3);
+  EXPECT_FALSE(q.Active());
+  // The session goes on: the same query object and connection still work.
+  q.SQL().SetText("SELECT NUMERO FROM KORVA_VEN.ROMANEIO ORDER BY NUMERO");
+  q.Open();
+  EXPECT_EQ(Numbers(), (std::vector<double>{1, 2, 3, 4}));
+  // With nobody stopping it a statement's own failure stays what it was.
+  q.Close();
+  q.SQL().SetText("SELECT 1 / 0 AS X FROM DUAL");
+  EXPECT_EQ(ErrorOf([&] { q.Open(); }).substr(0, 9), "ORA-01476");
 }

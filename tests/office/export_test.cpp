@@ -9,6 +9,7 @@
 #include "FakeDesktop.h"
 #include "FileWriteChecks.h"
 #include "office/WorkbookInfo.h"
+#include "rtl/Progress.h"
 #include "rtl/SysUtils.h"
 
 namespace korva::testing {
@@ -231,6 +232,38 @@ TEST_F(Exportacao, TheSavedWorkbookOpensInTheDesktopsApplicationElseLibreOfficeE
     EXPECT_EQ(shown, c.mensagens);
     EXPECT_EQ(office::LinhasDaPlanilha(arquivo), 4) << "the file is saved in every case";
     EXPECT_EQ(c.iniciados.empty() ? ReadFile(d.Log()) : d.WaitForLog(), c.iniciados);
+  }
+}
+
+}  // namespace
+}  // namespace korva::testing
+
+namespace korva::testing {
+namespace {
+
+TEST_F(Exportacao, ACancelledExportLeavesNoFileAndTellsNothing) {
+  // The user cancels the progress window on the second row.
+  struct Cancela : ProgressMonitor {
+    int passos = 0;
+    ProgressMonitor* anterior = SetProgressMonitor(this);
+    ~Cancela() override { SetProgressMonitor(anterior); }
+    void Begin(const ProgressState&) override {}
+    void End() override {}
+    bool Step(const ProgressState& s) override {
+      EXPECT_EQ(s.Work, ProgressWork::Exporting);
+      return ++passos < 2;
+    }
+  };
+  for (const bool segunda : {false, true}) {
+    SCOPED_TRACE(segunda ? "exportar_excel2" : "exportar_excel");
+    Cancela cancela;
+    const std::string arquivo = Saida("cancelada.xlsx");
+    if (segunda) EXPECT_THROW(form_->exportar_excel2(&query_, arquivo), EAbort);
+    else EXPECT_THROW(form_->exportar_excel(&query_, arquivo, 0), EAbort);
+    EXPECT_EQ(cancela.passos, 2);
+    EXPECT_EQ(Mensagens(), std::vector<std::string>{});
+    EXPECT_EQ(filecheck::Others(Saida(), {}), std::vector<std::string>{});
+    EXPECT_EQ(form_->Cursor, crDefault);
   }
 }
 

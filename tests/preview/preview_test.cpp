@@ -301,9 +301,9 @@ TEST_F(PreviewTest, TheMouseScrollsDragsAndZoomsThePage) {
     // Dragging the thumb to the end of its track shows the foot of the page.
     const TRect t = v->VertBar().ThumbRect();
     const int tx = o.X + (t.Left + t.Right) / 2;
-    w->DispatchMouse(TCustomForm::kMouseDown, TMouseButton::mbLeft, ssLeft, tx, o.Y + t.Top + 2);
-    w->DispatchMouse(TCustomForm::kMouseMove, TMouseButton::mbLeft, ssLeft, tx, o.Y + bar.Bottom + 50);
-    w->DispatchMouse(TCustomForm::kMouseUp, TMouseButton::mbLeft, 0, tx, o.Y + bar.Bottom + 50);
+    w->DispatchMouse(TMouseAction::maDown, TMouseButton::mbLeft, ssLeft, tx, o.Y + t.Top + 2);
+    w->DispatchMouse(TMouseAction::maMove, TMouseButton::mbLeft, ssLeft, tx, o.Y + bar.Bottom + 50);
+    w->DispatchMouse(TMouseAction::maUp, TMouseButton::mbLeft, 0, tx, o.Y + bar.Bottom + 50);
     EXPECT_EQ(Vert().Position(), Vert().Max());
     EXPECT_EQ(Page(), 1);
     // One more notch down goes on to the top of the next page, and back.
@@ -315,8 +315,8 @@ TEST_F(PreviewTest, TheMouseScrollsDragsAndZoomsThePage) {
     EXPECT_EQ(Page(), 1);
     EXPECT_EQ(Vert().Position(), Vert().Max());
     // A click on the track pages, on an arrow steps.
-    w->DispatchMouse(TCustomForm::kMouseDown, TMouseButton::mbLeft, ssLeft, tx, o.Y + bar.Top + 2);
-    w->DispatchMouse(TCustomForm::kMouseUp, TMouseButton::mbLeft, 0, tx, o.Y + bar.Top + 2);
+    w->DispatchMouse(TMouseAction::maDown, TMouseButton::mbLeft, ssLeft, tx, o.Y + bar.Top + 2);
+    w->DispatchMouse(TMouseAction::maUp, TMouseButton::mbLeft, 0, tx, o.Y + bar.Top + 2);
     EXPECT_EQ(Vert().Position(), Vert().Max() - v->VertBar().SmallStep);
 
     // At 150% the right half is reached across: Shift+wheel, the lower bar, dragging the page.
@@ -328,18 +328,31 @@ TEST_F(PreviewTest, TheMouseScrollsDragsAndZoomsThePage) {
     w->DispatchMouseWheel(-1, ssShift, cx, cy);
     EXPECT_EQ(horz.Position(), TRpViewer::kWheelStep);
     Vert().SetPosition(100);
-    w->DispatchMouse(TCustomForm::kMouseDown, TMouseButton::mbLeft, ssLeft, cx, cy);
-    w->DispatchMouse(TCustomForm::kMouseMove, TMouseButton::mbLeft, ssLeft, cx - 30, cy - 40);
-    w->DispatchMouse(TCustomForm::kMouseUp, TMouseButton::mbLeft, 0, cx - 30, cy - 40);
+    w->DispatchMouse(TMouseAction::maDown, TMouseButton::mbLeft, ssLeft, cx, cy);
+    w->DispatchMouse(TMouseAction::maMove, TMouseButton::mbLeft, ssLeft, cx - 30, cy - 40);
+    w->DispatchMouse(TMouseAction::maUp, TMouseButton::mbLeft, 0, cx - 30, cy - 40);
     EXPECT_EQ(horz.Position(), TRpViewer::kWheelStep + 30);
     EXPECT_EQ(Vert().Position(), 140);
     EXPECT_EQ(Focused(), "NumEdit1");  // the keys still work after the mouse
 
-    // Ctrl+wheel zooms in steps of ten.
+    // Ctrl+wheel steps through the zoom list's percentages, and the list's
+    // box shows the one reached; past the list's ends it stays.
+    auto box = [&] { return w->AdrockComboBox1->ItemText(w->AdrockComboBox1->ItemIndex()); };
     w->DispatchMouseWheel(1, ssCtrl, cx, cy);
-    EXPECT_EQ(v->ZoomPercentage(), 160);
+    EXPECT_EQ(v->ZoomPercentage(), 150);
     w->DispatchMouseWheel(-2, ssCtrl, cx, cy);
-    EXPECT_EQ(v->ZoomPercentage(), 140);
+    EXPECT_EQ(v->ZoomPercentage(), 75);
+    EXPECT_EQ(box(), "75%");
+    w->DispatchMouseWheel(-5, ssCtrl, cx, cy);
+    EXPECT_EQ(v->ZoomPercentage(), 25);
+    EXPECT_EQ(box(), "25%");
+    // From a fit mode the next notch goes to the list's next percentage.
+    User().Pick("AdrockComboBox1", "Página Inteira");
+    const int whole = v->ZoomPercentage();
+    w->DispatchMouseWheel(1, ssCtrl, cx, cy);
+    EXPECT_GT(v->ZoomPercentage(), whole);
+    EXPECT_EQ(box(), std::to_string(v->ZoomPercentage()) + "%");
+    EXPECT_EQ(Focused(), "NumEdit1");
   });
 }
 

@@ -110,9 +110,9 @@ TEST_F(ControlsTest, MouseDragSelects) {
   int y = o.Y + 10;
   int x0 = o.X + e->TextMargin() + TextCaretX(e->Font(), "abcdefghij", 2);
   int x1 = o.X + e->TextMargin() + TextCaretX(e->Font(), "abcdefghij", 6);
-  form->DispatchMouse(TCustomForm::kMouseDown, TMouseButton::mbLeft, ssLeft, x0, y);
-  form->DispatchMouse(TCustomForm::kMouseMove, TMouseButton::mbLeft, ssLeft, x1, y);
-  form->DispatchMouse(TCustomForm::kMouseUp, TMouseButton::mbLeft, ssLeft, x1, y);
+  form->DispatchMouse(TMouseAction::maDown, TMouseButton::mbLeft, ssLeft, x0, y);
+  form->DispatchMouse(TMouseAction::maMove, TMouseButton::mbLeft, ssLeft, x1, y);
+  form->DispatchMouse(TMouseAction::maUp, TMouseButton::mbLeft, ssLeft, x1, y);
   EXPECT_EQ(e->SelText(), "cdef");
 }
 
@@ -268,9 +268,9 @@ TEST_F(ControlsTest, GridRowsColumnsTitlesAndDoubleClick) {
   TScriptedUser::ClickAt(g, left + 10, 4, false, false);
   int edge = o.X + left + g->Columns(0)->Width;
   int before = g->Columns(0)->Width;
-  form->DispatchMouse(TCustomForm::kMouseDown, TMouseButton::mbLeft, ssLeft, edge, ty);
-  form->DispatchMouse(TCustomForm::kMouseMove, TMouseButton::mbLeft, ssLeft, edge + 30, ty);
-  form->DispatchMouse(TCustomForm::kMouseUp, TMouseButton::mbLeft, ssLeft, edge + 30, ty);
+  form->DispatchMouse(TMouseAction::maDown, TMouseButton::mbLeft, ssLeft, edge, ty);
+  form->DispatchMouse(TMouseAction::maMove, TMouseButton::mbLeft, ssLeft, edge + 30, ty);
+  form->DispatchMouse(TMouseAction::maUp, TMouseButton::mbLeft, ssLeft, edge + 30, ty);
   EXPECT_EQ(g->Columns(0)->Width, before + 30);
   EXPECT_EQ(titles, (std::vector<std::string>{"NOME", "CODIGO"}));
   User().DblClick("g");
@@ -346,9 +346,9 @@ TEST_F(ControlsTest, GridScrollBarsShowTheRowsAndColumnsBeyondAndDrag) {
   const TPoint o = g->FormOrigin();
   const TRect t = v.ThumbRect();
   const int x = o.X + (t.Left + t.Right) / 2;
-  form->DispatchMouse(TCustomForm::kMouseDown, TMouseButton::mbLeft, ssLeft, x, o.Y + t.Top + 1);
-  form->DispatchMouse(TCustomForm::kMouseMove, TMouseButton::mbLeft, ssLeft, x, o.Y + g->Height() + 40);
-  form->DispatchMouse(TCustomForm::kMouseUp, TMouseButton::mbLeft, 0, x, o.Y + g->Height() + 40);
+  form->DispatchMouse(TMouseAction::maDown, TMouseButton::mbLeft, ssLeft, x, o.Y + t.Top + 1);
+  form->DispatchMouse(TMouseAction::maMove, TMouseButton::mbLeft, ssLeft, x, o.Y + g->Height() + 40);
+  form->DispatchMouse(TMouseAction::maUp, TMouseButton::mbLeft, 0, x, o.Y + g->Height() + 40);
   EXPECT_EQ(g->TopRow() + g->VisibleRows(), 115);
   EXPECT_EQ(data.CurrentRow(), g->TopRow());
   EXPECT_EQ(ThumbStart(form, g, v), v.ThumbRect().Top);
@@ -357,20 +357,20 @@ TEST_F(ControlsTest, GridScrollBarsShowTheRowsAndColumnsBeyondAndDrag) {
   User().PressKeys("g", "Ctrl+Home");
   EXPECT_EQ(ThumbStart(form, g, v), v.Bounds.Top + TScrollBarPart::kSize);
   // The lower arrow steps a row; the track below the thumb pages.
-  form->DispatchMouse(TCustomForm::kMouseDown, TMouseButton::mbLeft, ssLeft, x, o.Y + v.Bounds.Bottom - 4);
-  form->DispatchMouse(TCustomForm::kMouseUp, TMouseButton::mbLeft, 0, x, o.Y + v.Bounds.Bottom - 4);
+  form->DispatchMouse(TMouseAction::maDown, TMouseButton::mbLeft, ssLeft, x, o.Y + v.Bounds.Bottom - 4);
+  form->DispatchMouse(TMouseAction::maUp, TMouseButton::mbLeft, 0, x, o.Y + v.Bounds.Bottom - 4);
   EXPECT_EQ(g->TopRow(), 1);
-  form->DispatchMouse(TCustomForm::kMouseDown, TMouseButton::mbLeft, ssLeft, x, o.Y + v.ThumbRect().Bottom + 3);
-  form->DispatchMouse(TCustomForm::kMouseUp, TMouseButton::mbLeft, 0, x, o.Y + v.ThumbRect().Bottom + 3);
+  form->DispatchMouse(TMouseAction::maDown, TMouseButton::mbLeft, ssLeft, x, o.Y + v.ThumbRect().Bottom + 3);
+  form->DispatchMouse(TMouseAction::maUp, TMouseButton::mbLeft, 0, x, o.Y + v.ThumbRect().Bottom + 3);
   EXPECT_EQ(g->TopRow(), 1 + g->VisibleRows() - 1);
 
   // Across: the lower bar scrolls the columns under the titles.
   const int left0 = g->ColumnLeft(0);
   const int y = o.Y + (h.Bounds.Top + h.Bounds.Bottom) / 2;
   const TRect ht = h.ThumbRect();
-  form->DispatchMouse(TCustomForm::kMouseDown, TMouseButton::mbLeft, ssLeft, o.X + ht.Left + 2, y);
-  form->DispatchMouse(TCustomForm::kMouseMove, TMouseButton::mbLeft, ssLeft, o.X + g->Width() + 50, y);
-  form->DispatchMouse(TCustomForm::kMouseUp, TMouseButton::mbLeft, 0, o.X + g->Width() + 50, y);
+  form->DispatchMouse(TMouseAction::maDown, TMouseButton::mbLeft, ssLeft, o.X + ht.Left + 2, y);
+  form->DispatchMouse(TMouseAction::maMove, TMouseButton::mbLeft, ssLeft, o.X + g->Width() + 50, y);
+  form->DispatchMouse(TMouseAction::maUp, TMouseButton::mbLeft, 0, o.X + g->Width() + 50, y);
   EXPECT_EQ(g->LeftOffset(), h.MaxPosition());
   EXPECT_EQ(g->ColumnLeft(0), left0 - h.MaxPosition());
   EXPECT_GT(ThumbStart(form, g, h), h.Bounds.Left + TScrollBarPart::kSize);
@@ -409,9 +409,9 @@ TEST_F(ControlsTest, MemoScrollsItsLinesWithABarTheWheelAndTheCaret) {
   // Dragging the thumb down to the end shows the last line at the bottom.
   const TRect t = bar.ThumbRect();
   const int x = o.X + (t.Left + t.Right) / 2;
-  form->DispatchMouse(TCustomForm::kMouseDown, TMouseButton::mbLeft, ssLeft, x, o.Y + t.Top + 1);
-  form->DispatchMouse(TCustomForm::kMouseMove, TMouseButton::mbLeft, ssLeft, x, o.Y + m->Height() + 40);
-  form->DispatchMouse(TCustomForm::kMouseUp, TMouseButton::mbLeft, 0, x, o.Y + m->Height() + 40);
+  form->DispatchMouse(TMouseAction::maDown, TMouseButton::mbLeft, ssLeft, x, o.Y + t.Top + 1);
+  form->DispatchMouse(TMouseAction::maMove, TMouseButton::mbLeft, ssLeft, x, o.Y + m->Height() + 40);
+  form->DispatchMouse(TMouseAction::maUp, TMouseButton::mbLeft, 0, x, o.Y + m->Height() + 40);
   EXPECT_EQ(m->TopOffset(), bar.MaxPosition());
   EXPECT_EQ(m->SelLength(), 0);  // the bar moved no caret and selected nothing
   // Ink on the last text row, none below the text where the first lines were.

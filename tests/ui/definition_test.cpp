@@ -4,6 +4,7 @@
 #include "ui/Application.h"
 #include "ui/Button.h"
 #include "ui/Dfm.h"
+#include "ui/DBGrid.h"
 #include "ui/Edit.h"
 #include "ui/Form.h"
 #include "ui/Label.h"
@@ -248,6 +249,8 @@ TEST(Definitions, ReaderErrorsNameFileAndLine) {
       {"object F_Base: TF_Base\n  object P: TPanel\n    OnClick = FormCreate\n    OnKeyPress = Button1Click\n  end\nend\n", 4, "does not fit this event"},
       {"object F_Base: TF_Base\n  Left = 'ten'\nend\n", 2, "integer expected"},
       {"object F_Base: TF_Base\n  object P: TPanel\n  end\n  object P: TPanel\n  end\nend\n", 4, "already exists"},
+      {"object F_Base: TF_Base\n  object G: TDBGrid\n    TitleFont.Colour = clRed\n  end\nend\n", 3, "unknown property TitleFont.Colour"},
+      {"object F_Base: TF_Base\n  object G: TDBGrid\n    TitleFont.Style = [fsShadow]\n  end\nend\n", 3, "unknown font style fsShadow"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text);
@@ -263,6 +266,23 @@ TEST(Definitions, ReaderErrorsNameFileAndLine) {
       EXPECT_NE(e.Message.find(c.fragment), std::string::npos) << e.Message;
     }
   }
+}
+
+// A grid's title font is read as any control's font: its size and every
+// style count.
+TEST(Definitions, GridTitleFontIsReadLikeAnyFont) {
+  TF_Base form(nullptr);
+  TReader reader(&form);
+  reader.Apply(ParseDfm("object F_Base: TF_Base\n  object G: TDBGrid\n    TitleFont.Charset = DEFAULT_CHARSET\n"
+                        "    TitleFont.Size = 12\n    TitleFont.Style = [fsBold, fsUnderline]\n  end\nend\n",
+                        "x.dfm"));
+  reader.Finish();
+  auto* grid = dynamic_cast<TDBGrid*>(form.FindComponent("G"));
+  ASSERT_NE(grid, nullptr);
+  TFont twelve;
+  twelve.SetSize(12);
+  EXPECT_EQ(grid->TitleFont.Height, twelve.Height);
+  EXPECT_EQ(grid->TitleFont.Style, fsBold | fsUnderline);
 }
 
 class TF_MissingField : public TForm {

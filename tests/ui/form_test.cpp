@@ -150,6 +150,38 @@ TEST_F(FormTest, KeyPreviewSeesKeysFirstAndMayConsumeThem) {
   EXPECT_EQ(order, "FEFFE");
 }
 
+// The characters keys bring, as both backends deliver them to OnKeyPress:
+// the GTK backend takes only the control characters (text comes from its
+// input method), the scripted user takes all of them.
+TEST(KeyCharacters, ControlAndPlainCharactersOfKeys) {
+  struct Case { const char* keys; char32_t control, plain; };
+  const Case cases[] = {
+      {"Ctrl+P", 16, 16},      {"Ctrl+A", 1, 1},     {"Ctrl+Z", 26, 26},  {"Ctrl+Alt+P", 0, 0},
+      {"Enter", 13, 13},       {"Shift+Enter", 13, 13}, {"Esc", 27, 27},  {"Backspace", 8, 8},
+      {"Tab", 9, 9},           {"Ctrl+Enter", 0, 0}, {"Alt+Enter", 0, 0}, {"Alt+V", 0, 0},
+      {"P", 0, U'p'},          {"Shift+P", 0, U'P'}, {"7", 0, U'7'},     {"Shift+7", 0, 0},
+      {"Space", 0, U' '},      {"F3", 0, 0},         {"Ctrl+F3", 0, 0},  {"Down", 0, 0},
+  };
+  for (const Case& c : cases) {
+    Word key = 0;
+    TShiftState shift = 0;
+    ASSERT_TRUE(ParseKeys(c.keys, key, shift)) << c.keys;
+    EXPECT_EQ(ControlCharForKey(key, shift), c.control) << c.keys;
+    EXPECT_EQ(CharForKey(key, shift), c.plain) << c.keys;
+  }
+}
+
+TEST_F(FormTest, PressedKeysBringTheirCharactersToThePreviewHandler) {
+  Window w;
+  w.Add<TEdit>("edit");
+  w.form->KeyPreview = true;
+  std::u32string seen;
+  w.form->OnKeyPress = [&](TObject*, char32_t& k) { seen += k; k = 0; };
+  w.form->Show();
+  for (const char* keys : {"Ctrl+P", "Enter", "Esc", "Shift+Q", "Alt+Q"}) User().PressKeys("edit", keys);
+  EXPECT_EQ(seen, std::u32string({CtrlChar('P'), VK_RETURN, VK_ESCAPE, U'Q'}));
+}
+
 TEST_F(FormTest, AltMnemonicRunsButtonsThatAreVisibleAndEnabled) {
   Window w;
   w.Add<TEdit>("edit");
@@ -167,6 +199,27 @@ TEST_F(FormTest, AltMnemonicRunsButtonsThatAreVisibleAndEnabled) {
   EXPECT_EQ(runs, 1);
   EXPECT_EQ(hiddenRuns, 0);
   EXPECT_EQ(dynamic_cast<TEdit*>(w.form->FindComponent("edit"))->Text(), "");
+}
+
+// A window centred on the screen is centred in the part windows may take,
+// as the backend tells it; too big a window starts at its corner.
+TEST_F(FormTest, CentredWindowsGoToTheMiddleOfTheWorkArea) {
+  struct Case { TRect area; int width, height; TPoint at; };
+  const Case cases[] = {
+      {Rect(0, 0, 1024, 768), 400, 300, {312, 234}},
+      {Rect(100, 50, 1380, 850), 400, 300, {540, 300}},
+      {Rect(100, 50, 1380, 850), 2000, 1000, {100, 50}},
+  };
+  const TRect kept = Headless()->workArea;
+  for (const Case& c : cases) {
+    Headless()->workArea = c.area;
+    Window w;
+    w.form->Position = TPosition::poScreenCenter;
+    w.form->SetBounds(0, 0, c.width, c.height);
+    w.form->Show();
+    EXPECT_EQ((TPoint{w.form->Left(), w.form->Top()}), c.at) << c.area.Left << "," << c.width;
+  }
+  Headless()->workArea = kept;
 }
 
 TEST_F(FormTest, ModalRunEndsWithTheModalResultAndHonoursCloseQuery) {
@@ -292,6 +345,28 @@ TEST_F(FormTest, DialogTextsFollowTheLanguage) {
     EXPECT_EQ(yesCaption, c.yes);
   }
   i18n::Dispatcher().SetActiveLanguage(1);
+}
+
+TEST_F(FormTest, FileAndPrinterDialogTitlesFollowTheLanguage) {
+  struct Case { int language; const char* save; const char* print; };
+  const Case cases[] = {{i18n::Portuguese, "Salvar", "Imprimir"}, {i18n::Spanish, "Guardar", "Imprimir"},
+                        {i18n::English, "Save", "Print"}};
+  for (const Case& c : cases) {
+    i18n::Dispatcher().SetActiveLanguage(c.language);
+    TSaveDialog save(nullptr);
+    User().QueueSave("");
+    save.Execute();
+    EXPECT_EQ(Headless()->dialogTitle, c.save);
+    save.Title = "Exportar";
+    User().QueueSave("");
+    save.Execute();
+    EXPECT_EQ(Headless()->dialogTitle, "Exportar");  // a title of its own is kept
+    TPrintDialog print(nullptr);
+    User().QueuePrint("", "", false);
+    print.Execute();
+    EXPECT_EQ(Headless()->dialogTitle, c.print);
+  }
+  i18n::Dispatcher().SetActiveLanguage(i18n::Portuguese);
 }
 
 TEST_F(FormTest, FileAndPrinterDialogsTakeScriptedAnswers) {

@@ -1,5 +1,6 @@
 // The GTK backend on a real X server: a private Xvfb, a window with an edit,
-// real key events typed into it by xdotool, a screenshot, and closing.
+// real key events typed into it by xdotool (text, Backspace, Tab, Ctrl+P),
+// a screenshot, and closing.
 // Skipped only when Xvfb or xdotool is not installed.
 #include <gtest/gtest.h>
 #include <cairo.h>
@@ -16,6 +17,7 @@
 #include "ui/Button.h"
 #include "ui/Edit.h"
 #include "ui/Form.h"
+#include "ui/Keys.h"
 
 using namespace korva;
 
@@ -104,6 +106,13 @@ TEST(GtkSmoke, TypeIntoAnEditThroughRealKeysThenClose) {
   std::system(("xdotool key --window " + std::to_string(xid) + " BackSpace Tab >/dev/null 2>&1 &").c_str());
   EXPECT_TRUE(PumpUntil([&] { return f->ActiveControl() == ok; }, 10000));
   EXPECT_EQ(edit->Text(), "Carga 1");
+  // Ctrl+letter reaches the window's key handler as its control character.
+  std::u32string pressed;
+  f->KeyPreview = true;
+  f->OnKeyPress = [&](TObject*, char32_t& k) { pressed += k; };
+  std::system(("xdotool key --window " + std::to_string(xid) + " ctrl+p >/dev/null 2>&1 &").c_str());
+  EXPECT_TRUE(PumpUntil([&] { return !pressed.empty(); }, 10000));
+  EXPECT_EQ(pressed, std::u32string(1, CtrlChar('P')));
 
   std::string shot = KORVA_BINARY_DIR "/gtk_smoke.png";
   std::remove(shot.c_str());

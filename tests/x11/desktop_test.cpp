@@ -24,6 +24,7 @@
 #include "C_Print_Form5.h"
 #include "Fixture.h"
 #include "U_Preview.h"
+#include "rtl/Exceptions.h"
 #include "rtl/SysUtils.h"
 #include "ui/Application.h"
 #include "ui/Backend.h"
@@ -32,6 +33,8 @@
 #include "ui/Dialogs.h"
 #include "ui/Edit.h"
 #include "ui/Form.h"
+#include "ui/Label.h"
+#include "ui/ProgressWindow.h"
 
 using namespace korva;
 
@@ -312,6 +315,77 @@ TEST_F(Desktop, ThePrintDialogKeepsEveryRangeAndTheFormat) {
   EXPECT_TRUE(d.PrintToFile);
   EXPECT_TRUE(d.PostScript);
   EXPECT_EQ(d.Ranges, (std::vector<std::pair<int, int>>{{1, 1}, {3, 3}}));
+}
+
+TEST_F(Desktop, ALongPrintShowsItsProgressAndCancelStopsItWithNoFile) {
+  // The window the user printed from, with a field to type in afterwards.
+  auto* f = new TForm(&Application());
+  f->SetCaption("Relatório");
+  f->SetBounds(40, 40, 300, 80);
+  auto* edit = new TEdit(f);
+  edit->SetParent(f);
+  edit->SetBounds(10, 10, 200, 21);
+  const unsigned long xid = ShowAndWait(f);
+  Xdo("windowfocus --sync " + std::to_string(xid));
+
+  std::vector<fixture::Order> orders;
+  for (int m = 0; m < 20000; ++m)
+    orders.push_back({double(m), "Motorista", "R-" + std::to_string(m), EncodeDate(2024, 1, 1), 10.0, 1, ""});
+  fixture::OrdersReport report(orders);
+  report.group->NewPage = true;
+  const std::string pdf = fixture::TempDir() + "/x11-cancelado.pdf";
+  std::remove(pdf.c_str());
+  report.report.DeviceType = "PDFFile";
+  report.report.TextFileName = pdf;
+
+  // Two looks at the window while it works: the step's text has moved on.
+  TProgressWindow& progress = ApplicationProgressWindow();
+  std::vector<std::string> shots, texts;
+  progress.OnRepaint = [&](TProgressWindow& w) {
+    if (shots.size() >= 2 || w.CancelRequested()) return;
+    const std::string path = KORVA_BINARY_DIR "/x11-progress-" + std::to_string(shots.size()) + ".png";
+    if (!Backend().NativeWindowId(w.Form())) return;
+    if (Output("xwininfo -id " + std::to_string(Backend().NativeWindowId(w.Form()))).find("IsViewable") ==
+        std::string::npos)
+      return;
+    std::this_thread::sleep_for(std::chrono::milliseconds(150));
+    Backend().DispatchPending();
+    if (Backend().SaveScreenshot(w.Form(), path)) {
+      shots.push_back(path);
+      texts.push_back(w.Label()->Caption());
+    }
+  };
+  // The user clicks Cancel on the window, wherever it is placed.
+  Later("search --sync --onlyvisible --name 'Aguarde' sleep 1 mousemove --window %1 179 80 click 1");
+  bool aborted = false;
+  try {
+    report.report.Print();
+  } catch (const EAbort&) {
+    aborted = true;
+  }
+  progress.OnRepaint = nullptr;
+  EXPECT_TRUE(aborted) << "the report ran to its end";
+  EXPECT_FALSE(Exists(pdf));
+  EXPECT_EQ(progress.Form(), nullptr);
+  ASSERT_EQ(shots.size(), 2u);
+  EXPECT_NE(texts[0], texts[1]);
+  EXPECT_EQ(texts[0].rfind("Gerando página ", 0), 0u) << texts[0];
+  // On the screen: the two looks differ where the step's text is, and the
+  // text is drawn in ink on the dialog's face.
+  const Png first(shots[0]), second(shots[1]);
+  ASSERT_TRUE(first.Ok() && second.Ok());
+  int ink = 0, changed = 0;
+  for (int y = 14; y < 30; ++y)
+    for (int x = 14; x < 346; ++x) {
+      ink += first.At(x, y) < 0x505050u;
+      changed += first.At(x, y) != second.At(x, y);
+    }
+  EXPECT_GT(ink, 60);
+  EXPECT_GT(changed, 0);
+  // The window the print came from takes the keyboard again.
+  Later("type --delay 40 abc");
+  EXPECT_TRUE(PumpUntil([&] { return edit->Text() == "abc"; })) << edit->Text();
+  f->Free();
 }
 
 }  // namespace

@@ -137,6 +137,9 @@ protected:
   // The statement to run: a derived dataset prepares it and binds its
   // parameters; the dataset keeps it until Close.
   virtual std::unique_ptr<dbe::Statement> PrepareStatement() = 0;
+  // The connection the prepared statement runs on (null: not known), which
+  // reports the wait for the first row to the progress window.
+  virtual dbe::Connection* StatementConnection() { return nullptr; }
   virtual void OpenCursorDone() {}
   virtual void CloseCursorDone() {}
   void CheckActive() const;

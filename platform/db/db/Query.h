@@ -42,6 +42,7 @@ public:
 
 protected:
   std::unique_ptr<dbe::Statement> PrepareStatement() override;
+  dbe::Connection* StatementConnection() override;
   void OpenCursorDone() override;
   void CloseCursorDone() override;
 

@@ -14,6 +14,7 @@
 // ("ORA-00942: table or view does not exist", ...).
 #pragma once
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -81,6 +82,11 @@ public:
   std::int64_t Execute(std::string_view oracleSql, const ParamValues& params = {});
   // First column of the first row, or Null when there is no row.
   Variant QueryValue(std::string_view oracleSql, const ParamValues& params = {});
+
+  // Asked now and then while a statement works (on the file, every few
+  // thousand steps of its program); answering false stops the statement
+  // with ORA-01013. The handler must not use the connection. Null: none.
+  void SetProgressHandler(std::function<bool()> handler);
 
   void StartTransaction();   // raises when one is already active
   void Commit();             // no-op without a transaction

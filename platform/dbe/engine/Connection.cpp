@@ -204,6 +204,28 @@ std::unique_ptr<Connection> Connection::OpenServer(const std::string& url, const
   return conn;
 }
 
+void Connection::SetProgressHandler(std::function<bool()> handler) {
+  impl_->CheckOpen();
+  impl_->progress = std::move(handler);
+  if (!impl_->db) return;  // a server statement asks while it waits for rows
+  if (!impl_->progress) {
+    sqlite3_progress_handler(impl_->db, 0, nullptr, nullptr);
+    return;
+  }
+  // Non-zero interrupts the statement (SQLITE_INTERRUPT, ORA-01013).
+  sqlite3_progress_handler(
+      impl_->db, 4000,
+      [](void* p) -> int {
+        auto* impl = static_cast<Impl*>(p);
+        try {
+          return impl->progress && !impl->progress() ? 1 : 0;
+        } catch (...) {
+          return 1;
+        }
+      },
+      impl_.get());
+}
+
 void Connection::StartTransaction() {
   impl_->CheckOpen();
   if (impl_->pg) {

@@ -5,6 +5,7 @@
 #include <sqlite3.h>
 
 #include <exception>
+#include <functional>
 #include <map>
 #include <memory>
 #include <set>
@@ -83,6 +84,7 @@ struct Connection::Impl {
   std::exception_ptr pending;        // raised by a routine inside SQLite
   std::map<std::string, sqlite3_stmt*> control;  // SAVEPOINT/RELEASE/... kept prepared
   bool explicitTransaction = false;
+  std::function<bool()> progress;    // SetProgressHandler's
 };
 
 // One SQLite statement owned by an engine object; the connection finalizes

@@ -59,6 +59,10 @@ enum class ExprKind {
 
 struct BuiltinFunction;
 
+// How a Case with an operand compares it with each WHEN value: DECODE's
+// match also takes NULL as equal to NULL.
+enum class CaseMatch { Equal, NullSafe };
+
 struct Expr {
   ExprKind kind = ExprKind::Null;
   SrcPos pos;
@@ -72,6 +76,7 @@ struct Expr {
   bool distinct = false;             // aggregate DISTINCT
   bool star = false;                 // COUNT(*)
   bool hasOperand = false, hasElse = false;
+  CaseMatch caseMatch = CaseMatch::Equal;  // Case with an operand
   bool checkSingleRow = false;       // Subquery: fail when it gives more than one row
   SqlType castType;
   int height = 1;                    // levels of the tree below and including this node
@@ -132,10 +137,13 @@ struct SelectItem {
   SrcPos pos;
 };
 
+// Where an ORDER BY item puts NULLs: as the dialect does, or as written.
+enum class NullsOrder { Default, First, Last };
+
 struct OrderItem {
   ExprPtr expr;
   bool desc = false;
-  int nulls = 0;              // 0 default, 1 NULLS FIRST, 2 NULLS LAST
+  NullsOrder nulls = NullsOrder::Default;
   int position = 0;           // 1-based select-list position when it names one
   SrcPos pos;
 };

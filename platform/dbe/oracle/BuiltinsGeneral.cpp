@@ -103,8 +103,8 @@ void SqliteNullif(Rewriter& w, ExprPtr& e) {
 
 // DECODE: x matches a search value when both are equal or both are NULL.
 // With literal search values a simple CASE says the same and evaluates x
-// once; otherwise the node keeps the text "DECODE" and the printer writes
-// one "x IS s" test per search value.
+// once; otherwise the node matches null-safely and the printer writes one
+// "x IS s" test per search value.
 void SqliteDecode(Rewriter& w, ExprPtr& e) {
   auto& a = e->args;
   const SqlType result = e->type;
@@ -116,7 +116,8 @@ void SqliteDecode(Rewriter& w, ExprPtr& e) {
   for (std::size_t i = 1; i + 1 < n; i += 2)
     if (a[i]->kind != ExprKind::Null) ops.push_back(&a[i]);
   w.UnifyForComparison(ops);
-  auto c = MakeExpr(ExprKind::Case, e->pos, literalSearches ? "CASE" : "DECODE");
+  auto c = MakeExpr(ExprKind::Case, e->pos, "CASE");
+  if (!literalSearches) c->caseMatch = CaseMatch::NullSafe;
   c->type = result;
   c->hasOperand = true;
   c->args.push_back(std::move(a[0]));

@@ -150,8 +150,8 @@ void Parser::OrderBy(std::vector<OrderItem>& out) {
     if (AcceptWord("DESC")) o.desc = true;
     else AcceptWord("ASC");
     if (AcceptWord("NULLS")) {
-      if (AcceptWord("FIRST")) o.nulls = 1;
-      else if (AcceptWord("LAST")) o.nulls = 2;
+      if (AcceptWord("FIRST")) o.nulls = NullsOrder::First;
+      else if (AcceptWord("LAST")) o.nulls = NullsOrder::Last;
       else Fail(ora::k00905, Peek().pos);
     }
     out.push_back(std::move(o));

@@ -87,11 +87,11 @@ void Printer::Query(const oracle::Query& q) {
       // SQLite puts NULLs first ascending and last descending; PostgreSQL
       // the other way round, as Oracle does.
       if (Pg()) {
-        if (o.nulls == 1 && !o.desc) out_ += " NULLS FIRST";
-        if (o.nulls == 2 && o.desc) out_ += " NULLS LAST";
+        if (o.nulls == NullsOrder::First && !o.desc) out_ += " NULLS FIRST";
+        if (o.nulls == NullsOrder::Last && o.desc) out_ += " NULLS LAST";
       } else {
-        if (o.nulls == 2 && !o.desc) out_ += " NULLS LAST";
-        if (o.nulls == 1 && o.desc) out_ += " NULLS FIRST";
+        if (o.nulls == NullsOrder::Last && !o.desc) out_ += " NULLS LAST";
+        if (o.nulls == NullsOrder::First && o.desc) out_ += " NULLS FIRST";
       }
     }
   }
@@ -313,7 +313,7 @@ void Printer::Expr(const oracle::Expr& e) {
       out_ += ")";
       return;
     case ExprKind::Case: {
-      const bool decode = e.text == "DECODE";
+      const bool decode = e.caseMatch == CaseMatch::NullSafe;
       const std::size_t first = e.hasOperand ? 1 : 0;
       const std::size_t pairsEnd = a.size() - (e.hasElse ? 1 : 0);
       out_ += "CASE";

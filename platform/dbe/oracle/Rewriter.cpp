@@ -135,11 +135,11 @@ void Rewriter::RewriteQuery(Query& q) {
   for (auto& o : q.orderBy) {
     if (o.position == 0) RewriteExpr(o.expr);
     // Oracle sorts NULL as the largest value.
-    if (o.nulls == 0) {
+    if (o.nulls == NullsOrder::Default) {
       const bool notNull = o.position > 0 ? q.columns[o.position - 1].notNull
                            : (o.expr->kind == ExprKind::Column && o.expr->source && o.expr->column >= 0 &&
                               o.expr->source->columns[o.expr->column].notNull);
-      if (!notNull) o.nulls = o.desc ? 1 : 2;
+      if (!notNull) o.nulls = o.desc ? NullsOrder::First : NullsOrder::Last;
     }
   }
 }

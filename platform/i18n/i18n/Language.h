@@ -1,10 +1,12 @@
 // The language dispatcher and translation tables. Languages are numbered
 // from 1: 1 Portuguese, 2 Spanish, 3 English. Windows with a translation
 // table follow the dispatcher; the platform's own texts (message-dialog
-// captions and buttons) and the grid and editor controls' texts come from
-// tables here.
+// captions and buttons, file and printer dialog titles, the report layer's
+// messages and the page viewer's status) and the grid and editor controls'
+// texts come from tables here.
 #pragma once
 #include <functional>
+#include <initializer_list>
 #include <map>
 #include <string>
 #include <string_view>
@@ -51,8 +53,10 @@ private:
 };
 
 // The platform's own texts, keyed by their English form ("Warning",
-// "&Yes", ...), in the active language.
+// "&Yes", "Page %1 of %2", ...), in the active language.
 std::string Text(std::string_view english);
+// The same with %1, %2, ... replaced by the arguments in order.
+std::string Text(std::string_view english, std::initializer_list<std::string> args);
 TTranslationTable& PlatformTexts();
 
 // Texts of the grid and editor controls, by identifier ("GridTotal",

@@ -60,8 +60,78 @@ TTranslationTable& PlatformTexts() {
     add("N&o to All", "N&o a todo");
     add("Yes to &All", "Sí &a todo");
     add("&Help", "&Ayudar");
-    // The printer dialog's title.
+    // The file and printer dialogs' titles.
+    t.Add("Save", {"Salvar", "Guardar", "Save"});
     t.Add("Print", {"Imprimir", "Imprimir", "Print"});
+    // The progress window of long work.
+    t.Add("Please wait", {".:: Aguarde ::.", ".:: Espere ::.", ".:: Please wait ::."});
+    t.Add("&Cancel", {"&Cancelar", "&Cancelar", "&Cancel"});
+    t.Add("Cancelling ...", {"Cancelando ...", "Cancelando ...", "Cancelling ..."});
+    t.Add("Generating page %1 of %2 ...", {"Gerando página %1 de %2 ...", "Generando página %1 de %2 ...",
+                                           "Generating page %1 of %2 ..."});
+    t.Add("Generating page %1 ...", {"Gerando página %1 ...", "Generando página %1 ...", "Generating page %1 ..."});
+    t.Add("Printing page %1 of %2 ...", {"Imprimindo página %1 de %2 ...", "Imprimiendo página %1 de %2 ...",
+                                         "Printing page %1 of %2 ..."});
+    t.Add("Printing page %1 ...", {"Imprimindo página %1 ...", "Imprimiendo página %1 ...", "Printing page %1 ..."});
+    t.Add("Exporting record %1 of %2 ...", {"Exportando registro %1 de %2 ...", "Exportando registro %1 de %2 ...",
+                                            "Exporting record %1 of %2 ..."});
+    t.Add("Exporting record %1 ...", {"Exportando registro %1 ...", "Exportando registro %1 ...",
+                                      "Exporting record %1 ..."});
+    t.Add("Querying the database ...", {"Consultando o banco de dados ...", "Consultando la base de datos ...",
+                                        "Querying the database ..."});
+    // The page viewer's status line.
+    t.Add("Generating page %1...", {"Gerando página %1...", "Generando página %1...", "Generating page %1..."});
+    t.Add("Page %1 of %2", {"Página %1 de %2", "Página %1 de %2", "Page %1 of %2"});
+    t.Add("The report could not be generated",
+          {"Falha ao gerar o relatório", "No se pudo generar el informe", "The report could not be generated"});
+    t.Add("No report in the viewer", {"Nenhum relatório no visualizador", "Ningún informe en el visor", "No report in the viewer"});
+    t.Add("The report is already being generated",
+          {"O relatório já está sendo gerado", "El informe ya se está generando", "The report is already being generated"});
+    t.Add("The report has not been generated yet",
+          {"O relatório ainda não foi gerado", "El informe aún no se ha generado", "The report has not been generated yet"});
+    // Report output: PDF, PostScript, images and printers.
+    t.Add("No PDF file given", {"Arquivo PDF não informado", "Archivo PDF no informado", "No PDF file given"});
+    t.Add("No PostScript file given",
+          {"Arquivo PostScript não informado", "Archivo PostScript no informado", "No PostScript file given"});
+    t.Add("No image file given", {"Arquivo de imagem não informado", "Archivo de imagen no informado", "No image file given"});
+    t.Add("No print file given", {"Arquivo de impressão não informado", "Archivo de impresión no informado", "No print file given"});
+    t.Add("Invalid resolution", {"Resolução inválida", "Resolución no válida", "Invalid resolution"});
+    t.Add("Could not write %1: %2", {"Não foi possível gravar %1: %2", "No se pudo grabar %1: %2", "Could not write %1: %2"});
+    t.Add("Writing %1 failed: %2", {"Falha ao gravar %1: %2", "Error al grabar %1: %2", "Writing %1 failed: %2"});
+    t.Add("Invalid page range: %1 to %2",
+          {"Intervalo de páginas inválido: %1 a %2", "Intervalo de páginas no válido: %1 a %2", "Invalid page range: %1 to %2"});
+    t.Add("%1 already finished", {"%1 já finalizado", "%1 ya finalizado", "%1 already finished"});
+    t.Add("%1 without pages", {"%1 sem páginas", "%1 sin páginas", "%1 without pages"});
+    t.Add("Invalid number of copies: %1",
+          {"Número de cópias inválido: %1", "Número de copias no válido: %1", "Invalid number of copies: %1"});
+    t.Add("Printing to a file is not allowed", {"A impressão em arquivo não está permitida",
+                                                "La impresión en archivo no está permitida", "Printing to a file is not allowed"});
+    t.Add("Could not create the temporary print file",
+          {"Não foi possível criar o arquivo temporário de impressão", "No se pudo crear el archivo temporal de impresión",
+           "Could not create the temporary print file"});
+    t.Add("No printer available", {"Nenhuma impressora disponível", "Ninguna impresora disponible", "No printer available"});
+    t.Add("Printing on %1 failed: %2", {"Falha ao imprimir em %1: %2", "Error al imprimir en %1: %2", "Printing on %1 failed: %2"});
+    t.Add("No viewer attached to the report",
+          {"Nenhum visualizador associado ao relatório", "Ningún visor asociado al informe", "No viewer attached to the report"});
+    t.Add("Unknown print device: %1",
+          {"Dispositivo de impressão desconhecido: %1", "Dispositivo de impresión desconocido: %1", "Unknown print device: %1"});
+    // Report definitions that cannot run.
+    t.Add("The report's pipeline has no data source",
+          {"O pipeline do relatório não tem fonte de dados associada", "El pipeline del informe no tiene fuente de datos asociada",
+           "The report's pipeline has no data source"});
+    t.Add("The report's data pipeline has no data set",
+          {"O pipeline de dados do relatório não tem conjunto de dados",
+           "El pipeline de datos del informe no tiene conjunto de datos", "The report's data pipeline has no data set"});
+    t.Add("The band %1 is neither a group header nor a group footer",
+          {"A banda %1 não é cabeçalho nem rodapé de grupo", "La banda %1 no es encabezado ni pie de grupo",
+           "The band %1 is neither a group header nor a group footer"});
+    // Pictures.
+    t.Add("Empty picture", {"Imagem vazia", "Imagen vacía", "Empty picture"});
+    t.Add("Invalid picture: %1", {"Imagem inválida: %1", "Imagen no válida: %1", "Invalid picture: %1"});
+    t.Add("unknown format", {"formato desconhecido", "formato desconocido", "unknown format"});
+    t.Add("Could not open the picture %1",
+          {"Não foi possível abrir a imagem %1", "No se pudo abrir la imagen %1", "Could not open the picture %1"});
+    t.Add("Could not copy the picture", {"Não foi possível copiar a imagem", "No se pudo copiar la imagen", "Could not copy the picture"});
     return t;
   }();
   return t;
@@ -69,6 +139,22 @@ TTranslationTable& PlatformTexts() {
 
 std::string Text(std::string_view english) {
   return PlatformTexts().Get(english, Dispatcher().ActiveLanguage());
+}
+
+std::string Text(std::string_view english, std::initializer_list<std::string> args) {
+  const std::string pattern = Text(english);
+  std::string out;
+  for (std::size_t i = 0; i < pattern.size(); ++i) {
+    const char next = i + 1 < pattern.size() ? pattern[i + 1] : '\0';
+    const std::size_t n = static_cast<std::size_t>(next - '1');
+    if (pattern[i] == '%' && next >= '1' && next <= '9' && n < args.size()) {
+      out += *(args.begin() + n);
+      ++i;
+    } else {
+      out += pattern[i];
+    }
+  }
+  return out;
 }
 
 namespace {

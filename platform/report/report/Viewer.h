@@ -127,6 +127,9 @@ public:
 private:
   void Reset();
   bool GenerateOne();
+  // Generates up to page `pageNo` (0: to the end), with a progress window
+  // while it lasts; the user's Cancel raises EAbort and keeps what was made.
+  void GenerateUpTo(int pageNo);
   void SetStatus(std::string s);
   void ShowPage(int pageNo, bool force = false);
   void UpdateGeometry();
@@ -149,6 +152,7 @@ private:
   std::vector<OutlineNode> outline_;
   int pageNo_ = 0;
   int generation_ = 0;
+  bool generating_ = false;
   std::string status_;
   ZoomSetting zoomSetting_ = ZoomSetting::PageWidth;
   int zoomPercent_ = 100;

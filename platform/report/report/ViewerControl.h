@@ -9,6 +9,7 @@
 #pragma once
 #include <map>
 #include <memory>
+#include <vector>
 
 #include "report/Viewer.h"
 #include "ui/Control.h"
@@ -47,6 +48,12 @@ public:
 
   TNotifyEvent OnPageChange;
   TNotifyEvent OnStatusChange;
+  // The zoom changed from the control itself (Ctrl+wheel), so whatever
+  // shows the zoom can follow.
+  TNotifyEvent OnZoomChange;
+  // The percentages Ctrl+wheel steps through, ascending: one notch goes to
+  // the next one above (below) the zoom shown.
+  std::vector<int> ZoomSteps{25, 50, 75, 100, 150, 200, 250};
 
   void Paint(TCanvas& canvas) override;
   void MouseDown(TMouseButton button, TShiftState shift, int x, int y) override;

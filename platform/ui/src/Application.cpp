@@ -8,6 +8,7 @@
 #include "ui/Backend.h"
 #include "ui/Dialogs.h"
 #include "ui/Form.h"
+#include "ui/ProgressWindow.h"
 
 namespace korva {
 
@@ -84,7 +85,11 @@ int LoopStep(void* context) {
 }
 }  // namespace
 
-TApplication::TApplication() : TComponent(nullptr) { korva_loop_join(this, &LoopStep); }
+TApplication::TApplication() : TComponent(nullptr) {
+  korva_loop_join(this, &LoopStep);
+  // Long work (printing, exports, slow queries) shows its progress here.
+  if (!GetProgressMonitor()) SetProgressMonitor(&ApplicationProgressWindow());
+}
 
 bool TApplication::HasWork() const {
   return !posted_.empty() ||
@@ -93,6 +98,7 @@ bool TApplication::HasWork() const {
 
 TApplication::~TApplication() {
   korva_loop_leave(this);
+  if (GetProgressMonitor() == &ApplicationProgressWindow()) SetProgressMonitor(nullptr);
   SetDestroying();
   DestroyComponents();
 }

@@ -192,22 +192,27 @@ void TControl::DblClick() {
   if (OnDblClick) OnDblClick(this);
 }
 
-bool TControl::SetFontProperty(TReader& r, const std::string& sub, const DfmValue& v) {
-  if (SameText(sub, "Name")) font_.Name = r.Str(v);
-  else if (SameText(sub, "Height")) font_.Height = r.Int32(v);
-  else if (SameText(sub, "Size")) font_.SetSize(r.Int32(v));
-  else if (SameText(sub, "Color")) font_.Color = r.Color(v);
+bool ReadFontProperty(TReader& r, TFont& font, const std::string& sub, const DfmValue& v) {
+  if (SameText(sub, "Name")) font.Name = r.Str(v);
+  else if (SameText(sub, "Height")) font.Height = r.Int32(v);
+  else if (SameText(sub, "Size")) font.SetSize(r.Int32(v));
+  else if (SameText(sub, "Color")) font.Color = r.Color(v);
   else if (SameText(sub, "Charset") || SameText(sub, "Pitch") || SameText(sub, "Quality")) {}
   else if (SameText(sub, "Style")) {
-    font_.Style = 0;
+    font.Style = 0;
     for (auto& s : r.Set(v)) {
-      if (SameText(s, "fsBold")) font_.Style |= fsBold;
-      else if (SameText(s, "fsItalic")) font_.Style |= fsItalic;
-      else if (SameText(s, "fsUnderline")) font_.Style |= fsUnderline;
-      else if (SameText(s, "fsStrikeOut")) font_.Style |= fsStrikeOut;
+      if (SameText(s, "fsBold")) font.Style |= fsBold;
+      else if (SameText(s, "fsItalic")) font.Style |= fsItalic;
+      else if (SameText(s, "fsUnderline")) font.Style |= fsUnderline;
+      else if (SameText(s, "fsStrikeOut")) font.Style |= fsStrikeOut;
       else r.Fail(v, "unknown font style " + s);
     }
   } else return false;
+  return true;
+}
+
+bool TControl::SetFontProperty(TReader& r, const std::string& sub, const DfmValue& v) {
+  if (!ReadFontProperty(r, font_, sub, v)) return false;
   SetFont(font_);
   return true;
 }

@@ -98,7 +98,7 @@ void TCustomDBGrid::RebuildColumns() {
       c->FieldName = view_->FieldName(i);
       c->Alignment = view_->FieldAlignment(i);
       int w = std::max(view_->DisplayWidth(i) * digit + 4, TextWidthOf(TitleFont, c->TitleText()) + 4);
-      c->Width = std::min(w, 250);
+      c->Width = std::min(w, kMaxFittedColumnWidth);
     }
     stored_ = false;
   }
@@ -163,7 +163,7 @@ int TCustomDBGrid::ColumnsWidth() const {
 TCustomDBGrid::Bars TCustomDBGrid::NeededBars() const {
   Bars bars;
   if (!view_ || !view_->Active()) return bars;
-  const int b = Office ? 1 : 2, k = TScrollBarPart::kSize;
+  const int b = BorderWidth(), k = TScrollBarPart::kSize;
   auto rowsFit = [&](int height) {
     const int rows = std::max(1, (height - 2 * b - TitleHeight() - FooterHeight()) / DefaultRowHeight());
     return top_ == 0 && view_->AtEnd() && view_->RowsKnown() <= rows;
@@ -175,7 +175,7 @@ TCustomDBGrid::Bars TCustomDBGrid::NeededBars() const {
 }
 
 TRect TCustomDBGrid::DataRect() const {
-  int b = Office ? 1 : 2;
+  const int b = BorderWidth();
   const Bars bars = NeededBars();
   const int k = TScrollBarPart::kSize;
   return Rect(b + IndicatorWidth(), b + TitleHeight(), Width() - b - (bars.vert ? k : 0),
@@ -184,7 +184,7 @@ TRect TCustomDBGrid::DataRect() const {
 
 void TCustomDBGrid::SyncBars() {
   const Bars bars = NeededBars();
-  const int b = Office ? 1 : 2, k = TScrollBarPart::kSize;
+  const int b = BorderWidth(), k = TScrollBarPart::kSize;
   const TRect data = DataRect();
   vpart_.Bounds = bars.vert ? Rect(Width() - b - k, b, Width() - b, Height() - b - (bars.horz ? k : 0)) : TRect{};
   hpart_.Bounds = bars.horz ? Rect(b, Height() - b - k, Width() - b - (bars.vert ? k : 0), Height() - b) : TRect{};
@@ -362,7 +362,7 @@ void TCustomDBGrid::MouseDown(TMouseButton b, TShiftState s, int x, int y) {
   }
   TCustomControl::MouseDown(b, s, x, y);
   if (b != TMouseButton::mbLeft || (s & ssDouble)) return;
-  int titleTop = Office ? 1 : 2;
+  const int titleTop = BorderWidth();
   if ((Options & dgTitles) && y >= titleTop && y < titleTop + TitleHeight()) {
     // A title's right edge resizes its column.
     for (int i = 0; i < ColumnCount(); ++i) {
@@ -482,7 +482,7 @@ void TCustomDBGrid::Paint(TCanvas& cv) {
   int rh = DefaultRowHeight();
   bool focused = Focused();
   bool lines = (Options & dgColLines) != 0;
-  int border = Office ? 1 : 2;
+  const int border = BorderWidth();
   cv.Save();
   cv.Clip(Rect(border, border, Width() - border, Height() - border));
   // Columns scroll across under the title row's indicator corner.
@@ -638,18 +638,8 @@ bool TCustomDBGrid::SetProperty(TReader& r, const std::string& n, const DfmValue
   }
   else if (SameText(n, "ReadOnly")) ReadOnly = r.Bool(v);
   else if (SameText(n, "FooterVisible")) FooterVisible = r.Bool(v);
-  else if (StartsWithNoCase(n, "TitleFont.")) {
-    std::string sub = n.substr(10);
-    if (SameText(sub, "Name")) TitleFont.Name = r.Str(v);
-    else if (SameText(sub, "Height")) TitleFont.Height = r.Int32(v);
-    else if (SameText(sub, "Color")) TitleFont.Color = r.Color(v);
-    else if (SameText(sub, "Style")) {
-      TitleFont.Style = 0;
-      for (auto& s : r.Set(v)) {
-        if (SameText(s, "fsBold")) TitleFont.Style |= fsBold;
-        else if (SameText(s, "fsItalic")) TitleFont.Style |= fsItalic;
-      }
-    }
+  else if (constexpr std::string_view prefix = "TitleFont."; StartsWithNoCase(n, prefix)) {
+    if (!ReadFontProperty(r, TitleFont, n.substr(prefix.size()), v)) return TCustomControl::SetProperty(r, n, v);
   }
   else if (SameText(n, "Columns")) {
     if (v.kind != DfmValue::Kind::Collection) r.Fail(v, "collection expected");

@@ -177,6 +177,8 @@ int MessageBox(const std::string& text, const std::string& caption, unsigned fla
   return r == mrNone ? IDCANCEL : r;  // the ID values equal the modal results
 }
 
+std::string TSaveDialog::DisplayTitle() const { return Title.empty() ? i18n::Text("Save") : Title; }
+
 bool TSaveDialog::Execute() {
   if (!Backend().ExecuteSaveDialog(*this)) return false;
   if (!DefaultExt.empty() && ExtractFileExt(ExtractFileName(FileName)).empty()) {
@@ -196,6 +198,8 @@ bool TSaveDialog::SetProperty(TReader& r, const std::string& n, const DfmValue& 
   else return TComponent::SetProperty(r, n, v);
   return true;
 }
+
+std::string TPrintDialog::DisplayTitle() const { return i18n::Text("Print"); }
 
 bool TPrintDialog::Execute() {
   if (!Backend().ExecutePrintDialog(*this)) return false;

@@ -2,8 +2,10 @@
 #include "ui/Edit.h"
 #include <algorithm>
 #include "rtl/StringList.h"
+#include "rtl/ScopeGuard.h"
 #include "rtl/SysUtils.h"
 #include "ui/Backend.h"
+#include "ui/Keys.h"
 #include "ui/Reader.h"
 
 namespace korva {
@@ -232,12 +234,12 @@ void TCustomEdit::KeyPress(char32_t& key) {
 
 void TCustomEdit::DefaultKeyPress(char32_t k) {
   switch (k) {
-    case 1: SelectAll(); return;                     // Ctrl+A
-    case 3: CopyToClipboard(); return;               // Ctrl+C
-    case 22: if (ReadOnly) Backend().Beep(); else PasteFromClipboard(); return;  // Ctrl+V
-    case 24: if (ReadOnly) Backend().Beep(); else CutToClipboard(); return;      // Ctrl+X
-    case 26: return;                                  // Ctrl+Z: no undo kept
-    case 8:
+    case CtrlChar('A'): SelectAll(); return;
+    case CtrlChar('C'): CopyToClipboard(); return;
+    case CtrlChar('V'): if (ReadOnly) Backend().Beep(); else PasteFromClipboard(); return;
+    case CtrlChar('X'): if (ReadOnly) Backend().Beep(); else CutToClipboard(); return;
+    case CtrlChar('Z'): return;  // no undo kept
+    case VK_BACK:
       if (ReadOnly) { Backend().Beep(); return; }
       if (SelLength() == 0) {
         if (caret_ == 0) return;
@@ -249,7 +251,7 @@ void TCustomEdit::DefaultKeyPress(char32_t k) {
   }
   if (k < 32) {
     // Enter and Esc have no meaning in a single line.
-    if (k == 13 || k == 27) Backend().Beep();
+    if (k == VK_RETURN || k == VK_ESCAPE) Backend().Beep();
     return;
   }
   InsertText(std::u32string(1, k));
@@ -262,14 +264,11 @@ void TCustomEdit::DoEnter() {
 
 void TCustomEdit::MouseDown(TMouseButton b, TShiftState s, int x, int y) {
   bool hadFocus = Focused();
-  mouseFocus_ = true;
-  try {
+  {
+    mouseFocus_ = true;
+    ScopeGuard cleared([this] { mouseFocus_ = false; });
     TWinControl::MouseDown(b, s, x, y);
-  } catch (...) {
-    mouseFocus_ = false;
-    throw;
   }
-  mouseFocus_ = false;
   if (b == TMouseButton::mbLeft && !(s & ssDouble) && Focused()) {
     SetCaret(PosAtPoint(x, y), (s & ssShift) && hadFocus);
     selecting_ = true;

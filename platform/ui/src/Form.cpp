@@ -2,6 +2,7 @@
 #include "ui/Form.h"
 #include <cairo.h>
 #include <algorithm>
+#include "rtl/ScopeGuard.h"
 #include "rtl/SysUtils.h"
 #include "ui/Application.h"
 #include "ui/Backend.h"
@@ -213,7 +214,11 @@ void TCustomForm::Show() {
   if (!shown_) {
     if (Position == TPosition::poScreenCenter || Position == TPosition::poMainFormCenter ||
         Position == TPosition::poOwnerFormCenter)
-      TControl::SetBounds(std::max(0, (1024 - Width()) / 2), std::max(0, (768 - Height()) / 2), Width(), Height());
+    {
+      const TRect screen = Backend().WorkArea();
+      TControl::SetBounds(screen.Left + std::max(0, (screen.Width() - Width()) / 2),
+                          screen.Top + std::max(0, (screen.Height() - Height()) / 2), Width(), Height());
+    }
     shown_ = true;
     released_ = false;
     SetVisible(true);
@@ -247,13 +252,13 @@ TModalResult TCustomForm::ShowModal() {
   modal_ = true;
   Application().EnterModal();
   Backend().SetModal(this, true);
-  auto leave = [this] {
-    Hide();
-    Backend().SetModal(this, false);
-    modal_ = false;
-    Application().LeaveModal();
-  };
-  try {
+  {
+    ScopeGuard leave([this] {
+      Hide();
+      Backend().SetModal(this, false);
+      modal_ = false;
+      Application().LeaveModal();
+    });
     Show();
     modalResult_ = mrNone;
     for (;;) {
@@ -281,11 +286,7 @@ TModalResult TCustomForm::ShowModal() {
         break;
       }
     }
-  } catch (...) {
-    leave();
-    throw;
   }
-  leave();
   return modalResult_;
 }
 
@@ -405,13 +406,13 @@ void TCustomForm::DispatchKeyUp(Word key, TShiftState shift) {
 
 // ---- mouse ----
 
-void TCustomForm::DispatchMouse(int kind, TMouseButton button, TShiftState shift, int x, int y) {
+void TCustomForm::DispatchMouse(TMouseAction action, TMouseButton button, TShiftState shift, int x, int y) {
   GuardedCall(this, [&] {
-    if (kind == kMouseLeave) {
+    if (action == TMouseAction::maLeave) {
       if (hover_) { TControl* h = hover_; hover_ = nullptr; h->MouseLeave(); Backend().HideHint(); }
       return;
     }
-    if (overlay_ && kind == kMouseDown && !capture_ && !overlay_->BoundsRect().Contains(x, y)) {
+    if (overlay_ && action == TMouseAction::maDown && !capture_ && !overlay_->BoundsRect().Contains(x, y)) {
       CloseOverlay();
       return;
     }
@@ -424,7 +425,7 @@ void TCustomForm::DispatchMouse(int kind, TMouseButton button, TShiftState shift
       at = ControlAt(x, y);
     }
     if (!at) at = this;
-    if (kind == kMouseMove && at != hover_ && !capture_) {
+    if (action == TMouseAction::maMove && at != hover_ && !capture_) {
       TControl* old = hover_;
       hover_ = at;
       if (old) old->MouseLeave();
@@ -433,19 +434,19 @@ void TCustomForm::DispatchMouse(int kind, TMouseButton button, TShiftState shift
       else Backend().HideHint();
       InvalidateForm();
     }
-    TControl* target = (kind == kMouseDown) ? at : (capture_ ? capture_ : at);
-    if (kind == kMouseDown) {
+    TControl* target = (action == TMouseAction::maDown) ? at : (capture_ ? capture_ : at);
+    if (action == TMouseAction::maDown) {
       if (!target->EnabledInChain()) return;
       capture_ = target;
       Backend().HideHint();
     }
-    if (kind == kMouseUp) capture_ = nullptr;
+    if (action == TMouseAction::maUp) capture_ = nullptr;
     if (!target->EnabledInChain()) return;
     TPoint o = target == this ? TPoint{0, 0} : target->FormOrigin();
     int lx = x - o.X, ly = y - o.Y;
-    switch (kind) {
-      case kMouseDown: target->MouseDown(button, shift, lx, ly); break;
-      case kMouseUp:
+    switch (action) {
+      case TMouseAction::maDown: target->MouseDown(button, shift, lx, ly); break;
+      case TMouseAction::maUp:
         target->MouseUp(button, shift, lx, ly);
         if (button == TMouseButton::mbRight) {
           for (TControl* c = target; c; c = c->Parent())
@@ -525,13 +526,8 @@ void TCustomForm::SaveToPng(const std::string& path) {
     }
   }
   cairo_destroy(cr);
-  try {
-    WriteSurfacePng(s, path);
-  } catch (...) {
-    cairo_surface_destroy(s);
-    throw;
-  }
-  cairo_surface_destroy(s);
+  ScopeGuard freeSurface([s] { cairo_surface_destroy(s); });
+  WriteSurfacePng(s, path);
 }
 
 void TCustomForm::InvalidateForm() {
@@ -543,8 +539,8 @@ void TCustomForm::InvalidateForm() {
 bool TCustomForm::SetProperty(TReader& r, const std::string& n, const DfmValue& v) {
   if (SameText(n, "ClientWidth")) SetWidth(r.Int32(v));
   else if (SameText(n, "ClientHeight")) SetHeight(r.Int32(v));
-  else if (SameText(n, "Width")) SetWidth(std::max(0, r.Int32(v) - 8));
-  else if (SameText(n, "Height")) SetHeight(std::max(0, r.Int32(v) - 34));
+  else if (SameText(n, "Width")) SetWidth(std::max(0, r.Int32(v) - Backend().FrameSize().X));
+  else if (SameText(n, "Height")) SetHeight(std::max(0, r.Int32(v) - Backend().FrameSize().Y));
   else if (SameText(n, "Left") || SameText(n, "Top")) TControl::SetProperty(r, n, v);
   else if (SameText(n, "KeyPreview")) KeyPreview = r.Bool(v);
   else if (SameText(n, "BorderStyle"))
@@ -555,10 +551,10 @@ bool TCustomForm::SetProperty(TReader& r, const std::string& n, const DfmValue& 
   else if (SameText(n, "BorderIcons")) {
     BorderIcons = 0;
     for (auto& s : r.Set(v)) {
-      if (SameText(s, "biSystemMenu")) BorderIcons |= 1;
-      else if (SameText(s, "biMinimize")) BorderIcons |= 2;
-      else if (SameText(s, "biMaximize")) BorderIcons |= 4;
-      else if (SameText(s, "biHelp")) BorderIcons |= 8;
+      if (SameText(s, "biSystemMenu")) BorderIcons |= biSystemMenu;
+      else if (SameText(s, "biMinimize")) BorderIcons |= biMinimize;
+      else if (SameText(s, "biMaximize")) BorderIcons |= biMaximize;
+      else if (SameText(s, "biHelp")) BorderIcons |= biHelp;
       else r.Fail(v, "unknown border icon " + s);
     }
   }

@@ -17,6 +17,7 @@
 #include "ui/Backend.h"
 #include "ui/Dialogs.h"
 #include "ui/Form.h"
+#include "ui/Keys.h"
 #include "ui/Menus.h"
 
 // In its own source: the X headers' macros clash with the library's names.
@@ -44,9 +45,9 @@ void ApplyBorder(GtkWidget* window, const TCustomForm* f) {
   const bool sizeable = f->BorderStyle == TBorderStyle::bsSizeable || f->BorderStyle == TBorderStyle::bsSizeToolWin;
   const bool plain = f->BorderStyle != TBorderStyle::bsDialog && f->BorderStyle != TBorderStyle::bsToolWindow &&
                      f->BorderStyle != TBorderStyle::bsSizeToolWin;
-  const bool menu = (f->BorderIcons & 1) != 0;
-  const bool minimise = menu && plain && (f->BorderIcons & 2);
-  const bool maximise = menu && plain && (f->BorderIcons & 4) && (sizeable || f->Maximized);
+  const bool menu = (f->BorderIcons & biSystemMenu) != 0;
+  const bool minimise = menu && plain && (f->BorderIcons & biMinimize);
+  const bool maximise = menu && plain && (f->BorderIcons & biMaximize) && (sizeable || f->Maximized);
   unsigned fn = GDK_FUNC_MOVE, dec = GDK_DECOR_BORDER | GDK_DECOR_TITLE;
   if (sizeable) fn |= GDK_FUNC_RESIZE, dec |= GDK_DECOR_RESIZEH;
   if (menu) fn |= GDK_FUNC_CLOSE, dec |= GDK_DECOR_MENU;
@@ -233,6 +234,16 @@ public:
     gtk_widget_queue_draw(w->popupArea);
   }
 
+  TRect WorkArea() override {
+    GdkDisplay* display = gdk_display_get_default();
+    GdkMonitor* m = gdk_display_get_primary_monitor(display);
+    if (!m) m = gdk_display_get_monitor(display, 0);
+    if (!m) return Rect(0, 0, 1024, 768);
+    GdkRectangle area;
+    gdk_monitor_get_workarea(m, &area);
+    return Rect(area.x, area.y, area.x + area.width, area.y + area.height);
+  }
+
   TRect OverlayRoom(TCustomForm* f) override {
     Window* w = Find(f);
     GdkWindow* gw = w ? gtk_widget_get_window(w->area) : nullptr;
@@ -349,7 +360,7 @@ public:
   }
 
   bool ExecuteSaveDialog(TSaveDialog& d) override {
-    GtkFileChooserNative* dlg = gtk_file_chooser_native_new(d.Title.empty() ? "Salvar" : d.Title.c_str(), ActiveWindow(),
+    GtkFileChooserNative* dlg = gtk_file_chooser_native_new(d.DisplayTitle().c_str(), ActiveWindow(),
                                                             GTK_FILE_CHOOSER_ACTION_SAVE, nullptr, nullptr);
     gtk_file_chooser_set_do_overwrite_confirmation(GTK_FILE_CHOOSER(dlg), FALSE);
     if (!d.FileName.empty()) gtk_file_chooser_set_current_name(GTK_FILE_CHOOSER(dlg), ExtractFileName(d.FileName).c_str());
@@ -380,7 +391,7 @@ public:
     g_free(backends);
     g_object_set(settings, "gtk-print-backends", d.AllowPrintToFile ? saved.c_str() : WithoutFileBackend(saved).c_str(), nullptr);
     GtkWindow* parent = ActiveWindow();
-    GtkWidget* dlg = gtk_print_unix_dialog_new(i18n::Text("Print").c_str(), parent);
+    GtkWidget* dlg = gtk_print_unix_dialog_new(d.DisplayTitle().c_str(), parent);
     g_object_set(settings, "gtk-print-backends", saved.c_str(), nullptr);
     GtkPrintCapabilities caps = static_cast<GtkPrintCapabilities>(
         GTK_PRINT_CAPABILITY_COPIES | GTK_PRINT_CAPABILITY_GENERATE_PDF | GTK_PRINT_CAPABILITY_GENERATE_PS |
@@ -518,15 +529,15 @@ private:
         return TRUE;
       }
       if (e->type == GDK_MOTION_NOTIFY) {
-        form->DispatchMouse(TCustomForm::kMouseMove, TMouseButton::mbLeft, ToShift(e->motion.state), x, y);
+        form->DispatchMouse(TMouseAction::maMove, TMouseButton::mbLeft, ToShift(e->motion.state), x, y);
         return TRUE;
       }
       if (e->type != GDK_BUTTON_PRESS && e->type != GDK_BUTTON_RELEASE) return TRUE;
       const TMouseButton b = e->button.button == 3 ? TMouseButton::mbRight : TMouseButton::mbLeft;
       if (e->type == GDK_BUTTON_PRESS)
-        form->DispatchMouse(TCustomForm::kMouseDown, b, ToShift(e->button.state) | ssLeft, x, y);
+        form->DispatchMouse(TMouseAction::maDown, b, ToShift(e->button.state) | ssLeft, x, y);
       else
-        form->DispatchMouse(TCustomForm::kMouseUp, b, ToShift(e->button.state), x, y);
+        form->DispatchMouse(TMouseAction::maUp, b, ToShift(e->button.state), x, y);
       return TRUE;
     };
     for (const char* signal : {"button-press-event", "button-release-event", "motion-notify-event", "scroll-event"})
@@ -577,13 +588,7 @@ private:
       Word vk = ToVk(e->keyval);
       TShiftState sh = ToShift(e->state);
       if (vk && form->DispatchKeyDown(vk, sh)) return TRUE;
-      char32_t ch = 0;
-      if ((sh & ssCtrl) && !(sh & ssAlt) && vk >= 'A' && vk <= 'Z') ch = static_cast<char32_t>(vk - 'A' + 1);
-      else if (vk == VK_RETURN) ch = 13;
-      else if (vk == VK_BACK) ch = 8;
-      else if (vk == VK_ESCAPE) ch = 27;
-      else if (vk == VK_TAB) ch = 9;
-      if (ch) {
+      if (char32_t ch = ControlCharForKey(vk, sh)) {
         if (win->form) win->form->DispatchChar(ch);
         return TRUE;
       }
@@ -605,19 +610,19 @@ private:
       TMouseButton b = e->button == 3 ? TMouseButton::mbRight : e->button == 2 ? TMouseButton::mbMiddle : TMouseButton::mbLeft;
       TShiftState s = ToShift(e->state) | (b == TMouseButton::mbLeft ? ssLeft : b == TMouseButton::mbRight ? ssRight : ssMiddle);
       if (e->type == GDK_2BUTTON_PRESS) s |= ssDouble;
-      form->DispatchMouse(TCustomForm::kMouseDown, b, s, static_cast<int>(e->x), static_cast<int>(e->y));
+      form->DispatchMouse(TMouseAction::maDown, b, s, static_cast<int>(e->x), static_cast<int>(e->y));
       return TRUE;
     }), self);
     g_signal_connect(w.area, "button-release-event", G_CALLBACK(+[](GtkWidget*, GdkEventButton* e, gpointer p) -> gboolean {
       TCustomForm* form = FormOf(p);
       if (!form) return TRUE;
       TMouseButton b = e->button == 3 ? TMouseButton::mbRight : e->button == 2 ? TMouseButton::mbMiddle : TMouseButton::mbLeft;
-      form->DispatchMouse(TCustomForm::kMouseUp, b, ToShift(e->state), static_cast<int>(e->x), static_cast<int>(e->y));
+      form->DispatchMouse(TMouseAction::maUp, b, ToShift(e->state), static_cast<int>(e->x), static_cast<int>(e->y));
       return TRUE;
     }), self);
     g_signal_connect(w.area, "motion-notify-event", G_CALLBACK(+[](GtkWidget*, GdkEventMotion* e, gpointer p) -> gboolean {
       if (TCustomForm* form = FormOf(p))
-        form->DispatchMouse(TCustomForm::kMouseMove, TMouseButton::mbLeft, ToShift(e->state), static_cast<int>(e->x), static_cast<int>(e->y));
+        form->DispatchMouse(TMouseAction::maMove, TMouseButton::mbLeft, ToShift(e->state), static_cast<int>(e->x), static_cast<int>(e->y));
       return TRUE;
     }), self);
     g_signal_connect(w.area, "scroll-event", G_CALLBACK(+[](GtkWidget*, GdkEventScroll* e, gpointer p) -> gboolean {
@@ -635,7 +640,7 @@ private:
       return TRUE;
     }), self);
     g_signal_connect(w.area, "leave-notify-event", G_CALLBACK(+[](GtkWidget*, GdkEventCrossing*, gpointer p) -> gboolean {
-      if (TCustomForm* form = FormOf(p)) form->DispatchMouse(TCustomForm::kMouseLeave, TMouseButton::mbLeft, 0, 0, 0);
+      if (TCustomForm* form = FormOf(p)) form->DispatchMouse(TMouseAction::maLeave, TMouseButton::mbLeft, 0, 0, 0);
       return TRUE;
     }), self);
     g_signal_connect(w.area, "focus-in-event", G_CALLBACK(+[](GtkWidget*, GdkEvent*, gpointer p) -> gboolean {

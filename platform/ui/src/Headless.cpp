@@ -66,6 +66,7 @@ bool THeadlessBackend::WaitAndDispatch() {
 }
 
 bool THeadlessBackend::ExecuteSaveDialog(TSaveDialog& d) {
+  dialogTitle = d.DisplayTitle();
   if (steps.empty() || steps.front().kind != Step::Save) {
     Application().Report("a file-save dialog was opened and the script has no answer for it; cancelled");
     return false;
@@ -78,6 +79,7 @@ bool THeadlessBackend::ExecuteSaveDialog(TSaveDialog& d) {
 }
 
 bool THeadlessBackend::ExecutePrintDialog(TPrintDialog& d) {
+  dialogTitle = d.DisplayTitle();
   if (steps.empty() || steps.front().kind != Step::Print) {
     Application().Report("a printer dialog was opened and the script has no answer for it; cancelled");
     return false;

@@ -7,6 +7,7 @@
 #include "rtl/StringList.h"
 #include "rtl/SysUtils.h"
 #include "ui/Backend.h"
+#include "ui/Keys.h"
 #include "ui/Form.h"
 #include "ui/Reader.h"
 
@@ -106,10 +107,10 @@ void TMaskEdit::KeyPress(char32_t& key) {
   if (!IsMasked()) { TCustomEdit::KeyPress(key); return; }
   TWinControl::KeyPress(key);
   if (!key) return;
-  if (key == 3) { CopyToClipboard(); return; }
+  if (key == CtrlChar('C')) { CopyToClipboard(); return; }
   if (ReadOnly) { Backend().Beep(); return; }
   std::u32string t = buf_;
-  if (key == 8) {
+  if (key == VK_BACK) {
     int from = SelLength() > 0 ? SelStart() + SelLength() - 1 : SelStart() - 1;
     int to = SelLength() > 0 ? SelStart() : from;
     int at = -1;

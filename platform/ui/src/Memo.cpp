@@ -152,12 +152,12 @@ void TCustomMemo::KeyDown(Word& key, TShiftState shift) {
 }
 
 void TCustomMemo::KeyPress(char32_t& key) {
-  if (key == 13 || key == 10) {
+  if (key == VK_RETURN || key == U'\n') {
     TWinControl::KeyPress(key);
     if (key && WantReturns) InsertText(U"\n");
     return;
   }
-  if (key == 9) {
+  if (key == VK_TAB) {
     TWinControl::KeyPress(key);
     if (key && WantTabs) InsertText(U"\t");
     return;

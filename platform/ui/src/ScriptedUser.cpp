@@ -58,12 +58,12 @@ void TScriptedUser::ClickAt(TControl* c, int x, int y, bool dbl, bool right) {
   TPoint o = c == f ? TPoint{0, 0} : c->FormOrigin();
   TMouseButton b = right ? TMouseButton::mbRight : TMouseButton::mbLeft;
   TShiftState s = right ? ssRight : ssLeft;
-  f->DispatchMouse(TCustomForm::kMouseMove, b, 0, o.X + x, o.Y + y);
-  f->DispatchMouse(TCustomForm::kMouseDown, b, s, o.X + x, o.Y + y);
-  f->DispatchMouse(TCustomForm::kMouseUp, b, s, o.X + x, o.Y + y);
+  f->DispatchMouse(TMouseAction::maMove, b, 0, o.X + x, o.Y + y);
+  f->DispatchMouse(TMouseAction::maDown, b, s, o.X + x, o.Y + y);
+  f->DispatchMouse(TMouseAction::maUp, b, s, o.X + x, o.Y + y);
   if (dbl) {
-    f->DispatchMouse(TCustomForm::kMouseDown, b, s | ssDouble, o.X + x, o.Y + y);
-    f->DispatchMouse(TCustomForm::kMouseUp, b, s, o.X + x, o.Y + y);
+    f->DispatchMouse(TMouseAction::maDown, b, s | ssDouble, o.X + x, o.Y + y);
+    f->DispatchMouse(TMouseAction::maUp, b, s, o.X + x, o.Y + y);
   }
 }
 
@@ -94,24 +94,6 @@ void TScriptedUser::TypeText(const std::string& text) {
     bool consumed = key ? f->DispatchKeyDown(key, shift) : false;
     if (!consumed) f->DispatchChar(ch);
     if (key) f->DispatchKeyUp(key, shift);
-  }
-}
-
-char32_t CharForKey(Word key, TShiftState shift) {
-  if (shift & ssAlt) return 0;
-  if (shift & ssCtrl) {
-    if (key >= 'A' && key <= 'Z') return static_cast<char32_t>(key - 'A' + 1);
-    return 0;
-  }
-  if (key >= 'A' && key <= 'Z') return (shift & ssShift) ? key : static_cast<char32_t>(key - 'A' + 'a');
-  if (key >= '0' && key <= '9' && !(shift & ssShift)) return key;
-  switch (key) {
-    case VK_BACK: return 8;
-    case VK_TAB: return 9;
-    case VK_RETURN: return 13;
-    case VK_ESCAPE: return 27;
-    case VK_SPACE: return ' ';
-    default: return 0;
   }
 }
 
@@ -186,7 +168,7 @@ void TScriptedUser::Hover(const std::string& name) {
   TControl* c = FindControl(*this, name);
   RequireUsable(c);
   TPoint o = c->FormOrigin();
-  c->Form()->DispatchMouse(TCustomForm::kMouseMove, TMouseButton::mbLeft, 0, o.X + c->Width() / 2, o.Y + c->Height() / 2);
+  c->Form()->DispatchMouse(TMouseAction::maMove, TMouseButton::mbLeft, 0, o.X + c->Width() / 2, o.Y + c->Height() / 2);
 }
 
 void TScriptedUser::Pick(const std::string& name, const std::string& item) {
@@ -321,39 +303,63 @@ std::string Unquote(const std::string& s) {
 }
 }  // namespace
 
+namespace {
+// The steps a script runs when the program waits for input ("save" and
+// "print" answer dialogs instead and are read in QueueScript). A step gets
+// the rest of its line and a check that raises when the line is incomplete.
+using NeedFn = const std::function<void(bool)>&;
+struct ScriptVerb {
+  const char* name;
+  void (*run)(TScriptedUser& u, const std::string& rest, NeedFn need);
+};
+const ScriptVerb kScriptVerbs[] = {
+    {"type", [](TScriptedUser& u, const std::string& rest, NeedFn need) {
+       auto [name, text] = SplitWord(rest);
+       need(!name.empty());
+       u.Type(name, Unquote(text));
+     }},
+    {"press", [](TScriptedUser& u, const std::string& rest, NeedFn need) {
+       auto [a, b] = SplitWord(rest);
+       need(!a.empty());
+       if (b.empty()) u.PressKeys("", a);
+       else u.PressKeys(a, b);
+     }},
+    {"click", [](TScriptedUser& u, const std::string& rest, NeedFn need) { need(!rest.empty()); u.Click(rest); }},
+    {"dblclick", [](TScriptedUser& u, const std::string& rest, NeedFn need) { need(!rest.empty()); u.DblClick(rest); }},
+    {"rightclick", [](TScriptedUser& u, const std::string& rest, NeedFn need) { need(!rest.empty()); u.RightClick(rest); }},
+    {"hover", [](TScriptedUser& u, const std::string& rest, NeedFn need) { need(!rest.empty()); u.Hover(rest); }},
+    {"pick", [](TScriptedUser& u, const std::string& rest, NeedFn need) {
+       auto [name, item] = SplitWord(rest);
+       need(!name.empty());
+       u.Pick(name, Unquote(item));
+     }},
+    {"row", [](TScriptedUser& u, const std::string& rest, NeedFn need) {
+       auto [name, n] = SplitWord(rest);
+       need(!name.empty() && !n.empty());
+       u.Row(name, StrToInt(n));
+     }},
+    {"title", [](TScriptedUser& u, const std::string& rest, NeedFn need) {
+       auto [name, col] = SplitWord(rest);
+       need(!name.empty() && !col.empty());
+       u.Title(name, Unquote(col));
+     }},
+    {"menu", [](TScriptedUser& u, const std::string& rest, NeedFn need) { need(!rest.empty()); u.Menu(rest); }},
+    {"answer", [](TScriptedUser& u, const std::string& rest, NeedFn need) { need(!rest.empty()); u.Answer(Unquote(rest)); }},
+    {"snapshot", [](TScriptedUser& u, const std::string& rest, NeedFn need) { need(!rest.empty()); u.Snapshot(Unquote(rest)); }},
+    {"wait", [](TScriptedUser&, const std::string&, NeedFn) { Application().ProcessMessages(); }},
+};
+const ScriptVerb* FindVerb(const std::string& verb) {
+  for (const ScriptVerb& v : kScriptVerbs)
+    if (SameText(v.name, verb)) return &v;
+  return nullptr;
+}
+}  // namespace
+
 void TScriptedUser::RunStep(const std::string& line, const std::string& where) {
   auto [verb, rest] = SplitWord(line);
-  auto need = [&](bool ok) { if (!ok) throw EConvertError(where + ": incomplete step: " + line); };
-  if (SameText(verb, "type")) {
-    auto [name, text] = SplitWord(rest);
-    need(!name.empty());
-    Type(name, Unquote(text));
-  } else if (SameText(verb, "press")) {
-    auto [a, b] = SplitWord(rest);
-    need(!a.empty());
-    if (b.empty()) PressKeys("", a);
-    else PressKeys(a, b);
-  } else if (SameText(verb, "click")) { need(!rest.empty()); Click(rest); }
-  else if (SameText(verb, "dblclick")) { need(!rest.empty()); DblClick(rest); }
-  else if (SameText(verb, "rightclick")) { need(!rest.empty()); RightClick(rest); }
-  else if (SameText(verb, "hover")) { need(!rest.empty()); Hover(rest); }
-  else if (SameText(verb, "pick")) {
-    auto [name, item] = SplitWord(rest);
-    need(!name.empty());
-    Pick(name, Unquote(item));
-  } else if (SameText(verb, "row")) {
-    auto [name, n] = SplitWord(rest);
-    need(!name.empty() && !n.empty());
-    Row(name, StrToInt(n));
-  } else if (SameText(verb, "title")) {
-    auto [name, col] = SplitWord(rest);
-    need(!name.empty() && !col.empty());
-    Title(name, Unquote(col));
-  } else if (SameText(verb, "menu")) { need(!rest.empty()); Menu(rest); }
-  else if (SameText(verb, "answer")) { need(!rest.empty()); Answer(Unquote(rest)); }
-  else if (SameText(verb, "snapshot")) { need(!rest.empty()); Snapshot(Unquote(rest)); }
-  else if (SameText(verb, "wait")) { Application().ProcessMessages(); }
-  else throw EConvertError(where + ": unknown step " + verb);
+  const ScriptVerb* v = FindVerb(verb);
+  if (!v) throw EConvertError(where + ": unknown step " + verb);
+  v->run(*this, rest, [&](bool ok) { if (!ok) throw EConvertError(where + ": incomplete step: " + line); });
 }
 
 void TScriptedUser::QueueScript(const std::string& text, const std::string& fileName) {
@@ -401,11 +407,7 @@ void TScriptedUser::QueueScript(const std::string& text, const std::string& file
       else QueuePrint(printer, file, true, copies);
       continue;
     }
-    static const char* verbs[] = {"type", "press", "click", "dblclick", "rightclick", "hover", "pick",
-                                  "row", "title", "menu", "answer", "snapshot", "wait"};
-    bool known = false;
-    for (auto* v : verbs) known = known || SameText(v, verb);
-    if (!known) throw EConvertError(where + ": unknown step " + verb);
+    if (!FindVerb(verb)) throw EConvertError(where + ": unknown step " + verb);
     Queue([this, t, where] { RunStep(t, where); }, where);
   }
 }

@@ -49,6 +49,12 @@ public:
   // Where a drop-down may go, in the form's coordinates: the form itself,
   // or the screen around it when drop-downs are windows of their own.
   virtual TRect OverlayRoom(TCustomForm* form);
+  // The part of the screen windows may take (without panels and docks), in
+  // screen coordinates: a window centred on the screen is centred in it.
+  virtual TRect WorkArea() = 0;
+  // What a window's borders and title bar add to its client area, as the
+  // outer Width and Height of a window definition count them.
+  virtual TPoint FrameSize() { return {8, 34}; }
 
   // The window system's id of a form's window (0 when none), for tools that
   // send it real input; and a picture of the window as the screen shows it.
@@ -66,5 +72,9 @@ void SetBackend(std::unique_ptr<TBackend> backend);
 std::unique_ptr<TBackend> CreateHeadlessBackend();
 // nullptr when no display can be opened.
 std::unique_ptr<TBackend> CreateGtkBackend();
+// Keeps the toolkit's libraries in the process for good: a module that
+// carries the framework calls it when it is loaded, so that unloading and
+// loading it again finds the toolkit as it left it.
+void KeepToolkitLoaded();
 
 }  // namespace korva

@@ -24,6 +24,11 @@ using TMouseMoveEvent = std::function<void(TObject* Sender, TShiftState Shift, i
 
 enum : unsigned { akLeft = 1, akTop = 2, akRight = 4, akBottom = 8 };
 
+// Reads one property of a font from a window definition ("Name", "Height",
+// "Size", "Color", "Style"; the ignored "Charset", "Pitch", "Quality");
+// false when `sub` names none.
+bool ReadFontProperty(TReader& r, TFont& font, const std::string& sub, const DfmValue& v);
+
 class TControl : public TComponent {
   KORVA_CLASS(TControl)
 public:

@@ -147,6 +147,12 @@ protected:
   Bars NeededBars() const;
   void SyncBars();
   bool Office = false;       // flat titles, no outer bevel
+  // The frame around the grid: one flat line, or the two of a sunken bevel.
+  int BorderWidth() const { return Office ? 1 : 2; }
+  // A column fitted to its field is at most this wide, so one long text
+  // field does not push the other columns out of sight (the user can still
+  // widen it).
+  static constexpr int kMaxFittedColumnWidth = 250;
 
   std::vector<std::unique_ptr<TColumn>> columns_;
   bool stored_ = false;

@@ -49,6 +49,8 @@ public:
   std::string Filter;
   std::string Title;
   std::string InitialDir;
+  // The title the dialog shows: Title, or "Save" in the session's language.
+  std::string DisplayTitle() const;
   // Asks for a file; true with FileName set (the default extension added
   // to a name typed without one), false when cancelled.
   bool Execute();
@@ -66,6 +68,8 @@ public:
   // Every range the user gave ("1,3" is {1,1} and {3,3}); empty: all pages.
   std::vector<std::pair<int, int>> Ranges;
   bool AllowPrintToFile = true; // printing to a file is offered
+  // The title the dialog shows: "Print" in the session's language.
+  std::string DisplayTitle() const;
   bool PrintToFile = false;
   std::string FileName;         // when printing to a file
   bool PostScript = false;      // that file is PostScript (else PDF)

@@ -62,7 +62,7 @@ public:
   TBorderStyle BorderStyle = TBorderStyle::bsSizeable;
   TPosition Position = TPosition::poDesigned;
   bool Maximized = false;
-  unsigned BorderIcons = 7;  // system menu, minimise, maximise
+  TBorderIcons BorderIcons = biSystemMenu | biMinimize | biMaximize;
 
   TModalResult ModalResult() const { return modalResult_; }
   void SetModalResult(TModalResult r) { modalResult_ = r; }
@@ -89,8 +89,7 @@ public:
   bool DispatchKeyDown(Word key, TShiftState shift);
   void DispatchChar(char32_t ch);
   void DispatchKeyUp(Word key, TShiftState shift);
-  void DispatchMouse(int kind, TMouseButton button, TShiftState shift, int x, int y);
-  enum { kMouseDown = 0, kMouseUp = 1, kMouseMove = 2, kMouseLeave = 3 };
+  void DispatchMouse(TMouseAction action, TMouseButton button, TShiftState shift, int x, int y);
   // The wheel turned over a point: the control there, or its parents, scroll.
   void DispatchMouseWheel(int steps, TShiftState shift, int x, int y);
   TControl* HoverControl() const { return hover_; }

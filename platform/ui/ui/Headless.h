@@ -42,6 +42,7 @@ public:
   void ShowHint(TControl*, const std::string& text) override { hint = text; }
   void HideHint() override { hint.clear(); }
   void PopupMenu(TPopupMenu* menu, TCustomForm*, int, int) override { openMenu = menu; }
+  TRect WorkArea() override { return workArea; }
   bool ExecuteSaveDialog(TSaveDialog& d) override;
   bool ExecutePrintDialog(TPrintDialog& d) override;
 
@@ -56,6 +57,8 @@ public:
   std::string clipboard;
   std::string hint;
   TPopupMenu* openMenu = nullptr;
+  std::string dialogTitle;  // the title of the last file or printer dialog opened
+  TRect workArea = Rect(0, 0, 1024, 768);  // the screen headless windows are placed on
   std::string transcript;  // file the transcript goes to; empty: none
 
   void Transcribe(const std::string& line);

@@ -25,6 +25,7 @@
 #include <functional>
 #include <string>
 #include <vector>
+#include "ui/Keys.h"
 #include "ui/Types.h"
 
 namespace korva {
@@ -76,7 +77,5 @@ TScriptedUser& User();
 
 // Parses key names ("Enter", "Shift+Tab", "Ctrl+P", "F3", "A"); 0 when unknown.
 bool ParseKeys(const std::string& text, Word& key, TShiftState& shift);
-// The character a key produces with a shift state (0 for none).
-char32_t CharForKey(Word key, TShiftState shift);
 
 }  // namespace korva

@@ -52,7 +52,13 @@ constexpr TShortCut ShortCut(Word key, TShiftState shift) {
                                 ((shift & ssCtrl) ? scCtrl : 0) | ((shift & ssAlt) ? scAlt : 0));
 }
 
+// The icons a window's title bar offers.
+using TBorderIcons = unsigned;
+enum : unsigned { biSystemMenu = 1, biMinimize = 2, biMaximize = 4, biHelp = 8 };
+
 enum class TMouseButton { mbLeft, mbRight, mbMiddle };
+// What the pointer did, as a window hands it to its controls.
+enum class TMouseAction { maDown, maUp, maMove, maLeave };
 enum class TAlign { alNone, alTop, alBottom, alLeft, alRight, alClient };
 enum class TAlignment { taLeftJustify, taRightJustify, taCenter };
 enum class TCloseAction { caNone, caHide, caFree, caMinimize };
