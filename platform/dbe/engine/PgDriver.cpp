@@ -166,6 +166,10 @@ void PgOpen(Connection::Impl& impl, const std::string& url, const ConnectOptions
   PgExecSimple(impl, "SET client_encoding = 'UTF8'");
   PgExecSimple(impl, "SET search_path = korva_sys");
   Install(impl);
+  // USER is the login: each ERP user is a database login of its own.
+  PGresult* who = PgExec(impl, "SELECT upper(session_user)");
+  impl.session.user = PQgetvalue(who, 0, 0);
+  PQclear(who);
 }
 
 void PgSync(Connection::Impl& conn) {
@@ -173,6 +177,16 @@ void PgSync(Connection::Impl& conn) {
   if (q == conn.pg->sentSettings) return;
   PQclear(PgExec(conn, q));
   conn.pg->sentSettings = std::move(q);
+}
+
+void PgPullSettings(Connection::Impl& conn) {
+  PGresult* r = PgExec(conn, "SELECT current_setting('korva.nls_date_format', true)");
+  const std::string format = PQgetisnull(r, 0, 0) ? std::string() : PQgetvalue(r, 0, 0);
+  PQclear(r);
+  if (format.empty() || format == conn.session.nlsDateFormat) return;
+  conn.session.nlsDateFormat = format;
+  // The server already has it.
+  conn.pg->sentSettings = SettingsQuery(conn.session);
 }
 
 PGresult* PgExec(Connection::Impl& conn, const std::string& sql, const std::vector<std::string>& values,

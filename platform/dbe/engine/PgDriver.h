@@ -42,7 +42,6 @@ struct PgStream {
   void Abandon();                    // stops the query, drops its rows
 };
 
-bool IsServerUrl(std::string_view path);
 // The URL without its password, fit for messages.
 std::string RedactUrl(const std::string& url);
 
@@ -55,6 +54,8 @@ PGresult* PgExec(Connection::Impl& conn, const std::string& sql, const std::vect
 void PgExecSimple(Connection::Impl& conn, const std::string& sql);
 // Sends the session's settings (user, NLS, fixed date) when they changed.
 void PgSync(Connection::Impl& conn);
+// Reads back the settings a server routine may change (the NLS date format).
+void PgPullSettings(Connection::Impl& conn);
 // A translated statement's parameters as text, in the order of $1, $2, ...
 void PgParams(const oracle::Translation& t, const ParamValues& values, std::vector<std::string>& text,
               std::vector<bool>& isNull);

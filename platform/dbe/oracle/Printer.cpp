@@ -21,6 +21,12 @@ std::string Printer::StringLiteral(const std::string& v) {
   return s + "'";
 }
 
+std::string Printer::PgRoutineName(const std::string& qualified) {
+  const auto dot = qualified.find('.');
+  if (dot == std::string::npos) return Ident(qualified);
+  return Ident(qualified.substr(0, dot)) + "." + Ident(qualified.substr(dot + 1));
+}
+
 std::string Printer::TableName(const std::string& schema, const std::string& table, Target target) {
   if (target == Target::Postgres) return Ident(schema) + "." + Ident(table);
   return Ident(SqliteTableName(schema, table));

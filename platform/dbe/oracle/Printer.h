@@ -28,6 +28,9 @@ public:
   static std::string StringLiteral(const std::string& s);
   // The table (or view, or index) `table` of `schema` as the target names it.
   static std::string TableName(const std::string& schema, const std::string& table, Target target);
+  // A server routine ("SCHEMA.PACKAGE.NAME" or "SCHEMA.NAME") as the
+  // PostgreSQL function that is its body: "SCHEMA"."PACKAGE.NAME".
+  static std::string PgRoutineName(const std::string& qualified);
   // Column type of a table created on the target.
   static std::string ColumnType(const std::string& oracleType, const std::string& typeText, Target target);
 
