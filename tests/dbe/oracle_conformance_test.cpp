@@ -326,6 +326,19 @@ TEST_P(Conformance, Subqueries) {
   });
 }
 
+TEST_P(Conformance, OuterJoins) {
+  Check({
+      {"(+) on a table two items back",
+       "select p.id, s.descr from korva.cli c, korva.ped p, korva.setor s"
+       " where p.cli = c.id and s.id(+) = c.setor order by p.id",
+       {{"100", "Norte"}, {"101", "Norte"}, {"102", "<null>"}}},
+      {"(+) reading two earlier tables",
+       "select c.id, s.descr from korva.setor x, korva.cli c, korva.setor s"
+       " where x.id = 10 and s.id(+) = c.setor and s.descr(+) <> x.descr order by c.id",
+       {{"1", "<null>"}, {"2", "<null>"}, {"3", "<null>"}, {"4", "<null>"}}},
+  });
+}
+
 TEST_P(Conformance, Ordering) {
   Check({
       {"ascending puts NULLs last", "select cidade from korva.cli order by cidade, id",

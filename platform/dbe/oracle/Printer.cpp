@@ -145,6 +145,7 @@ void Printer::From(const QueryBlock& b) {
     if (!(f->kind == TableRef::Kind::Dual && !f->usedDummy && !f->outerOn)) items.push_back(f.get());
   if (items.empty()) return;
   out_ += " FROM ";
+  if (Pg()) return PgFrom(items);
   bool first = true;
   for (const TableRef* r : items) {
     if (r->outerOn && !first) {
@@ -157,6 +158,81 @@ void Printer::From(const QueryBlock& b) {
       FromItem(*r);
     }
     first = false;
+  }
+}
+
+namespace {
+
+// The FROM items of this block an expression reads (subqueries aside).
+void ItemsRead(const oracle::Expr& e, std::vector<const TableRef*>& out) {
+  if (e.kind == ExprKind::Column && e.depth == 0 && e.source) out.push_back(e.source);
+  for (const auto& a : e.args)
+    if (a) ItemsRead(*a, out);
+}
+
+}  // namespace
+
+// PostgreSQL binds a JOIN tighter than a comma: "a, b LEFT JOIN c ON c.x =
+// a.y" cannot see a. Each outer-joined item goes right after the items its
+// condition reads (grouped with them), and the groups stay comma-separated,
+// so the planner still orders the inner tables freely.
+void Printer::PgFrom(const std::vector<const TableRef*>& items) {
+  std::vector<std::vector<const TableRef*>> groups;
+  std::vector<int> groupOf(items.size(), -1);
+  auto indexOf = [&](const TableRef* t) {
+    for (std::size_t i = 0; i < items.size(); ++i)
+      if (items[i] == t) return static_cast<int>(i);
+    return -1;
+  };
+  for (std::size_t i = 0; i < items.size(); ++i) {
+    const TableRef* r = items[i];
+    if (!r->outerOn || i == 0) {
+      groupOf[i] = static_cast<int>(groups.size());
+      groups.push_back({r});
+      continue;
+    }
+    std::vector<const TableRef*> read;
+    ItemsRead(*r->outerOn, read);
+    int target = -1;
+    for (const TableRef* t : read) {
+      const int k = indexOf(t);
+      if (k < 0 || k == static_cast<int>(i) || groupOf[k] < 0) continue;
+      const int g = groupOf[k];
+      if (target < 0) {
+        target = g;
+      } else if (g != target) {
+        // The condition reads two groups: they become one (the later joins the earlier).
+        const int keep = std::min(target, g), gone = std::max(target, g);
+        for (const TableRef* m : groups[gone]) groups[keep].push_back(m);
+        groups[gone].clear();
+        for (auto& x : groupOf)
+          if (x == gone) x = keep;
+        target = keep;
+      }
+    }
+    if (target < 0) target = groupOf[0];
+    groups[target].push_back(r);
+    groupOf[i] = target;
+  }
+  bool firstGroup = true;
+  for (const auto& g : groups) {
+    if (g.empty()) continue;
+    if (!firstGroup) out_ += ", ";
+    firstGroup = false;
+    for (std::size_t j = 0; j < g.size(); ++j) {
+      const TableRef* r = g[j];
+      if (j == 0) {
+        FromItem(*r);
+      } else if (r->outerOn) {
+        out_ += " LEFT JOIN ";
+        FromItem(*r);
+        out_ += " ON ";
+        Expr(*r->outerOn);
+      } else {
+        out_ += " CROSS JOIN ";
+        FromItem(*r);
+      }
+    }
   }
 }
 

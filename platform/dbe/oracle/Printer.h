@@ -38,6 +38,7 @@ private:
   void Block(const QueryBlock& b, const oracle::Query& q);
   void CompoundMember(const oracle::Query& q);
   void From(const QueryBlock& b);
+  void PgFrom(const std::vector<const TableRef*>& items);
   void FromItem(const TableRef& r);
   void Leaf(const TableRef& r);
   void List(const std::vector<ExprPtr>& v, std::size_t from = 0);
