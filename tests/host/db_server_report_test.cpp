@@ -1,0 +1,69 @@
+// The VEN122 report printed by `korva-host report` from a PostgreSQL server
+// and from a database file built with the same seed: the same pages with the
+// same text. Needs the server KORVA_PG_URL names.
+#include <gtest/gtest.h>
+
+#include <regex>
+
+#include "DbTestSupport.h"
+#include "ServerTestSupport.h"
+#include "demo/DemoDatabase.h"
+#include "rtl/DateTime.h"
+
+namespace korva::host {
+namespace {
+
+using testing::RunProgram;
+using testing::ScratchDir;
+using testing::ScratchServerDb;
+using testing::Tool;
+
+int Pages(const std::string& pdf) {
+  std::smatch m;
+  const std::string info = RunProgram({"/usr/bin/pdfinfo", pdf}).out;
+  return std::regex_search(info, m, std::regex("Pages:\\s+(\\d+)")) ? std::stoi(m[1]) : -1;
+}
+
+TEST(ServerReport, PrintsTheSamePagesAsTheFile) {
+  if (testing::AdminUrl().empty()) GTEST_SKIP() << testing::kNoServer;
+  ScratchDir dir;
+  ScratchServerDb server("korva_report_test");
+  DemoDatabaseOptions o;
+  o.data.seed = 7;
+  o.data.invoices = 600;
+  const DemoFacts facts = BuildDemoDatabase(dir.File("demo.db"), o);
+  BuildDemoDatabase(server.Url(), o);
+  const std::string from = FormatDateTime("dd/mm/yyyy", facts.periodStart),
+                    to = FormatDateTime("dd/mm/yyyy", facts.periodEnd);
+  const struct {
+    const char* name;
+    std::vector<std::string> filters;
+  } cases[] = {
+      {"all companies, the whole period", {"--company", "0", "--from", from, "--to", to}},
+      {"one company, no address, manifests run on", {"--company", "2", "--from", from, "--to", to, "--no-address",
+                                                     "--no-page-per-manifest"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto print = [&](const std::string& db, const std::string& pdf) {
+      std::vector<std::string> args{Tool("korva-host"), "report", "--db", db};
+      args.insert(args.end(), c.filters.begin(), c.filters.end());
+      args.insert(args.end(), {"--pdf", pdf});
+      const auto r = RunProgram(args);
+      EXPECT_EQ(r.status, 0) << r.err;
+      // The footer's time of printing is the only text the clock decides.
+      return std::regex_replace(RunProgram({"/usr/bin/pdftotext", "-layout", pdf, "-"}).out,
+                                std::regex("\\b\\d\\d:\\d\\d:\\d\\d\\b"), "hh:mm:ss");
+    };
+    const std::string filePdf = dir.File("file.pdf"), serverPdf = dir.File("server.pdf");
+    const std::string fromFile = print(dir.File("demo.db"), filePdf);
+    // The demo user's own login, as a workstation would connect.
+    const std::string fromServer = print(server.UrlAs(o.data.user), serverPdf);
+    EXPECT_NE(fromFile.find("TOTAL"), std::string::npos) << "a report with rows";
+    EXPECT_EQ(Pages(serverPdf), Pages(filePdf));
+    EXPECT_EQ(fromServer, fromFile);
+  }
+}
+
+}  // namespace
+}  // namespace korva::host
