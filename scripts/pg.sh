@@ -7,8 +7,9 @@
 # The server listens on a Unix socket in DIR only, unless a TCP PORT is given
 # (then on localhost). The socket's folder is open to its owner only, and the
 # server trusts who reaches it, except for the KORVA_USER role, whose
-# password it checks (SCRAM) as it does for every TCP login. fsync is off: a
-# throwaway cluster. PostgreSQL refuses to run as root: under root the
+# password it checks (SCRAM) as it does for every TCP login. fsync is off and
+# the WAL minimal (a table filled in the transaction that emptied it writes
+# none): a throwaway cluster. PostgreSQL refuses to run as root: under root the
 # cluster belongs to the `postgres` system user.
 set -euo pipefail
 
@@ -73,7 +74,7 @@ case "$cmd" in
     [ -n "$port" ] && listen="localhost"
     if ! as_owner "$bindir/pg_ctl" -D "$dir/data" status >/dev/null 2>&1; then
       as_owner "$bindir/pg_ctl" -D "$dir/data" -l "$dir/server.log" -w -t 60 \
-        -o "-k '$dir' -c listen_addresses='$listen' -p ${port:-5432} -c fsync=off -c max_connections=100" \
+        -o "-k '$dir' -c listen_addresses='$listen' -p ${port:-5432} -c fsync=off -c wal_level=minimal -c max_wal_senders=0 -c max_connections=100" \
         start >/dev/null || { tail -20 "$dir/server.log" >&2; exit 1; }
     fi
     if ! as_owner "$bindir/psql" -h "$dir" -p "${port:-5432}" -d postgres -XAtq \

@@ -378,6 +378,26 @@ TEST(DemoDbBuild, NoPasswordNoRoleAndFailuresLeaveNoFile) {
   EXPECT_EQ(left, std::vector<std::string>{"plain.db"});
 }
 
+// On a server: the ERP's schemas are replaced only when asked, and a build
+// that fails drops what it made (rows loaded by other connections included).
+TEST(DemoDbBuild, AServerIsFilledWholeOrLeftEmpty) {
+  if (AdminUrl().empty()) GTEST_SKIP() << kNoServer;
+  ScratchServerDb server("korva_build_test");
+  DemoDatabaseOptions o;
+  o.data.invoices = 20;
+  BuildDemoDatabase(server.Url(), o);
+  EXPECT_THROW(BuildDemoDatabase(server.Url(), o), EInOutError);
+  EXPECT_EQ(dbe::Connection::Open(server.Url())->QueryValue("SELECT COUNT(*) FROM korva_mat.nota_saida").ToInt64(), 20);
+  o.replace = true;
+  o.data.invoices = 30;
+  BuildDemoDatabase(server.Url(), o);
+  EXPECT_EQ(dbe::Connection::Open(server.Url())->QueryValue("SELECT COUNT(*) FROM korva_mat.nota_saida").ToInt64(), 30);
+  o.data.invoices = 0;
+  EXPECT_THROW(BuildDemoDatabase(server.Url(), o), EConvertError);
+  EXPECT_TRUE(dbe::Connection::Open(server.Url())->Schemas().empty());
+  EXPECT_EQ(testing::ServerValue(server.Url(), "SELECT count(*) FROM pg_namespace WHERE nspname LIKE 'KORVA%'"), "0");
+}
+
 TEST(DemoDbBuild, TheFileFollowsTheUmaskKeepsItsModeAndIsBuiltThroughALink) {
   ScratchDir dir;
   DemoDatabaseOptions o;
