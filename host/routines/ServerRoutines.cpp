@@ -159,7 +159,8 @@ ALTER TABLE "KORVA_FIS"."INCONSISTENCIA_CONTABILIZACAO" ENABLE ROW LEVEL SECURIT
 DROP POLICY IF EXISTS own_rows ON "KORVA_FIS"."INCONSISTENCIA_CONTABILIZACAO";
 CREATE POLICY own_rows ON "KORVA_FIS"."INCONSISTENCIA_CONTABILIZACAO" USING ("USUARIO" = upper(session_user));
 
--- The logins' group: reads the ERP's tables, writes its session and work rows.
+-- The logins' group: works on the ERP's tables (the ERP's users keep its
+-- data); what is one user's or one session's is kept apart by row security.
 DO $$
 DECLARE s text; grantee text;
 BEGIN
@@ -169,11 +170,8 @@ BEGIN
   FOR grantee IN SELECT rolname FROM pg_roles WHERE rolname IN ('korva_erp', 'korva_user') LOOP
     FOR s IN SELECT DISTINCT schema_name FROM korva_sys."korva$tables" LOOP
       EXECUTE format('GRANT USAGE ON SCHEMA %I TO %I', s, grantee);
-      EXECUTE format('GRANT SELECT ON ALL TABLES IN SCHEMA %I TO %I', s, grantee);
+      EXECUTE format('GRANT SELECT, INSERT, UPDATE, DELETE ON ALL TABLES IN SCHEMA %I TO %I', s, grantee);
     END LOOP;
-    EXECUTE format('GRANT INSERT, DELETE ON "KORVA"."KORVA_SESSION" TO %I', grantee);
-    EXECUTE format('GRANT INSERT, DELETE ON "KORVA_FIS"."INCONSISTENCIA_CONTABILIZACAO" TO %I', grantee);
-    EXECUTE format('GRANT DELETE ON "KORVA_FIS"."INCONSISTENCIA_PENDENTE" TO %I', grantee);
   END LOOP;
   -- The role's rights come with SET ROLE only (the group does not inherit them).
   IF EXISTS (SELECT 1 FROM pg_roles WHERE rolname = 'korva_user') THEN

@@ -7,7 +7,9 @@
 
 #include "../FileWriteChecks.h"
 #include "DbTestSupport.h"
-#include "ServerTestSupport.h"
+#include <libpq-fe.h>
+
+#include "../ServerTestSupport.h"
 #include "dbe/Engine.h"
 #include "dbe/Routines.h"
 #include "demo/Bitmap.h"
@@ -27,6 +29,21 @@ using testing::kNoServer;
 using testing::ScratchDir;
 using testing::ScratchServerDb;
 using testing::ServerUrl;
+
+// The first value of a query in the server's own SQL (its catalogs), read
+// past the engine; "" for none or NULL.
+std::string ServerValue(const std::string& url, const std::string& serverSql) {
+  PGconn* c = PQconnectdb(url.c_str());
+  std::string v;
+  if (PQstatus(c) == CONNECTION_OK) {
+    PGresult* r = PQexec(c, serverSql.c_str());
+    if (PQresultStatus(r) == PGRES_TUPLES_OK && PQntuples(r) > 0 && !PQgetisnull(r, 0, 0)) v = PQgetvalue(r, 0, 0);
+    PQclear(r);
+  }
+  PQfinish(c);
+  return v;
+}
+
 
 // The same cases on a database file and on a PostgreSQL server (where each
 // ERP user is a login of its own).
@@ -306,7 +323,7 @@ TEST_P(DemoDb, RoleNeedsTheInstallationPassword) {
   EXPECT_NO_THROW(c->Execute("SET ROLE KORVA_USER IDENTIFIED BY \"" + password_ + "\""));
   if (Server()) {
     // The server keeps a SCRAM verifier, never the password.
-    const std::string kept = testing::ServerValue(Demo(), "SELECT rolpassword FROM pg_authid WHERE rolname = 'korva_user'");
+    const std::string kept = ServerValue(Demo(), "SELECT rolpassword FROM pg_authid WHERE rolname = 'korva_user'");
     EXPECT_EQ(kept.rfind("SCRAM-SHA-256$", 0), 0u);
     EXPECT_EQ(kept.find(password_), std::string::npos);
     return;
@@ -395,7 +412,7 @@ TEST(DemoDbBuild, AServerIsFilledWholeOrLeftEmpty) {
   o.data.invoices = 0;
   EXPECT_THROW(BuildDemoDatabase(server.Url(), o), EConvertError);
   EXPECT_TRUE(dbe::Connection::Open(server.Url())->Schemas().empty());
-  EXPECT_EQ(testing::ServerValue(server.Url(), "SELECT count(*) FROM pg_namespace WHERE nspname LIKE 'KORVA%'"), "0");
+  EXPECT_EQ(ServerValue(server.Url(), "SELECT count(*) FROM pg_namespace WHERE nspname LIKE 'KORVA%'"), "0");
 }
 
 TEST(DemoDbBuild, TheFileFollowsTheUmaskKeepsItsModeAndIsBuiltThroughALink) {

@@ -6,7 +6,7 @@
 #include <regex>
 
 #include "DbTestSupport.h"
-#include "ServerTestSupport.h"
+#include "../ServerTestSupport.h"
 #include "demo/DemoDatabase.h"
 #include "rtl/DateTime.h"
 

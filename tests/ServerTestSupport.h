@@ -1,8 +1,8 @@
-// The host's tests on a PostgreSQL server: the server KORVA_PG_URL names
-// (scripts/pg.sh start DIR prints one), scratch databases on it, and URLs
-// that log in as one ERP user.
+// Tests on a PostgreSQL server: the server KORVA_PG_URL names (scripts/pg.sh
+// start DIR prints one), scratch databases on it, URLs that log in as one
+// ERP user, and the backend a test program was started for
+// (KORVA_TEST_BACKEND=server: the demo database on the server).
 #pragma once
-#include <libpq-fe.h>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -15,6 +15,11 @@ namespace korva::host::testing {
 enum class Backend { File, Server };
 
 inline const char* BackendName(Backend b) { return b == Backend::File ? "file" : "server"; }
+
+inline Backend TestBackend() {
+  const char* b = std::getenv("KORVA_TEST_BACKEND");
+  return b && std::string(b) == "server" ? Backend::Server : Backend::File;
+}
 
 inline std::string AdminUrl() {
   const char* url = std::getenv("KORVA_PG_URL");
@@ -77,19 +82,5 @@ public:
 private:
   std::string name_;
 };
-
-// The first value of a query in the server's own SQL (its catalogs), read
-// past the engine; "" for none or NULL.
-inline std::string ServerValue(const std::string& url, const std::string& serverSql) {
-  PGconn* c = PQconnectdb(url.c_str());
-  std::string v;
-  if (PQstatus(c) == CONNECTION_OK) {
-    PGresult* r = PQexec(c, serverSql.c_str());
-    if (PQresultStatus(r) == PGRES_TUPLES_OK && PQntuples(r) > 0 && !PQgetisnull(r, 0, 0)) v = PQgetvalue(r, 0, 0);
-    PQclear(r);
-  }
-  PQfinish(c);
-  return v;
-}
 
 }  // namespace korva::host::testing
