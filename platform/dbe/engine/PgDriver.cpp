@@ -164,6 +164,10 @@ void PgOpen(Connection::Impl& impl, const std::string& url, const ConnectOptions
   PQsetNoticeProcessor(pg->conn, [](void*, const char*) {}, nullptr);
   impl.pg = std::move(pg);
   PgExecSimple(impl, "SET client_encoding = 'UTF8'");
+  // The server's JIT compiles a statement for seconds when its estimated
+  // cost is high: the report statement's correlated subqueries cross that
+  // line and took 3 s to compile for 0.5 s of work.
+  PgExecSimple(impl, "SET jit = off");
   PgExecSimple(impl, "SET search_path = korva_sys");
   Install(impl);
   // USER is the login: each ERP user is a database login of its own.

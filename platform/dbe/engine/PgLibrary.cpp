@@ -7,7 +7,7 @@
 
 namespace korva::dbe {
 
-int PgLibraryVersion() { return 3; }
+int PgLibraryVersion() { return 5; }
 
 const char* PgLibrarySql() {
   return R"sql(
@@ -184,11 +184,13 @@ CREATE OR REPLACE FUNCTION ora_concat(VARIADIC a text[]) RETURNS text LANGUAGE s
   AS $$ SELECT nullif(array_to_string(a, ''), '') $$;
 
 -- Exact while the quotient has at most 15 significant digits, then rounded
--- there, as the embedded file's numbers are: both show the same text.
+-- there, as the embedded file's numbers are: both show the same text. The
+-- server writes a float8 as a numeric with 15 significant digits, which is
+-- that rounding at a fraction of the cost of numeric log().
 CREATE OR REPLACE FUNCTION ora_div(a numeric, b numeric) RETURNS numeric LANGUAGE sql IMMUTABLE
-  AS $$ SELECT CASE WHEN b = 0 THEN ora_fail('ORA-01476: divisor is equal to zero', NULL::numeric)
+  AS $$ SELECT CASE WHEN b = 0 THEN korva_sys.ora_fail('ORA-01476: divisor is equal to zero', NULL::numeric)
                     WHEN a = 0 THEN 0::numeric
-                    ELSE trim_scale(round(a / b, greatest(0, 14 - floor(log(abs(a / b))))::int)) END $$;
+                    ELSE ((a / b)::float8)::numeric END $$;
 
 -- SYSDATE: the statement's start to the second (one value per statement),
 -- or the session's fixed date.
@@ -197,8 +199,9 @@ CREATE OR REPLACE FUNCTION ora_sysdate() RETURNS float8 LANGUAGE sql STABLE
                         ora_days(date_trunc('second', statement_timestamp()::timestamp))) $$;
 -- USER is the login. Only an administrator's session may name another
 -- user (tools and tests acting for one); anyone else is who logged in.
+-- Views call it from any session, whatever its search_path: qualified.
 CREATE OR REPLACE FUNCTION ora_user() RETURNS text LANGUAGE sql STABLE
-  AS $$ SELECT CASE WHEN current_setting('is_superuser') = 'on' THEN ora_setting('user', upper(session_user))
+  AS $$ SELECT CASE WHEN current_setting('is_superuser') = 'on' THEN korva_sys.ora_setting('user', upper(session_user))
                     ELSE upper(session_user) END $$;
 CREATE OR REPLACE FUNCTION ora_uid() RETURNS numeric LANGUAGE sql IMMUTABLE AS $$ SELECT 0::numeric $$;
 

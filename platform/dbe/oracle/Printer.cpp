@@ -58,7 +58,9 @@ const char* PgType(const SqlType& t) {
 
 std::string Printer::QueryText(const oracle::Query& q) {
   out_.clear();
+  hoist_ = true;
   Query(q);
+  hoist_ = false;
   return std::move(out_);
 }
 
@@ -162,6 +164,38 @@ void Printer::From(const QueryBlock& b) {
 }
 
 namespace {
+
+// A call of the SQL function library whose value is the same for every row:
+// it reads no column, no row-dependent pseudo-column, no subquery, and calls
+// nothing volatile or aggregate.
+bool ReadsNoRow(const oracle::Expr& e) {
+  switch (e.kind) {
+    case ExprKind::Null:
+    case ExprKind::Number:
+    case ExprKind::String:
+    case ExprKind::Bind:
+      return true;
+    case ExprKind::SqlCall:
+      if (e.text.rfind("ora_", 0) != 0 || e.text == "ora_sys_guid" || e.star) return false;
+      break;
+    case ExprKind::Unary:
+    case ExprKind::Binary:
+    case ExprKind::Concat:
+    case ExprKind::Compare:
+    case ExprKind::And:
+    case ExprKind::Or:
+    case ExprKind::Not:
+    case ExprKind::IsNull:
+    case ExprKind::Case:
+    case ExprKind::Cast:
+      break;
+    default:
+      return false;
+  }
+  for (const auto& a : e.args)
+    if (a && !ReadsNoRow(*a)) return false;
+  return true;
+}
 
 // The FROM items of this block an expression reads (subqueries aside).
 void ItemsRead(const oracle::Expr& e, std::vector<const TableRef*>& out) {
@@ -429,6 +463,14 @@ void Printer::Expr(const oracle::Expr& e) {
       return;
     }
     case ExprKind::SqlCall:
+      if (Pg() && hoist_ && !hoisting_ && ReadsNoRow(e)) {
+        hoisting_ = true;
+        out_ += "(SELECT ";
+        Call(e);
+        out_ += ")";
+        hoisting_ = false;
+        return;
+      }
       Call(e);
       return;
     default:
@@ -441,10 +483,12 @@ void Printer::Expr(const oracle::Expr& e) {
 // them, anything else is cast.
 void Printer::Call(const oracle::Expr& e) {
   const auto& a = e.args;
-  out_ += e.text + "(";
+  // || on PostgreSQL: concat() takes NULL as empty; an empty result is NULL.
+  const bool concat = Pg() && e.text == "ora_concat";
+  out_ += concat ? "nullif(concat(" : e.text + "(";
   if (e.star) {
     out_ += "*";
-  } else if (Pg() && e.text == "ora_concat") {
+  } else if (concat) {
     for (std::size_t i = 0; i < a.size(); ++i) {
       if (i) out_ += ", ";
       const TypeKind k = a[i]->type.kind;
@@ -461,7 +505,7 @@ void Printer::Call(const oracle::Expr& e) {
     if (e.distinct) out_ += "DISTINCT ";
     List(a);
   }
-  out_ += ")";
+  out_ += concat ? "), '')" : ")";
 }
 
 }  // namespace korva::dbe::oracle

@@ -44,6 +44,12 @@ private:
   void List(const std::vector<ExprPtr>& v, std::size_t from = 0);
   void Call(const oracle::Expr& e);
   bool Pg() const { return target_ == Target::Postgres; }
+  // Statements (not column defaults, which may hold no subquery) lift a
+  // library call that reads no column into a one-row subquery on
+  // PostgreSQL: the server then runs it once per statement (an InitPlan)
+  // instead of once per row, as it does for any function it cannot fold.
+  bool hoist_ = false;
+  bool hoisting_ = false;
 
   Target target_;
   std::string out_;
