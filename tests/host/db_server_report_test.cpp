@@ -3,10 +3,12 @@
 // same text. Needs the server KORVA_PG_URL names.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <regex>
 
 #include "DbTestSupport.h"
 #include "../ServerTestSupport.h"
+#include "dbe/Engine.h"
 #include "demo/DemoDatabase.h"
 #include "rtl/DateTime.h"
 
@@ -63,6 +65,36 @@ TEST(ServerReport, PrintsTheSamePagesAsTheFile) {
     EXPECT_EQ(Pages(serverPdf), Pages(filePdf));
     EXPECT_EQ(fromServer, fromFile);
   }
+}
+
+// A report the server cannot finish (the invoices locked by another session
+// past the lock timeout) is told with the server's ORA- error, and no file,
+// whole or half, is left.
+TEST(ServerReport, AReportTheServerStopsWritesNoFile) {
+  if (testing::AdminUrl().empty()) GTEST_SKIP() << testing::kNoServer;
+  ScratchDir dir;
+  ScratchServerDb server("korva_report_fault");
+  DemoDatabaseOptions o;
+  o.data.invoices = 200;
+  const DemoFacts facts = BuildDemoDatabase(server.Url(), o);
+  auto locker = dbe::Connection::Open(server.Url());
+  locker->StartTransaction();
+  locker->ExecuteServerSql("LOCK TABLE \"KORVA_MAT\".\"NOTA_SAIDA\" IN ACCESS EXCLUSIVE MODE");
+  const std::string url = server.UrlAs(o.data.user) + "?options=-c%20lock_timeout%3D300";
+  for (const char* format : {"--pdf", "--xlsx"}) {
+    SCOPED_TRACE(format);
+    const std::string out = dir.File(std::string("relatorio.") + (format[2] == 'p' ? "pdf" : "xlsx"));
+    const auto r = RunProgram({Tool("korva-host"), "report", "--db", url, "--company", "0", "--from",
+                               FormatDateTime("dd/mm/yyyy", facts.periodStart), "--to",
+                               FormatDateTime("dd/mm/yyyy", facts.periodEnd), format, out});
+    EXPECT_NE(r.status, 0);
+    EXPECT_NE(r.err.find("ORA-00054"), std::string::npos) << r.err;
+    EXPECT_FALSE(std::filesystem::exists(out));
+  }
+  std::vector<std::string> left;
+  for (const auto& e : std::filesystem::directory_iterator(dir.Path())) left.push_back(e.path().filename().string());
+  EXPECT_TRUE(left.empty()) << left.front();
+  locker->Rollback();
 }
 
 }  // namespace

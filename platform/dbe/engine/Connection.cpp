@@ -51,7 +51,8 @@ void Connection::Impl::Close() {
 }
 
 void Connection::Impl::CheckOpen() const {
-  if ((!db && !pg) || !owner) throw EDatabaseError("ORA-03114: not connected to ORACLE");
+  // A server connection that was lost stays lost: the host reconnects.
+  if ((!db && !pg) || !owner || (pg && pg->lost)) throw EDatabaseError("ORA-03114: not connected to ORACLE");
 }
 
 // ---------------------------------------------------------------- slots

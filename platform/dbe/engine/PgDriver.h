@@ -25,6 +25,11 @@ struct PgSession {
   PGconn* conn = nullptr;
   PgStream* active = nullptr;        // the query now streaming, if any
   std::string sentSettings;          // the session settings the server has
+  // What the server said when it ended the session between statements (it
+  // arrives as a notice: no statement was running), e.g. an administrator's
+  // pg_terminate_backend; and whether the connection is gone.
+  std::string endState, endMessage;
+  bool lost = false;
 };
 
 // The rows of one query as they arrive.
