@@ -245,10 +245,20 @@ void CheckServerRolePassword(Connection::Impl& impl, const std::string& name, st
   const char* keys[] = {"host", "port", "dbname", "user", "password", "connect_timeout", nullptr};
   const char* values[] = {host.c_str(), port.c_str(), db.c_str(), role.c_str(), clear.c_str(), "10", nullptr};
   PGconn* probe = PQconnectdbParams(keys, values, 0);
+  if (probe) PQsetNoticeProcessor(probe, [](void*, const char*) {}, nullptr);
   const bool in = probe && PQstatus(probe) == CONNECTION_OK;
   const bool asked = probe && PQconnectionUsedPassword(probe);
+  std::string why = probe ? PQerrorMessage(probe) : "";
   if (probe) PQfinish(probe);
-  if (!in) throw EDatabaseError("ORA-01979: missing or invalid password for role '" + name + "'");
+  if (!in) {
+    // A wrong password, or a server that could not be asked at all.
+    if (why.find("password") != std::string::npos || why.find("authentication") != std::string::npos)
+      throw EDatabaseError("ORA-01979: missing or invalid password for role '" + name + "'");
+    while (!why.empty() && (why.back() == '\n' || why.back() == ' ')) why.pop_back();
+    for (char& c : why)
+      if (c == '\n') c = ' ';
+    throw EDatabaseError("ORA-12541: TNS:no listener - the role's password could not be checked: " + why);
+  }
   if (!asked)
     throw EDatabaseError("ORA-28040: No matching authentication protocol: the server does not check the password of "
                          "role '" + name + "' (its pg_hba.conf must ask for scram-sha-256)");
