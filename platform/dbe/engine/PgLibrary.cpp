@@ -7,7 +7,7 @@
 
 namespace korva::dbe {
 
-int PgLibraryVersion() { return 5; }
+int PgLibraryVersion() { return 6; }
 
 const char* PgLibrarySql() {
   return R"sql(
@@ -118,7 +118,8 @@ BEGIN
     IF hit[2] IS NULL AND upper(hit[3]) IN ('MONTH', 'DAY') THEN
       name := rpad(name, CASE upper(hit[3]) WHEN 'MONTH' THEN 9 ELSE 13 END);
     END IF;
-    name := CASE WHEN hit[3] ~ '^[A-Z][A-Z]' THEN name WHEN hit[3] ~ '^[A-Z]' THEN initcap(name) ELSE lower(name) END;
+    name := CASE WHEN hit[3] ~ '^[A-Z][A-Z]' THEN name WHEN hit[3] ~ '^[A-Z]' THEN left(name, 1) || lower(substr(name, 2))
+                 ELSE lower(name) END;
     r := r || hit[1] || '"' || name || '"';
     rest := hit[4];
   END LOOP;
