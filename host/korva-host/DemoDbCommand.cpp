@@ -35,7 +35,8 @@ constexpr const char* kUsage =
     "  --role-password-file F   password of the KORVA_USER role: the first line of F;\n"
     "                           without it, the environment variable KORVA_ROLE_PASSWORD;\n"
     "                           without either, the role is not created\n"
-    "  --force                  replace FILE when it exists (on a server: its ERP schemas)\n";
+    "  --force                  replace FILE when it exists (on a server: its ERP schemas)\n"
+    "  --db FILE|URL            the database to build, as the last argument names it\n";
 
 template <typename T>
 T Number(const char* option, const char* text) {
