@@ -3,11 +3,14 @@
 // server KORVA_PG_URL names (scripts/pg.sh start DIR prints one).
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <cstdlib>
 #include <future>
 #include <thread>
 
 #include "dbe/Engine.h"
+#include "dbe/Routines.h"
 #include "engine_fixture.h"
 
 using namespace korva;
@@ -84,6 +87,25 @@ TEST_F(ServerTest, ServerFaultsAreOracleErrors) {
   const std::string down = ErrorOf([] { Connection::Open("postgresql://ana:s3gredo@%2Fnonexistent%2Fsocket/korva"); });
   EXPECT_EQ(down.substr(0, 10), "ORA-12541:");
   EXPECT_EQ(down.find("s3gredo"), std::string::npos) << down;
+}
+
+// A login whose password the server checks: the password travels apart from
+// the URL and appears in no message.
+TEST_F(ServerTest, ALoginsPasswordIsCheckedByTheServer) {
+  const std::string password = "pw-" + std::to_string(::getpid());
+  auto admin = Connection::Open(url);
+  if (RoleExists(*admin, "KORVA_USER")) SetRolePassword(*admin, "KORVA_USER", password);
+  else CreateRole(*admin, "KORVA_USER", password);
+  // The role's login, as this server's pg_hba.conf asks it for a password (scripts/pg.sh).
+  const auto scheme = url.find("://") + 3;
+  const auto at = url.find('@', scheme);
+  const std::string asRole = url.substr(0, scheme) + "korva_user" + url.substr(at);
+  ConnectOptions right, wrong;
+  right.password = password;
+  wrong.password = "errada-" + password;
+  EXPECT_EQ(Connection::Open(asRole, right)->QueryValue("select user from dual").ToString(), "KORVA_USER");
+  const std::string e = ErrorOf([&] { Connection::Open(asRole, wrong); });
+  EXPECT_EQ(e, "ORA-01017: invalid username/password; logon denied");
 }
 
 // The URL of this test's server with extra connection settings.

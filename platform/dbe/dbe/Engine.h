@@ -38,6 +38,10 @@ struct ConnectOptions {
   std::string session = "Default";  // the client session the handle belongs to
   std::string user = "KORVA";       // the session's USER (upper case)
   bool create = true;               // create the database file when missing
+  // A server login's password, for the server to check (SCRAM where it asks
+  // for it); never part of a URL or a message. Without one libpq's own means
+  // (~/.pgpass, PGPASSFILE) give it. Unused for a file.
+  std::string password = {};
 };
 
 // Parameter values by name; lookups ignore case.

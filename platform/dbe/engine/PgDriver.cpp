@@ -157,9 +157,11 @@ void Install(Connection::Impl& conn) {
   throw EDatabaseError(OracleTextForPg(r, conn.pg ? conn.pg->conn : nullptr, kind, conn.pg.get()));
 }
 
-void PgOpen(Connection::Impl& impl, const std::string& url, const ConnectOptions&) {
+void PgOpen(Connection::Impl& impl, const std::string& url, const ConnectOptions& options) {
   auto pg = std::make_unique<PgSession>();
-  pg->conn = PQconnectdb(url.c_str());
+  const char* keys[] = {"dbname", options.password.empty() ? nullptr : "password", nullptr};
+  const char* values[] = {url.c_str(), options.password.c_str(), nullptr};
+  pg->conn = PQconnectdbParams(keys, values, 1);
   if (!pg->conn) throw EDatabaseError("ORA-04030: out of process memory");
   if (PQstatus(pg->conn) != CONNECTION_OK) {
     // libpq names the server and the reason, never the password.
