@@ -129,6 +129,8 @@ TEST_F(ServerTest, FaultsReachTheErrorHandlingAsOracleErrors) {
     EXPECT_EQ(e.rfind("ORA-00028: your session has been killed", 0), 0u) << e;
     EXPECT_NE(e.find("terminating connection due to administrator command"), std::string::npos) << e;
     EXPECT_EQ(ErrorOf([&] { victim->QueryValue("select 1 from dual"); }).substr(0, 10), "ORA-03114:");
+    // Undoing what the server already undid does not hide the first error.
+    EXPECT_NO_THROW(victim->Rollback());
   }
   // The connection lost in the middle of a long report: the cursor ends
   // with an error, not as if the rows were all there.

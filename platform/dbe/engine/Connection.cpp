@@ -229,6 +229,12 @@ void Connection::Commit() {
 }
 
 void Connection::Rollback() {
+  // A server connection that was lost took its transaction with it: there
+  // is nothing to undo, and the error that lost it is the one to tell.
+  if (impl_->pg && impl_->pg->lost && impl_->owner) {
+    impl_->explicitTransaction = false;
+    return;
+  }
   impl_->CheckOpen();
   impl_->explicitTransaction = false;
   if (impl_->pg) {
