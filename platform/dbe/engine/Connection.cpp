@@ -51,7 +51,8 @@ void Connection::Impl::Close() {
 }
 
 void Connection::Impl::CheckOpen() const {
-  if ((!db && !pg) || !owner) throw EDatabaseError("ORA-03114: not connected to ORACLE");
+  // A server connection that was lost stays lost: the host reconnects.
+  if ((!db && !pg) || !owner || (pg && pg->lost)) throw EDatabaseError("ORA-03114: not connected to ORACLE");
 }
 
 // ---------------------------------------------------------------- slots
@@ -250,6 +251,12 @@ void Connection::Commit() {
 }
 
 void Connection::Rollback() {
+  // A server connection that was lost took its transaction with it: there
+  // is nothing to undo, and the error that lost it is the one to tell.
+  if (impl_->pg && impl_->pg->lost && impl_->owner) {
+    impl_->explicitTransaction = false;
+    return;
+  }
   impl_->CheckOpen();
   impl_->explicitTransaction = false;
   if (impl_->pg) {

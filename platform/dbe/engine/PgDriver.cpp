@@ -3,6 +3,8 @@
 // running statements, streaming rows, and the server's errors as ORA- texts.
 #include "PgDriver.h"
 
+#include <poll.h>
+
 #include <charconv>
 #include <cstdlib>
 #include <cstring>
@@ -58,12 +60,18 @@ std::string OneLine(std::string s) {
   return s;
 }
 
-std::string OracleTextForPg(const PGresult* r, PGconn* conn, StatementKind kind) {
+std::string OracleTextForPg(const PGresult* r, PGconn* conn, StatementKind kind, PgSession* session = nullptr) {
   std::string msg = Field(r, PG_DIAG_MESSAGE_PRIMARY);
+  std::string state = Field(r, PG_DIAG_SQLSTATE);
+  // A session the server ended between statements: its reason came as a notice.
+  if (state.empty() && session && !session->endState.empty() && conn && PQstatus(conn) == CONNECTION_BAD) {
+    state = session->endState;
+    msg = session->endMessage;
+  }
   if (msg.empty()) msg = OneLine(r ? PQresultErrorMessage(r) : "");
   if (msg.empty() && conn) msg = OneLine(PQerrorMessage(conn));
+  if (session && conn && PQstatus(conn) == CONNECTION_BAD) session->lost = true;
   if (msg.rfind("ORA-", 0) == 0) return msg;
-  const std::string state = Field(r, PG_DIAG_SQLSTATE);
   if (state == "23505") return "ORA-00001: unique constraint (" + Quoted(Field(r, PG_DIAG_SCHEMA_NAME), Field(r, PG_DIAG_CONSTRAINT_NAME), "") + ") violated";
   if (state == "23502")
     return "ORA-01400: cannot insert NULL into (" +
@@ -79,6 +87,7 @@ std::string OracleTextForPg(const PGresult* r, PGconn* conn, StatementKind kind)
   if (state == "42P06" || state == "42P07" || state == "42710") return "ORA-00955: name is already used by an existing object";
   if (state == "40P01") return "ORA-00060: deadlock detected while waiting for resource: " + msg;
   if (state == "57014") return "ORA-01013: user requested cancel of current operation: " + msg;
+  if (state == "57P01") return "ORA-00028: your session has been killed: " + msg;
   if (state == "55P03") return "ORA-00054: resource busy and acquire with NOWAIT specified or timeout expired";
   if (state == "22P02") return "ORA-01722: invalid number";
   if (state == "22003") return "ORA-01426: numeric overflow";
@@ -145,12 +154,14 @@ void Install(Connection::Impl& conn) {
 }  // namespace
 
 [[noreturn]] void RaisePg(Connection::Impl& conn, const PGresult* r, StatementKind kind) {
-  throw EDatabaseError(OracleTextForPg(r, conn.pg ? conn.pg->conn : nullptr, kind));
+  throw EDatabaseError(OracleTextForPg(r, conn.pg ? conn.pg->conn : nullptr, kind, conn.pg.get()));
 }
 
-void PgOpen(Connection::Impl& impl, const std::string& url, const ConnectOptions&) {
+void PgOpen(Connection::Impl& impl, const std::string& url, const ConnectOptions& options) {
   auto pg = std::make_unique<PgSession>();
-  pg->conn = PQconnectdb(url.c_str());
+  const char* keys[] = {"dbname", options.password.empty() ? nullptr : "password", nullptr};
+  const char* values[] = {url.c_str(), options.password.c_str(), nullptr};
+  pg->conn = PQconnectdbParams(keys, values, 1);
   if (!pg->conn) throw EDatabaseError("ORA-04030: out of process memory");
   if (PQstatus(pg->conn) != CONNECTION_OK) {
     // libpq names the server and the reason, never the password.
@@ -160,12 +171,30 @@ void PgOpen(Connection::Impl& impl, const std::string& url, const ConnectOptions
     throw EDatabaseError(auth ? "ORA-01017: invalid username/password; logon denied"
                               : "ORA-12541: TNS:no listener - " + RedactUrl(url) + ": " + why);
   }
-  // The server's notices (IF NOT EXISTS skipping, ...) are not for users.
-  PQsetNoticeProcessor(pg->conn, [](void*, const char*) {}, nullptr);
+  // The server's notices (IF NOT EXISTS skipping, ...) are not for users;
+  // a FATAL one is the reason the session ends.
+  PQsetNoticeReceiver(
+      pg->conn,
+      [](void* arg, const PGresult* r) {
+        auto* s = static_cast<PgSession*>(arg);
+        const char* severity = PQresultErrorField(r, PG_DIAG_SEVERITY_NONLOCALIZED);
+        if (!severity || (std::strcmp(severity, "FATAL") != 0 && std::strcmp(severity, "PANIC") != 0)) return;
+        s->endState = Field(r, PG_DIAG_SQLSTATE);
+        s->endMessage = Field(r, PG_DIAG_MESSAGE_PRIMARY);
+      },
+      pg.get());
   impl.pg = std::move(pg);
   PgExecSimple(impl, "SET client_encoding = 'UTF8'");
+  // The server's JIT compiles a statement for seconds when its estimated
+  // cost is high: the report statement's correlated subqueries cross that
+  // line and took 3 s to compile for 0.5 s of work.
+  PgExecSimple(impl, "SET jit = off");
   PgExecSimple(impl, "SET search_path = korva_sys");
   Install(impl);
+  // USER is the login: each ERP user is a database login of its own.
+  PGresult* who = PgExec(impl, "SELECT upper(session_user)");
+  impl.session.user = PQgetvalue(who, 0, 0);
+  PQclear(who);
 }
 
 void PgSync(Connection::Impl& conn) {
@@ -175,11 +204,38 @@ void PgSync(Connection::Impl& conn) {
   conn.pg->sentSettings = std::move(q);
 }
 
+void PgPullSettings(Connection::Impl& conn) {
+  PGresult* r = PgExec(conn, "SELECT current_setting('korva.nls_date_format', true)");
+  const std::string format = PQgetisnull(r, 0, 0) ? std::string() : PQgetvalue(r, 0, 0);
+  PQclear(r);
+  if (format.empty() || format == conn.session.nlsDateFormat) return;
+  conn.session.nlsDateFormat = format;
+  // The server already has it.
+  conn.pg->sentSettings = SettingsQuery(conn.session);
+}
+
+namespace {
+
+// What the server sent while no statement ran (an administrator ending the
+// session, the server shutting down) is read before the next statement, so
+// that statement fails with the server's reason instead of a broken pipe.
+void ReadWhatCameWhileIdle(Connection::Impl& conn, StatementKind kind) {
+  PgSession& s = *conn.pg;
+  pollfd p{PQsocket(s.conn), POLLIN, 0};
+  if (p.fd < 0 || ::poll(&p, 1, 0) <= 0) return;
+  PQconsumeInput(s.conn);
+  if (PQstatus(s.conn) == CONNECTION_BAD || !s.endState.empty())
+    throw EDatabaseError(OracleTextForPg(nullptr, s.conn, kind, &s));
+}
+
+}  // namespace
+
 PGresult* PgExec(Connection::Impl& conn, const std::string& sql, const std::vector<std::string>& values,
                  const std::vector<bool>& isNull, StatementKind kind) {
   conn.CheckOpen();
   PgSession& s = *conn.pg;
   if (s.active) s.active->Detach();
+  else ReadWhatCameWhileIdle(conn, kind);
   std::vector<const char*> ptrs;
   for (std::size_t i = 0; i < values.size(); ++i)
     ptrs.push_back(i < isNull.size() && isNull[i] ? nullptr : values[i].c_str());
@@ -188,7 +244,7 @@ PGresult* PgExec(Connection::Impl& conn, const std::string& sql, const std::vect
                                             ptrs.data(), nullptr, nullptr, 0);
   const ExecStatusType st = r ? PQresultStatus(r) : PGRES_FATAL_ERROR;
   if (st != PGRES_COMMAND_OK && st != PGRES_TUPLES_OK) {
-    std::string text = OracleTextForPg(r, s.conn, kind);
+    std::string text = OracleTextForPg(r, s.conn, kind, &s);
     PQclear(r);
     throw EDatabaseError(text);
   }
@@ -246,6 +302,7 @@ std::unique_ptr<PgStream> PgOpenStream(Connection::Impl& conn, const oracle::Tra
   PgSync(conn);
   PgSession& s = *conn.pg;
   if (s.active) s.active->Detach();
+  else ReadWhatCameWhileIdle(conn, t.kind);
   std::vector<std::string> text;
   std::vector<bool> isNull;
   PgParams(t, values, text, isNull);
@@ -284,7 +341,7 @@ PGresult* ReadRow(PgStream& s) {
     const ExecStatusType st = PQresultStatus(r);
     if (st == PGRES_SINGLE_TUPLE) return r;
     if (st != PGRES_TUPLES_OK && st != PGRES_COMMAND_OK && s.error.empty())
-      s.error = OracleTextForPg(r, c, StatementKind::Select);
+      s.error = OracleTextForPg(r, c, StatementKind::Select, s.session);
     PQclear(r);
   }
 }
