@@ -89,6 +89,22 @@ TEST_F(ServerTest, ServerFaultsAreOracleErrors) {
   EXPECT_EQ(down.find("s3gredo"), std::string::npos) << down;
 }
 
+TEST_F(ServerTest, AQueryTheUserStopsIsCancelledOnTheServer) {
+  ErrorOf([&] { conn->Execute("drop table srv.muitos"); });
+  conn->Execute("create table srv.muitos (n number)");
+  for (int i = 0; i < 60; ++i) conn->Execute("insert into srv.muitos values (:n)", {{"n", i}});
+  // 60^5 rows counted: longer than anyone waits for.
+  int asked = 0;
+  conn->SetProgressHandler([&] { return ++asked < 3; });
+  auto st = conn->Prepare("select count(*) from srv.muitos a, srv.muitos b, srv.muitos c, srv.muitos d, srv.muitos e");
+  const std::string e = ErrorOf([&] { st->Open()->Next(); });
+  conn->SetProgressHandler(nullptr);
+  EXPECT_EQ(e.substr(0, 10), "ORA-01013:") << e;
+  EXPECT_GE(asked, 3);
+  // The session goes on.
+  EXPECT_EQ(conn->QueryValue("select count(*) from srv.muitos").ToInt64(), 60);
+}
+
 // A login whose password the server checks: the password travels apart from
 // the URL and appears in no message.
 TEST_F(ServerTest, ALoginsPasswordIsCheckedByTheServer) {

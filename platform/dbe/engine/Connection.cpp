@@ -207,7 +207,8 @@ std::unique_ptr<Connection> Connection::OpenServer(const std::string& url, const
 void Connection::SetProgressHandler(std::function<bool()> handler) {
   impl_->CheckOpen();
   impl_->progress = std::move(handler);
-  if (!impl_->db) return;  // a server statement asks while it waits for rows
+  if (impl_->pg) impl_->pg->progress = impl_->progress;  // asked while rows are awaited
+  if (!impl_->db) return;
   if (!impl_->progress) {
     sqlite3_progress_handler(impl_->db, 0, nullptr, nullptr);
     return;

@@ -327,11 +327,33 @@ PgStream::~PgStream() {
 
 namespace {
 
+// While the server works on a query, the session's progress handler is
+// asked now and then; when it answers "stop" the query is cancelled on the
+// server, which then ends it with 57014 (ORA-01013).
+void AwaitResult(PgSession& s) {
+  if (!s.progress) return;
+  PGconn* c = s.conn;
+  bool cancelled = false;
+  while (PQisBusy(c)) {
+    pollfd ready{PQsocket(c), POLLIN, 0};
+    ::poll(&ready, 1, 50);
+    if (!PQconsumeInput(c)) return;  // the failure is PQgetResult's to tell
+    if (cancelled || s.progress()) continue;
+    cancelled = true;
+    if (PGcancel* cancel = PQgetCancel(c)) {
+      char why[256];
+      PQcancel(cancel, why, sizeof why);
+      PQfreeCancel(cancel);
+    }
+  }
+}
+
 // The next result of a streaming query: a row, or null at its end (the
 // error text, if the query failed, in `error`).
 PGresult* ReadRow(PgStream& s) {
   PGconn* c = s.session->conn;
   for (;;) {
+    AwaitResult(*s.session);
     PGresult* r = PQgetResult(c);
     if (!r) {
       s.streaming = false;

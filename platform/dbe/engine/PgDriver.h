@@ -9,6 +9,7 @@
 #include <libpq-fe.h>
 
 #include <deque>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -30,6 +31,9 @@ struct PgSession {
   // pg_terminate_backend; and whether the connection is gone.
   std::string endState, endMessage;
   bool lost = false;
+  // Asked while a query's rows are awaited (Connection::SetProgressHandler);
+  // false cancels the query on the server.
+  std::function<bool()> progress;
 };
 
 // The rows of one query as they arrive.
