@@ -6,9 +6,10 @@
 #   scripts/pg.sh url DIR            prints the URL of a running server
 # The server listens on a Unix socket in DIR only, unless a TCP PORT is given
 # (then on localhost). The socket's folder is open to its owner only, and the
-# server trusts who reaches it, so no password exists anywhere; TCP logins
-# need a password the server checks (none is set here). fsync is off: a
-# throwaway cluster. PostgreSQL refuses to run as root: under root the
+# server trusts who reaches it, except for the KORVA_USER role, whose
+# password it checks (SCRAM) as it does for every TCP login. fsync is off and
+# the WAL minimal (a table filled in the transaction that emptied it writes
+# none): a throwaway cluster. PostgreSQL refuses to run as root: under root the
 # cluster belongs to the `postgres` system user.
 set -euo pipefail
 
@@ -60,13 +61,20 @@ case "$cmd" in
       as_owner "$bindir/initdb" -D "$dir/data" --auth-local=trust --auth-host=scram-sha-256 -E UTF8 --lc-collate=C --lc-ctype=C.UTF-8 \
         --username="$owner" >"$dir/initdb.log" 2>&1 || { cat "$dir/initdb.log" >&2; exit 1; }
     fi
+    # The KORVA_USER role's password is checked by the server (SCRAM), also
+    # on the socket where everyone else is trusted.
+    hba="$dir/data/pg_hba.conf"
+    if ! grep -q '^local *all *korva_user *scram-sha-256' "$hba"; then
+      as_owner sed -i '0,/^local/s//local   all             korva_user                              scram-sha-256\n&/' "$hba"
+      as_owner "$bindir/pg_ctl" -D "$dir/data" reload >/dev/null 2>&1 || true
+    fi
     [ -n "$port" ] && echo "$port" >"$dir/port"
     [ -f "$dir/port" ] && port=$(cat "$dir/port")
     listen=""
     [ -n "$port" ] && listen="localhost"
     if ! as_owner "$bindir/pg_ctl" -D "$dir/data" status >/dev/null 2>&1; then
       as_owner "$bindir/pg_ctl" -D "$dir/data" -l "$dir/server.log" -w -t 60 \
-        -o "-k '$dir' -c listen_addresses='$listen' -p ${port:-5432} -c fsync=off -c max_connections=100" \
+        -o "-k '$dir' -c listen_addresses='$listen' -p ${port:-5432} -c fsync=off -c wal_level=minimal -c max_wal_senders=0 -c max_connections=100" \
         start >/dev/null || { tail -20 "$dir/server.log" >&2; exit 1; }
     fi
     if ! as_owner "$bindir/psql" -h "$dir" -p "${port:-5432}" -d postgres -XAtq \

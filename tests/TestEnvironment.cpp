@@ -1,7 +1,11 @@
 // Defaults every test program runs with, unless its environment says
 // otherwise: the project's font configuration (layouts measure alike
-// everywhere) and the headless window backend.
+// everywhere) and the headless window backend. A program started for the
+// server backend (KORVA_TEST_BACKEND=server) without a server skips.
+#include <gtest/gtest.h>
+
 #include <cstdlib>
+#include <string>
 
 namespace {
 [[maybe_unused]] const bool kTestDefaults = [] {
@@ -9,4 +13,16 @@ namespace {
   ::setenv("KORVA_UI_BACKEND", "headless", 0);
   return true;
 }();
+
+class ServerBackend : public ::testing::Environment {
+public:
+  void SetUp() override {
+    const char* backend = std::getenv("KORVA_TEST_BACKEND");
+    const char* url = std::getenv("KORVA_PG_URL");
+    if (backend && std::string(backend) == "server" && (!url || !*url))
+      GTEST_SKIP() << "no PostgreSQL server given: set KORVA_PG_URL (scripts/pg.sh start DIR prints one)";
+  }
+};
+[[maybe_unused]] ::testing::Environment* const kServerBackend =
+    ::testing::AddGlobalTestEnvironment(new ServerBackend);
 }  // namespace

@@ -11,6 +11,7 @@
 #include "rtl/Exceptions.h"
 #include "rtl/FileReplacement.h"
 #include "schema/Schema.h"
+#include "demo/ServerLoad.h"
 
 namespace korva::host {
 
@@ -91,6 +92,7 @@ DemoFacts Build(const std::string& path, const DemoDatabaseOptions& o) {
 
 DemoFacts BuildDemoDatabase(const std::string& path, const DemoDatabaseOptions& o) {
   if (path.empty()) throw EInOutError("No database file given");
+  if (dbe::IsServerUrl(path)) return BuildDemoOnServer(path, o);
   const fs::path target(FileWriteTarget(path));
   std::error_code ec;
   if (fs::is_directory(target, ec)) throw EInOutError("Is a directory: " + path);

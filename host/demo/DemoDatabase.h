@@ -27,6 +27,8 @@ struct DemoDatabaseOptions {
 // follows the umask, a replaced one keeps its mode. Raises korva::EInOutError
 // when `path` exists (and replace is off) or cannot be written,
 // EDatabaseError naming `path` for engine failures.
+// A PostgreSQL URL for `path` fills that server's database instead (see
+// ServerLoad.h).
 DemoFacts BuildDemoDatabase(const std::string& path, const DemoDatabaseOptions& options);
 
 // The role the module enables on a connection of its own.

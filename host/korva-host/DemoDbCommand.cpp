@@ -22,9 +22,11 @@ namespace {
 
 constexpr const char* kUsage =
     "usage: korva-host demo-db [--seed N] [--scale INVOICES] [--until DD/MM/YYYY] [--months N]\n"
-    "                          [--role-password-file F] [--force] FILE\n"
+    "                          [--role-password-file F] [--force] [--db] FILE|URL\n"
     "\n"
-    "Builds a demo database in FILE, the same for the same seed and scale.\n"
+    "Builds a demo database in FILE, the same for the same seed and scale; or\n"
+    "fills the PostgreSQL database a URL names (postgresql://user@host/db, as an\n"
+    "administrator): schemas, routines, one login per ERP user, rows by COPY.\n"
     "  --seed N                 random seed (default 1)\n"
     "  --scale INVOICES         number of outgoing invoices (default 1000)\n"
     "  --until DD/MM/YYYY       last day of the invoices' period (default 15/12/2026)\n"
@@ -32,7 +34,8 @@ constexpr const char* kUsage =
     "  --role-password-file F   password of the KORVA_USER role: the first line of F;\n"
     "                           without it, the environment variable KORVA_ROLE_PASSWORD;\n"
     "                           without either, the role is not created\n"
-    "  --force                  replace FILE when it exists\n";
+    "  --force                  replace FILE when it exists (on a server: its ERP schemas)\n"
+    "  --db FILE|URL            the database to build, as the last argument names it\n";
 
 std::string ReadPassword(const std::string& file) {
   std::ifstream in(file, std::ios::binary);
@@ -119,6 +122,9 @@ int DemoDbCommand(int argc, char** argv) {
         passwordFile = value();
       } else if (a == "--force") {
         o.replace = true;
+      } else if (a == "--db") {
+        if (!file.empty()) throw UsageError{"only one FILE may be given"};
+        file = value();
       } else if (!a.empty() && a[0] == '-') {
         throw UsageError{"unknown option " + a};
       } else if (file.empty()) {
@@ -160,7 +166,8 @@ int DemoDbCommand(int argc, char** argv) {
     std::printf("%s: %lld invoices, %lld manifests, %lld orders, %lld items, %lld customers, %zu companies\n",
                 file.c_str(), rows(DemoTable::NotaSaida), rows(DemoTable::Romaneio), rows(DemoTable::Pedido),
                 rows(DemoTable::ItemPedido), rows(DemoTable::Cliente), f.companies.size());
-    std::printf("built in %.2f s, %.1f MB\n", seconds, static_cast<double>(bytes) / (1024.0 * 1024.0));
+    if (ec) std::printf("built in %.2f s\n", seconds);  // a server: no file to measure
+    else std::printf("built in %.2f s, %.1f MB\n", seconds, static_cast<double>(bytes) / (1024.0 * 1024.0));
     if (!o.rolePassword)
       std::fprintf(stderr, "note: no role password given: the role %s was not created\n", kUserRole);
     return 0;

@@ -45,7 +45,7 @@ constexpr const char* kUsage =
     "\n"
     "Runs the VEN122 report through its window without a display, as a user would:\n"
     "fills in the filters, then prints it or exports the report's rows.\n"
-    "  --db FILE                the database file (see 'korva-host demo-db')\n"
+    "  --db FILE|URL            the database file or PostgreSQL server (see 'korva-host demo-db')\n"
     "  --company N              the company (0: all; default: the session's, 1)\n"
     "  --manifest N             one manifest (default 0: all)\n"
     "  --driver N               one driver (default 0: all)\n"
@@ -299,7 +299,7 @@ int ReportCommand(int argc, char** argv) {
     return 2;
   }
   try {
-    if (!fs::exists(o.db)) throw Refusal{"the database file " + o.db + " does not exist"};
+    if (!dbe::IsServerUrl(o.db) && !fs::exists(o.db)) throw Refusal{"the database file " + o.db + " does not exist"};
     CheckOutputPath(o);
     InstallHostRoutines();
     dbe::ConnectOptions co;

@@ -28,7 +28,7 @@ constexpr const char* kUsage =
     "                      [--modal | --modeless]\n"
     "\n"
     "Opens the VEN122 report window the way the ERP does.\n"
-    "  --db FILE       the database file (see 'korva-host demo-db'); without it,\n"
+    "  --db FILE|URL   the database file or PostgreSQL server (see 'korva-host demo-db'); without it,\n"
     "                  the SERVER NAME of the settings files (see korva-host(1))\n"
     "  --language N    1 Portuguese (default), 2 Spanish, 3 English\n"
     "  --company N     the session's current company (default 1)\n"
@@ -84,7 +84,8 @@ int RunCommand(int argc, char** argv) {
     if (o.db.empty())
       throw Exception("no database to open: give --db FILE, or set \"SERVER NAME=FILE\" in the settings file " +
                       ven122::DeploymentSettingsPath());
-    if (!std::filesystem::exists(o.db)) throw Exception("the database file " + o.db + " does not exist");
+    if (!dbe::IsServerUrl(o.db) && !std::filesystem::exists(o.db))
+      throw Exception("the database file " + o.db + " does not exist");
     InstallHostRoutines();
     dbe::ConnectOptions co;
     co.create = false;

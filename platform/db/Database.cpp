@@ -62,6 +62,8 @@ void TDatabase::Open() {
   options.create = false;
   std::string user = Trim(params_.Values("USER NAME"));
   if (!user.empty()) options.user = user;
+  // A server checks it; a file has none.
+  options.password = params_.Values("PASSWORD");
   own_ = dbe::Connection::Open(path, options);
   connection_ = own_.get();
   // A failing AfterConnect leaves the connection open, as the login itself

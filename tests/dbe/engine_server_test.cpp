@@ -3,9 +3,14 @@
 // server KORVA_PG_URL names (scripts/pg.sh start DIR prints one).
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <cstdlib>
+#include <future>
+#include <thread>
 
 #include "dbe/Engine.h"
+#include "dbe/Routines.h"
 #include "engine_fixture.h"
 
 using namespace korva;
@@ -82,6 +87,122 @@ TEST_F(ServerTest, ServerFaultsAreOracleErrors) {
   const std::string down = ErrorOf([] { Connection::Open("postgresql://ana:s3gredo@%2Fnonexistent%2Fsocket/korva"); });
   EXPECT_EQ(down.substr(0, 10), "ORA-12541:");
   EXPECT_EQ(down.find("s3gredo"), std::string::npos) << down;
+}
+
+TEST_F(ServerTest, AQueryTheUserStopsIsCancelledOnTheServer) {
+  ErrorOf([&] { conn->Execute("drop table srv.muitos"); });
+  conn->Execute("create table srv.muitos (n number)");
+  for (int i = 0; i < 60; ++i) conn->Execute("insert into srv.muitos values (:n)", {{"n", i}});
+  // 60^5 rows counted: longer than anyone waits for.
+  int asked = 0;
+  conn->SetProgressHandler([&] { return ++asked < 3; });
+  auto st = conn->Prepare("select count(*) from srv.muitos a, srv.muitos b, srv.muitos c, srv.muitos d, srv.muitos e");
+  const std::string e = ErrorOf([&] { st->Open()->Next(); });
+  conn->SetProgressHandler(nullptr);
+  EXPECT_EQ(e.substr(0, 10), "ORA-01013:") << e;
+  EXPECT_GE(asked, 3);
+  // The session goes on.
+  EXPECT_EQ(conn->QueryValue("select count(*) from srv.muitos").ToInt64(), 60);
+}
+
+// A login whose password the server checks: the password travels apart from
+// the URL and appears in no message.
+TEST_F(ServerTest, ALoginsPasswordIsCheckedByTheServer) {
+  const std::string password = "pw-" + std::to_string(::getpid());
+  auto admin = Connection::Open(url);
+  if (RoleExists(*admin, "KORVA_USER")) SetRolePassword(*admin, "KORVA_USER", password);
+  else CreateRole(*admin, "KORVA_USER", password);
+  // The role's login, as this server's pg_hba.conf asks it for a password (scripts/pg.sh).
+  const auto scheme = url.find("://") + 3;
+  const auto at = url.find('@', scheme);
+  const std::string asRole = url.substr(0, scheme) + "korva_user" + url.substr(at);
+  ConnectOptions right, wrong;
+  right.password = password;
+  wrong.password = "errada-" + password;
+  EXPECT_EQ(Connection::Open(asRole, right)->QueryValue("select user from dual").ToString(), "KORVA_USER");
+  const std::string e = ErrorOf([&] { Connection::Open(asRole, wrong); });
+  EXPECT_EQ(e, "ORA-01017: invalid username/password; logon denied");
+}
+
+// The URL of this test's server with extra connection settings.
+std::string With(const std::string& url, const std::string& query) {
+  return url + (url.find('?') == std::string::npos ? "?" : "&") + query;
+}
+
+// Faults that reach the error handling as ORA- errors, with the server's wording.
+TEST_F(ServerTest, FaultsReachTheErrorHandlingAsOracleErrors) {
+  auto admin = Connection::Open(url);
+  auto kill = [&](const char* name) {
+    admin->ExecuteServerSql(std::string("SELECT pg_terminate_backend(pid) FROM pg_stat_activity WHERE application_name = '") +
+                            name + "'");
+  };
+  // A session the administrator killed: its next statement says so, and
+  // the ones after it that the connection is gone.
+  {
+    auto victim = Connection::Open(With(url, "application_name=korva_killed"));
+    kill("korva_killed");
+    const std::string e = ErrorOf([&] { victim->QueryValue("select 1 from dual"); });
+    EXPECT_EQ(e.rfind("ORA-00028: your session has been killed", 0), 0u) << e;
+    EXPECT_NE(e.find("terminating connection due to administrator command"), std::string::npos) << e;
+    EXPECT_EQ(ErrorOf([&] { victim->QueryValue("select 1 from dual"); }).substr(0, 10), "ORA-03114:");
+    // Undoing what the server already undid does not hide the first error.
+    EXPECT_NO_THROW(victim->Rollback());
+  }
+  // The connection lost in the middle of a long report: the cursor ends
+  // with an error, not as if the rows were all there.
+  {
+    admin->ExecuteServerSql("INSERT INTO \"SRV\".\"ITENS\" SELECT g, repeat('x', 20) FROM generate_series(1, 200000) g");
+    auto reader = Connection::Open(With(url, "application_name=korva_lost"));
+    auto st = reader->Prepare("select a.id, a.nome from srv.itens a order by a.id");
+    auto cur = st->Open();
+    ASSERT_TRUE(cur->Next());
+    kill("korva_lost");
+    std::int64_t rows = 1;
+    const std::string e = ErrorOf([&] {
+      while (cur->Next()) ++rows;
+    });
+    EXPECT_LT(rows, 200000);
+    EXPECT_EQ(e.substr(0, 4), "ORA-") << e;
+  }
+  // A statement that runs past the server's statement timeout.
+  {
+    auto slow = Connection::Open(With(url, "options=-c%20statement_timeout%3D50"));
+    const std::string e = ErrorOf([&] {
+      slow->QueryValue("select count(*) from srv.itens a, srv.itens b where a.id < 3000 and b.id < 3000 and a.nome = b.nome");
+    });
+    EXPECT_EQ(e.rfind("ORA-01013: user requested cancel of current operation", 0), 0u) << e;
+    EXPECT_NE(e.find("statement timeout"), std::string::npos) << e;
+  }
+  // Two sessions waiting for each other: one is chosen, gets the deadlock
+  // and ends its transaction (as the module's error handling does); the
+  // other goes on.
+  {
+    conn->Execute("delete from srv.itens");
+    conn->Execute("insert into srv.itens values (1, 'a')");
+    conn->Execute("insert into srv.itens values (2, 'b')");
+    auto other = Connection::Open(url);
+    conn->StartTransaction();
+    other->StartTransaction();
+    conn->Execute("update srv.itens set nome = 'c' where id = 1");
+    other->Execute("update srv.itens set nome = 'd' where id = 2");
+    auto crossing = [](Connection& c, int id) {
+      const std::string e = ErrorOf([&] { c.Execute("update srv.itens set nome = 'x' where id = :id", {{"ID", Variant(double(id))}}); });
+      if (e.empty()) c.Commit();
+      else c.Rollback();
+      return e;
+    };
+    auto first = std::async(std::launch::async, crossing, std::ref(*conn), 2);
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    auto second = std::async(std::launch::async, crossing, std::ref(*other), 1);
+    const std::string a = first.get(), b = second.get();
+    EXPECT_TRUE(a.empty() != b.empty()) << a << " / " << b;
+    const std::string e = a.empty() ? b : a;
+    EXPECT_EQ(e.rfind("ORA-00060: deadlock detected while waiting for resource", 0), 0u) << e;
+    EXPECT_NE(e.find("deadlock detected"), std::string::npos);
+    // The winner's two changes are there; the loser's first one is undone.
+    EXPECT_EQ(conn->QueryValue("select count(*) from srv.itens where nome = 'x'").ToInt64(), 1);
+    EXPECT_EQ(conn->QueryValue("select count(*) from srv.itens where nome = :n", {{"N", Variant(a.empty() ? "c" : "d")}}).ToInt64(), 1);
+  }
 }
 
 }  // namespace

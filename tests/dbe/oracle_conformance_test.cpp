@@ -184,6 +184,17 @@ TEST_P(Conformance, DatesAsText) {
       {"BETWEEN date binds includes the time of day",
        "select id from korva.ped where data between :a and :b order by id", {{"100"}, {"101"}, {"102"}},
        {{"A", Day(2026, 3, 5)}, {"B", Day(2026, 3, 31)}}},
+      // Two-digit years: RR takes the century nearest this year, YY this century.
+      {"RR and YY years", "select to_char(to_date('01/01/55', 'DD/MM/RR'), 'YYYY'), to_char(to_date('01/01/49', 'DD/MM/RR'), 'YYYY'),"
+                          " to_char(to_date('01/01/55', 'DD/MM/YY'), 'YYYY'), to_char(to_date('01/01/1955', 'DD/MM/RR'), 'YYYY') from dual",
+       {{"1955", "2049", "2055", "1955"}}},
+  });
+  Run("ALTER SESSION SET NLS_DATE_LANGUAGE = 'BRAZILIAN PORTUGUESE'");
+  Check({
+      {"Portuguese names", "select to_char(data, 'DD MON YYYY'), to_char(data, 'fmDay, DD \"de\" Month'), to_char(data, 'Dy') from korva.ped where id = 101",
+       {{"06 MAR 2026", "Sexta-feira, 6 de Março", "Sex"}}},
+      {"a Portuguese month read back", "select to_char(to_date('15/DEZ/2026', 'DD/MON/YYYY'), 'DD/MM/YYYY') from dual",
+       {{"15/12/2026"}}},
   });
 }
 
@@ -323,6 +334,19 @@ TEST_P(Conformance, Subqueries) {
       {"UNION removes repeats, MINUS subtracts",
        "select cidade from korva.cli union select cidade from korva.cli minus select 'Natal' from dual",
        {{"<null>"}, {"Recife"}}},
+  });
+}
+
+TEST_P(Conformance, OuterJoins) {
+  Check({
+      {"(+) on a table two items back",
+       "select p.id, s.descr from korva.cli c, korva.ped p, korva.setor s"
+       " where p.cli = c.id and s.id(+) = c.setor order by p.id",
+       {{"100", "Norte"}, {"101", "Norte"}, {"102", "<null>"}}},
+      {"(+) reading two earlier tables",
+       "select c.id, s.descr from korva.setor x, korva.cli c, korva.setor s"
+       " where x.id = 10 and s.id(+) = c.setor and s.descr(+) <> x.descr order by c.id",
+       {{"1", "<null>"}, {"2", "<null>"}, {"3", "<null>"}, {"4", "<null>"}}},
   });
 }
 

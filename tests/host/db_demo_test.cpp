@@ -7,47 +7,115 @@
 
 #include "../FileWriteChecks.h"
 #include "DbTestSupport.h"
+#include <libpq-fe.h>
+
+#include "../ServerTestSupport.h"
 #include "dbe/Engine.h"
 #include "dbe/Routines.h"
 #include "demo/Bitmap.h"
 #include "demo/DemoDatabase.h"
 #include "routines/ErrorMessages.h"
 #include "routines/HostRoutines.h"
+#include "routines/ServerRoutines.h"
 #include "routines/SessionHandOver.h"
 #include "rtl/Exceptions.h"
 
 namespace korva::host {
 namespace {
 
+using testing::AdminUrl;
+using testing::Backend;
+using testing::kNoServer;
 using testing::ScratchDir;
+using testing::ScratchServerDb;
+using testing::ServerUrl;
 
-class DemoDb : public ::testing::Test {
+// The first value of a query in the server's own SQL (its catalogs), read
+// past the engine; "" for none or NULL.
+std::string ServerValue(const std::string& url, const std::string& serverSql) {
+  PGconn* c = PQconnectdb(url.c_str());
+  std::string v;
+  if (PQstatus(c) == CONNECTION_OK) {
+    PGresult* r = PQexec(c, serverSql.c_str());
+    if (PQresultStatus(r) == PGRES_TUPLES_OK && PQntuples(r) > 0 && !PQgetisnull(r, 0, 0)) v = PQgetvalue(r, 0, 0);
+    PQclear(r);
+  }
+  PQfinish(c);
+  return v;
+}
+
+
+// The same cases on a database file and on a PostgreSQL server (where each
+// ERP user is a login of its own).
+class DemoDb : public ::testing::TestWithParam<Backend> {
 protected:
-  static void SetUpTestSuite() {
-    dir_ = new ScratchDir;
-    password_ = "pw-" + std::to_string(::getpid()) + "-" + std::to_string(std::time(nullptr));
-    DemoDatabaseOptions o;
-    o.data.seed = 11;
-    o.data.invoices = 400;
-    o.rolePassword = password_;
-    facts_ = new DemoFacts(BuildDemoDatabase(dir_->File("demo.db"), o));
+  struct Built {
+    std::unique_ptr<ScratchDir> dir;
+    std::unique_ptr<ScratchServerDb> server;
+    std::vector<std::unique_ptr<ScratchServerDb>> copies;
+    DemoFacts facts;
+    std::string password;
+  };
+
+  void SetUp() override {
+    if (GetParam() == Backend::Server && AdminUrl().empty()) GTEST_SKIP() << kNoServer;
+    auto& b = Of(GetParam());
+    if (!b) {
+      b = std::make_unique<Built>();
+      b->password = "pw-" + std::to_string(::getpid()) + "-" + std::to_string(std::time(nullptr));
+      DemoDatabaseOptions o;
+      o.data.seed = 11;
+      o.data.invoices = 400;
+      o.rolePassword = b->password;
+      if (GetParam() == Backend::File) {
+        b->dir = std::make_unique<ScratchDir>();
+        b->facts = BuildDemoDatabase(b->dir->File("demo.db"), o);
+      } else {
+        b->server = std::make_unique<ScratchServerDb>("korva_demo_test");
+        b->facts = BuildDemoDatabase(b->server->Url(), o);
+        // A user who may see no company.
+        CreateErpLogin(*dbe::Connection::Open(b->server->Url()), "NINGUEM");
+      }
+    }
+    built_ = b.get();
+    facts_ = &b->facts;
+    password_ = b->password;
   }
   static void TearDownTestSuite() {
-    delete facts_;
-    delete dir_;
+    Of(Backend::File).reset();
+    Of(Backend::Server).reset();
   }
+  static std::unique_ptr<Built>& Of(Backend backend) {
+    static std::unique_ptr<Built> file, server;
+    return backend == Backend::File ? file : server;
+  }
+
+  bool Server() const { return GetParam() == Backend::Server; }
+  std::string Demo() const { return Server() ? built_->server->Url() : built_->dir->File("demo.db"); }
 
   // A private copy for tests that change data.
   std::string Copy(const std::string& name) {
-    const std::string to = dir_->File(name);
-    std::filesystem::copy_file(dir_->File("demo.db"), to, std::filesystem::copy_options::overwrite_existing);
+    if (Server()) {
+      built_->copies.push_back(std::make_unique<ScratchServerDb>(name.substr(0, name.find('.')), built_->server->Name()));
+      return built_->copies.back()->Url();
+    }
+    const std::string to = built_->dir->File(name);
+    std::filesystem::copy_file(Demo(), to, std::filesystem::copy_options::overwrite_existing);
     return to;
   }
-  std::unique_ptr<dbe::Connection> Open(const std::string& user = "KORVA", std::string file = {}) {
+  // The session of an ERP user: on a server, that user's login.
+  std::unique_ptr<dbe::Connection> Open(const std::string& user = "KORVA", std::string db = {}) {
+    if (db.empty()) db = Demo();
     dbe::ConnectOptions co;
     co.user = user;
     co.create = false;
-    return dbe::Connection::Open(file.empty() ? dir_->File("demo.db") : file, co);
+    if (Server()) return dbe::Connection::Open(ServerUrl(db, user, db.substr(db.rfind('/') + 1)), co);
+    return dbe::Connection::Open(db, co);
+  }
+  // The owner's session, which sees every user's rows.
+  std::unique_ptr<dbe::Connection> Owner(std::string db = {}) {
+    if (db.empty()) db = Demo();
+    return Server() ? dbe::Connection::Open(db) : Open("KORVA", db);
   }
   static std::vector<Variant> Column(dbe::Connection& c, const std::string& sql, const dbe::ParamValues& p = {}) {
     auto st = c.Prepare(sql);
@@ -58,16 +126,13 @@ protected:
     return out;
   }
 
-  static ScratchDir* dir_;
-  static DemoFacts* facts_;
-  static std::string password_;
+  Built* built_ = nullptr;
+  DemoFacts* facts_ = nullptr;
+  std::string password_;
 };
-ScratchDir* DemoDb::dir_ = nullptr;
-DemoFacts* DemoDb::facts_ = nullptr;
-std::string DemoDb::password_;
 
-TEST_F(DemoDb, EveryGeneratedRowIsInTheFile) {
-  auto c = Open();
+TEST_P(DemoDb, EveryGeneratedRowIsInTheFile) {
+  auto c = Owner();
   for (const auto& t : DemoTables())
     EXPECT_EQ(c->QueryValue("SELECT COUNT(*) FROM " + std::string(t.name)).ToInt64(), facts_->rows.at(t.id)) << t.name;
   EXPECT_EQ(c->QueryValue("SELECT COUNT(*) FROM korva.mensagem_erro").ToInt64(),
@@ -75,7 +140,7 @@ TEST_F(DemoDb, EveryGeneratedRowIsInTheFile) {
   EXPECT_EQ(c->QueryValue("SELECT COUNT(*) FROM korva.korva_session").ToInt64(), 0);
 }
 
-TEST_F(DemoDb, FactsHoldInTheFile) {
+TEST_P(DemoDb, FactsHoldInTheFile) {
   auto c = Open();
   const auto manifest = [&](std::int64_t id, const char* col) {
     return c->QueryValue(std::string("SELECT ") + col + " FROM korva_ven.romaneio WHERE sequencial_romaneio = :id",
@@ -100,7 +165,7 @@ TEST_F(DemoDb, FactsHoldInTheFile) {
   EXPECT_EQ(c->QueryValue("SELECT COUNT(*) FROM korva_nfe.nota_fiscal WHERE LENGTH(chave_acesso) <> 44").ToInt64(), 0);
 }
 
-TEST_F(DemoDb, PermittedCompaniesFollowTheUser) {
+TEST_P(DemoDb, PermittedCompaniesFollowTheUser) {
   struct Case { const char* user; std::vector<int> visible; };
   const Case cases[] = {{"KORVA", facts_->visibleCompanies}, {"VENDAS", {1}}, {"CONTABIL", facts_->companies}, {"NINGUEM", {}}};
   for (const auto& k : cases) {
@@ -126,7 +191,7 @@ TEST_F(DemoDb, PermittedCompaniesFollowTheUser) {
   EXPECT_EQ(names.size(), facts_->visibleCompanies.size() + 1);
 }
 
-TEST_F(DemoDb, SessionCompanyAndLogo) {
+TEST_P(DemoDb, SessionCompanyAndLogo) {
   auto c = Open();
   EXPECT_TRUE(c->QueryValue("select KORVA.PKG_KORVA.Get_Empresa EMPRESA from dual").IsNull());
   const std::string logo = "SELECT LOGOTIPO FROM KORVA_FIS.EMPRESA\n WHERE CODIGO_EMPRESA = KORVA.PKG_KORVA.GET_EMPRESA";
@@ -143,7 +208,7 @@ TEST_F(DemoDb, SessionCompanyAndLogo) {
   EXPECT_TRUE(other->QueryValue("select KORVA.PKG_KORVA.Get_Empresa from dual").IsNull());
 }
 
-TEST_F(DemoDb, NlsParametersGiveBrazilianDates) {
+TEST_P(DemoDb, NlsParametersGiveBrazilianDates) {
   auto c = Open();
   const std::string sql = "SELECT DATA || ' - ' || PLACA_VEICULO FROM KORVA_VEN.ROMANEIO WHERE SEQUENCIAL_ROMANEIO = :1";
   const dbe::ParamValues p{{"1", Variant(std::int64_t{4})}};
@@ -154,7 +219,7 @@ TEST_F(DemoDb, NlsParametersGiveBrazilianDates) {
   EXPECT_EQ(c->QueryValue(sql, p).ToString(), FormatDateTime("dd/mm/yy", day) + " - " + plate);
 }
 
-TEST_F(DemoDb, ErrorFunctionWordsServerErrors) {
+TEST_P(DemoDb, ErrorFunctionWordsServerErrors) {
   auto c = Open();
   const std::string sql = "select korva.pkg_erro.mensagem_erro(:1) mensagem from dual";
   auto word = [&](const std::string& text) { return c->QueryValue(sql, {{"1", Variant(text)}}); };
@@ -172,12 +237,12 @@ TEST_F(DemoDb, ErrorFunctionWordsServerErrors) {
   ASSERT_NE(text.find("ORA-00942"), std::string::npos) << text;
   EXPECT_EQ(word(text).ToString(), "Tabela ou visão inexistente.");
   // A message that gained a row in the table is used from then on.
-  c->Execute("INSERT INTO korva.mensagem_erro (codigo_erro, mensagem) VALUES (4043, 'Objeto inexistente.')");
+  Owner()->Execute("INSERT INTO korva.mensagem_erro (codigo_erro, mensagem) VALUES (4043, 'Objeto inexistente.')");
   EXPECT_EQ(word("ORA-04043: object X does not exist").ToString(), "Objeto inexistente.");
-  c->Execute("DELETE FROM korva.mensagem_erro WHERE codigo_erro = 4043");
+  Owner()->Execute("DELETE FROM korva.mensagem_erro WHERE codigo_erro = 4043");
 }
 
-TEST_F(DemoDb, AccountingRefusalRoundTrip) {
+TEST_P(DemoDb, AccountingRefusalRoundTrip) {
   const std::string file = Copy("accounting.db");
   auto c = Open("KORVA", file);
   auto count = [&](const std::string& sql) { return c->QueryValue(sql).ToInt64(); };
@@ -209,8 +274,10 @@ TEST_F(DemoDb, AccountingRefusalRoundTrip) {
   c->Execute("BEGIN  KORVA_FIS.PKG_INCONSISTENCIA_CONTABIL.zera_inconsistencia;"
              "  DELETE KORVA_FIS.INCONSISTENCIA_CONTABILIZACAO WHERE USUARIO = USER;END;");
   EXPECT_EQ(count("SELECT COUNT(*) FROM korva_fis.inconsistencia_contabilizacao"), 0);
-  EXPECT_EQ(count("SELECT COUNT(*) FROM korva_fis.inconsistencia_pendente WHERE usuario = 'KORVA'"), 0);
-  EXPECT_EQ(count("SELECT COUNT(*) FROM korva_fis.inconsistencia_pendente WHERE usuario = 'CONTABIL'"), 2);
+  auto owner = Owner(file);
+  auto ownerCount = [&](const std::string& sql) { return owner->QueryValue(sql).ToInt64(); };
+  EXPECT_EQ(ownerCount("SELECT COUNT(*) FROM korva_fis.inconsistencia_pendente WHERE usuario = 'KORVA'"), 0);
+  EXPECT_EQ(ownerCount("SELECT COUNT(*) FROM korva_fis.inconsistencia_pendente WHERE usuario = 'CONTABIL'"), 2);
   // Nothing pending: the posting goes through; one new inconsistency refuses it again.
   EXPECT_NO_THROW(c->Execute("BEGIN KORVA_FIS.PKG_INCONSISTENCIA_CONTABIL.VALIDA_CONTABILIZACAO; END;"));
   c->Execute("BEGIN KORVA_FIS.PKG_INCONSISTENCIA_CONTABIL.REGISTRA_INCONSISTENCIA(:e, :d, :k, :s, :doc, :t); END;",
@@ -224,7 +291,7 @@ TEST_F(DemoDb, AccountingRefusalRoundTrip) {
   }
 }
 
-TEST_F(DemoDb, HandOverRowsAreWhatTheModuleReads) {
+TEST_P(DemoDb, HandOverRowsAreWhatTheModuleReads) {
   const std::string file = Copy("handover.db");
   auto c = Open("KORVA", file);
   c->Execute("INSERT INTO korva.korva_session (name, c_value, n_value) VALUES ('*BDE*OLD', 'x', 9)");
@@ -250,13 +317,51 @@ TEST_F(DemoDb, HandOverRowsAreWhatTheModuleReads) {
   EXPECT_EQ(c->QueryValue("SELECT COUNT(*) FROM korva.korva_session WHERE name = 'OUTRO*BDE*'").ToInt(), 1);
 }
 
-TEST_F(DemoDb, RoleNeedsTheInstallationPassword) {
+TEST_P(DemoDb, RoleNeedsTheInstallationPassword) {
   auto c = Open();
   EXPECT_THROW(c->Execute("SET ROLE KORVA_USER IDENTIFIED BY errada"), EDatabaseError);
   EXPECT_NO_THROW(c->Execute("SET ROLE KORVA_USER IDENTIFIED BY \"" + password_ + "\""));
+  if (Server()) {
+    // The server keeps a SCRAM verifier, never the password.
+    const std::string kept = ServerValue(Demo(), "SELECT rolpassword FROM pg_authid WHERE rolname = 'korva_user'");
+    EXPECT_EQ(kept.rfind("SCRAM-SHA-256$", 0), 0u);
+    EXPECT_EQ(kept.find(password_), std::string::npos);
+    return;
+  }
   // The password is not kept in clear anywhere in the file.
-  EXPECT_EQ(testing::ReadAll(dir_->File("demo.db")).find(password_), std::string::npos);
+  EXPECT_EQ(testing::ReadAll(Demo()).find(password_), std::string::npos);
 }
+
+// On a server every user is a login: what one login's session leaves (work
+// rows, hand-over rows, the company, the user it claims) never reaches another.
+TEST_P(DemoDb, EachLoginSeesOnlyItsOwnRows) {
+  if (!Server()) GTEST_SKIP() << "one user per file session: the server's logins only";
+  const std::string db = Copy("logins.db");
+  auto korva = Open("KORVA", db), contabil = Open("CONTABIL", db);
+  const std::string grava = "BEGIN KORVA_FIS.PKG_INCONSISTENCIA_CONTABIL.GRAVA_INCONSISTENCIA; END;";
+  korva->Execute(grava);
+  contabil->Execute(grava);
+  const std::string work = "SELECT COUNT(*) FROM korva_fis.inconsistencia_contabilizacao";
+  EXPECT_EQ(korva->QueryValue(work).ToInt64(), facts_->pendingInconsistencies);
+  EXPECT_EQ(contabil->QueryValue(work).ToInt64(), 2);
+  // Clearing one's own leaves the other's whole.
+  korva->Execute("DELETE KORVA_FIS.INCONSISTENCIA_CONTABILIZACAO");
+  EXPECT_EQ(contabil->QueryValue(work).ToInt64(), 2);
+  EXPECT_EQ(Owner(db)->QueryValue(work).ToInt64(), 2);
+  // Naming another user changes nothing: USER is the login.
+  korva->Session().user = "CONTABIL";
+  EXPECT_EQ(korva->QueryValue("SELECT USER FROM dual").ToString(), "KORVA");
+  EXPECT_EQ(korva->QueryValue(work).ToInt64(), 0);
+  // Hand-over rows belong to the session that left them.
+  LeaveHandOverRows(*korva, {{"LANGUAGE", "2"}});
+  auto second = Open("KORVA", db);
+  EXPECT_EQ(second->QueryValue("SELECT COUNT(*) FROM korva.korva_session").ToInt64(), 0);
+  second->Execute("DELETE korva.korva_session WHERE name LIKE '*BDE*%'");
+  EXPECT_EQ(korva->QueryValue("SELECT c_value FROM korva.korva_session WHERE name = '*BDE*LANGUAGE'").ToString(), "2");
+}
+
+INSTANTIATE_TEST_SUITE_P(Backends, DemoDb, ::testing::Values(Backend::File, Backend::Server),
+                         [](const ::testing::TestParamInfo<Backend>& i) { return std::string(testing::BackendName(i.param)); });
 
 TEST(DemoDbBuild, NoPasswordNoRoleAndFailuresLeaveNoFile) {
   ScratchDir dir;
@@ -288,6 +393,26 @@ TEST(DemoDbBuild, NoPasswordNoRoleAndFailuresLeaveNoFile) {
   std::vector<std::string> left;
   for (const auto& e : std::filesystem::directory_iterator(dir.Path())) left.push_back(e.path().filename().string());
   EXPECT_EQ(left, std::vector<std::string>{"plain.db"});
+}
+
+// On a server: the ERP's schemas are replaced only when asked, and a build
+// that fails drops what it made (rows loaded by other connections included).
+TEST(DemoDbBuild, AServerIsFilledWholeOrLeftEmpty) {
+  if (AdminUrl().empty()) GTEST_SKIP() << kNoServer;
+  ScratchServerDb server("korva_build_test");
+  DemoDatabaseOptions o;
+  o.data.invoices = 20;
+  BuildDemoDatabase(server.Url(), o);
+  EXPECT_THROW(BuildDemoDatabase(server.Url(), o), EInOutError);
+  EXPECT_EQ(dbe::Connection::Open(server.Url())->QueryValue("SELECT COUNT(*) FROM korva_mat.nota_saida").ToInt64(), 20);
+  o.replace = true;
+  o.data.invoices = 30;
+  BuildDemoDatabase(server.Url(), o);
+  EXPECT_EQ(dbe::Connection::Open(server.Url())->QueryValue("SELECT COUNT(*) FROM korva_mat.nota_saida").ToInt64(), 30);
+  o.data.invoices = 0;
+  EXPECT_THROW(BuildDemoDatabase(server.Url(), o), EConvertError);
+  EXPECT_TRUE(dbe::Connection::Open(server.Url())->Schemas().empty());
+  EXPECT_EQ(ServerValue(server.Url(), "SELECT count(*) FROM pg_namespace WHERE nspname LIKE 'KORVA%'"), "0");
 }
 
 TEST(DemoDbBuild, TheFileFollowsTheUmaskKeepsItsModeAndIsBuiltThroughALink) {

@@ -7,6 +7,7 @@
 #include <cstring>
 #include <map>
 
+#include "../ServerTestSupport.h"
 #include "DbTestSupport.h"
 #include "dbe/Engine.h"
 #include "demo/DemoDatabase.h"
@@ -15,7 +16,9 @@
 namespace korva::host {
 namespace {
 
+using testing::Backend;
 using testing::ParseCsv;
+using testing::ScratchServerDb;
 using testing::RunProgram;
 using testing::ScratchDir;
 using testing::Tool;
@@ -90,22 +93,49 @@ struct Filter {
   std::string from, to;   // YYYY-MM-DD[ HH:MM:SS]
 };
 
-class ReportQuery : public ::testing::Test {
+// The same cases on a database file and on a PostgreSQL server (as the demo
+// user's login), each built once.
+class ReportQuery : public ::testing::TestWithParam<Backend> {
 protected:
-  static void SetUpTestSuite() {
-    dir_ = new ScratchDir;
-    DemoDatabaseOptions o;
-    o.data.seed = 5;
-    o.data.invoices = 600;
-    facts_ = new DemoFacts(BuildDemoDatabase(dir_->File("report.db"), o));
+  struct Built {
+    std::unique_ptr<ScratchDir> dir;
+    std::unique_ptr<ScratchServerDb> server;
+    std::string db;
+    DemoFacts facts;
+  };
+
+  void SetUp() override {
+    if (GetParam() == Backend::Server && testing::AdminUrl().empty()) GTEST_SKIP() << testing::kNoServer;
+    auto& b = Of(GetParam());
+    if (!b) {
+      b = std::make_unique<Built>();
+      DemoDatabaseOptions o;
+      o.data.seed = 5;
+      o.data.invoices = 600;
+      if (GetParam() == Backend::File) {
+        b->dir = std::make_unique<ScratchDir>();
+        b->db = b->dir->File("report.db");
+        b->facts = BuildDemoDatabase(b->db, o);
+      } else {
+        b->server = std::make_unique<ScratchServerDb>("korva_report_query");
+        b->facts = BuildDemoDatabase(b->server->Url(), o);
+        b->db = b->server->UrlAs(o.data.user);
+      }
+    }
+    db_ = b->db;
+    facts_ = &b->facts;
   }
   static void TearDownTestSuite() {
-    delete facts_;
-    delete dir_;
+    Of(Backend::File).reset();
+    Of(Backend::Server).reset();
+  }
+  static std::unique_ptr<Built>& Of(Backend backend) {
+    static std::unique_ptr<Built> file, server;
+    return backend == Backend::File ? file : server;
   }
 
   static std::vector<std::string> Args(const Filter& f) {
-    return {Tool("korva-sql"), "--db", dir_->File("report.db"),
+    return {Tool("korva-sql"), "--db", db_,
             "--num", "empresa=" + std::to_string(f.empresa),
             "--num", "sequencial_romaneio=" + std::to_string(f.romaneio),
             "--num", "codigo_motorista=" + std::to_string(f.motorista),
@@ -170,13 +200,13 @@ protected:
 
   static std::string Day(TDateTime d) { return FormatDateTime("yyyy-mm-dd", d); }
 
-  static ScratchDir* dir_;
+  static std::string db_;
   static DemoFacts* facts_;
 };
-ScratchDir* ReportQuery::dir_ = nullptr;
+std::string ReportQuery::db_;
 DemoFacts* ReportQuery::facts_ = nullptr;
 
-TEST_F(ReportQuery, TotalsPerManifestMatchThePlainQuery) {
+TEST_P(ReportQuery, TotalsPerManifestMatchThePlainQuery) {
   const std::string from = Day(facts_->periodStart - 10), to = Day(facts_->periodEnd) + " 23:59:59";
   const std::string monthFrom = Day(facts_->periodEnd - 30), monthTo = Day(facts_->periodEnd);
   const std::vector<Filter> filters = {
@@ -202,7 +232,7 @@ TEST_F(ReportQuery, TotalsPerManifestMatchThePlainQuery) {
   }
 }
 
-TEST_F(ReportQuery, FiltersThatLeaveManifestsOut) {
+TEST_P(ReportQuery, FiltersThatLeaveManifestsOut) {
   const std::string from = Day(facts_->periodStart - 10), to = Day(facts_->periodEnd) + " 23:59:59";
   const PerManifest all = Report({"all", 0, 0, 0, "", from, to});
   EXPECT_FALSE(all.count(facts_->manifestWithoutDriver));   // no driver: never listed
@@ -216,10 +246,10 @@ TEST_F(ReportQuery, FiltersThatLeaveManifestsOut) {
   EXPECT_TRUE(Report({"ABC1D23", 0, m, 0, "ABC1D23", from, to}).empty());
 }
 
-TEST_F(ReportQuery, CancelledInvoicesAndTheTimeOfDay) {
+TEST_P(ReportQuery, CancelledInvoicesAndTheTimeOfDay) {
   dbe::ConnectOptions co;
   co.create = false;
-  auto c = dbe::Connection::Open(dir_->File("report.db"), co);
+  auto c = dbe::Connection::Open(db_, co);
   // A cancelled invoice the report would list but for its cancellation.
   const Variant id = c->QueryValue(
       "SELECT MIN(n.id_nota_saida) FROM korva_mat.nota_saida n, korva_ven.pedido p, korva_ven.romaneio ro "
@@ -250,7 +280,7 @@ TEST_F(ReportQuery, CancelledInvoicesAndTheTimeOfDay) {
 
 // The layout reads the fields by name; their text lengths follow from the
 // schema's columns.
-TEST_F(ReportQuery, FieldsAreNamedAsTheLayoutReadsThem) {
+TEST_P(ReportQuery, FieldsAreNamedAsTheLayoutReadsThem) {
   struct Field { const char* name; dbe::FieldType type; int size; };
   using F = dbe::FieldType;
   const Field expected[] = {
@@ -270,7 +300,7 @@ TEST_F(ReportQuery, FieldsAreNamedAsTheLayoutReadsThem) {
   };
   dbe::ConnectOptions co;
   co.create = false;
-  auto c = dbe::Connection::Open(dir_->File("report.db"), co);
+  auto c = dbe::Connection::Open(db_, co);
   auto st = c->Prepare(testing::ReadAll(std::string(KORVA_SOURCE_DIR) + "/tests/host/data/ven122_relatorio.sql"));
   const auto& fields = st->Fields();
   ASSERT_EQ(fields.size(), std::size(expected));
@@ -289,6 +319,9 @@ TEST_F(ReportQuery, FieldsAreNamedAsTheLayoutReadsThem) {
     }
   }
 }
+
+INSTANTIATE_TEST_SUITE_P(Backends, ReportQuery, ::testing::Values(Backend::File, Backend::Server),
+                         [](const ::testing::TestParamInfo<Backend>& i) { return std::string(testing::BackendName(i.param)); });
 
 }  // namespace
 }  // namespace korva::host

@@ -268,7 +268,7 @@ TEST_F(Relatorio, TheFinalDateTakesInItsWholeDay) {
   q.Close();
   ASSERT_EQ(notas.size(), std::size(casos));
   const std::string naqueleDia = "select count(*) from korva_mat.nota_saida where data_emissao >= :de and data_emissao < :ate";
-  const korva::dbe::ParamValues dias{{"de", Variant(korva::TDateTime(hoje - 1))}, {"ate", Variant(korva::TDateTime(hoje + 2))}};
+  const korva::dbe::ParamValues dias{{"de", Variant::FromDateTime(hoje - 1)}, {"ate", Variant::FromDateTime(hoje + 2)}};
   const Variant antes = conn_->QueryValue(naqueleDia, dias);
   conn_->StartTransaction();
   // Nothing else is issued on these days.
@@ -277,7 +277,7 @@ TEST_F(Relatorio, TheFinalDateTakesInItsWholeDay) {
                  dias);
   for (size_t i = 0; i < notas.size(); ++i)
     conn_->Execute("update korva_mat.nota_saida set data_emissao = :d where id_nota_saida = :id",
-                   {{"d", Variant(korva::TDateTime(casos[i].emissao))}, {"id", notas[i].first}});
+                   {{"d", Variant::FromDateTime(casos[i].emissao)}, {"id", notas[i].first}});
 
   // The defaults the window opened with: its company, today to today.
   form_->cmbEmpresa->SetKeyValue(Variant(company_));

@@ -39,6 +39,10 @@ struct ConnectOptions {
   std::string session = "Default";  // the client session the handle belongs to
   std::string user = "KORVA";       // the session's USER (upper case)
   bool create = true;               // create the database file when missing
+  // A server login's password, for the server to check (SCRAM where it asks
+  // for it); never part of a URL or a message. Without one libpq's own means
+  // (~/.pgpass, PGPASSFILE) give it. Unused for a file.
+  std::string password = {};
 };
 
 // Parameter values by name; lookups ignore case.
@@ -92,6 +96,18 @@ public:
   void Commit();             // no-op without a transaction
   void Rollback();
   bool InTransaction() const;
+
+  // True for a PostgreSQL server, false for the embedded file.
+  bool IsServer() const;
+  // Runs text in the server's own SQL (PostgreSQL), not the dialect: for
+  // installers (routine bodies, grants, logins). Raises EDatabaseError, and
+  // ORA-03001 on the embedded file.
+  void ExecuteServerSql(std::string_view serverSql);
+  // Bulk loading on a server: appends rows given in the server's COPY text
+  // format (tab-separated, \N for NULL, one row a line) to a table the
+  // dialect knows, columns named as in Oracle SQL. ORA-03001 on the file.
+  void CopyRows(std::string_view schema, std::string_view table, const std::vector<std::string>& columns,
+                std::string_view copyText);
 
   // Tables and views known to the dialect, kept in the database file.
   const oracle::Catalog& Catalog();
@@ -166,6 +182,10 @@ private:
   explicit Cursor(std::unique_ptr<Impl> impl);
   std::unique_ptr<Impl> impl_;
 };
+
+// True when `path` names a PostgreSQL server (postgresql:// or postgres://)
+// rather than a database file.
+bool IsServerUrl(std::string_view path);
 
 // Parameter names of a statement text in order of first occurrence, as
 // written (case kept; repeated names, compared ignoring case, listed once).

@@ -22,7 +22,8 @@
 // that same exception.
 //
 // Roles are kept in the database file with a salted password hash; the
-// clear password is never stored. SET ROLE r IDENTIFIED BY p enables r in
+// clear password is never stored. On a server they are the server's own
+// roles with a SCRAM verifier, and the server checks the password. SET ROLE r IDENTIFIED BY p enables r in
 // the session only with the right password (else ORA-01979 / ORA-01924).
 #pragma once
 #include <functional>
@@ -104,6 +105,8 @@ Variant CallRoutine(Connection& connection, std::string_view qualifiedName,
 // Roles of the installation (stored in the database file).
 void CreateRole(Connection& connection, std::string_view role, std::string_view password);
 void DropRole(Connection& connection, std::string_view role);
+// Gives an existing role a new password (ORA-01919 when there is none).
+void SetRolePassword(Connection& connection, std::string_view role, std::string_view password);
 bool RoleExists(Connection& connection, std::string_view role);
 // What SET ROLE does: enables the role in the session when the password
 // matches; raises ORA-01924 (unknown role) or ORA-01979 (wrong password).

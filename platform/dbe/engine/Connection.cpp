@@ -52,7 +52,8 @@ void Connection::Impl::Close() {
 }
 
 void Connection::Impl::CheckOpen() const {
-  if ((!db && !pg) || !owner) throw EDatabaseError(ora::Message(ora::k03114));
+  // A server connection that was lost stays lost: the host reconnects.
+  if ((!db && !pg) || !owner || (pg && pg->lost)) throw EDatabaseError(ora::Message(ora::k03114));
 }
 
 // ---------------------------------------------------------------- slots
@@ -207,7 +208,8 @@ std::unique_ptr<Connection> Connection::OpenServer(const std::string& url, const
 void Connection::SetProgressHandler(std::function<bool()> handler) {
   impl_->CheckOpen();
   impl_->progress = std::move(handler);
-  if (!impl_->db) return;  // a server statement asks while it waits for rows
+  if (impl_->pg) impl_->pg->progress = impl_->progress;  // asked while rows are awaited
+  if (!impl_->db) return;
   if (!impl_->progress) {
     sqlite3_progress_handler(impl_->db, 0, nullptr, nullptr);
     return;
@@ -251,6 +253,12 @@ void Connection::Commit() {
 }
 
 void Connection::Rollback() {
+  // A server connection that was lost took its transaction with it: there
+  // is nothing to undo, and the error that lost it is the one to tell.
+  if (impl_->pg && impl_->pg->lost && impl_->owner) {
+    impl_->explicitTransaction = false;
+    return;
+  }
   impl_->CheckOpen();
   impl_->explicitTransaction = false;
   if (impl_->pg) {

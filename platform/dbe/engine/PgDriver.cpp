@@ -3,6 +3,8 @@
 // running statements, streaming rows, and the server's errors as ORA- texts.
 #include "PgDriver.h"
 
+#include <poll.h>
+
 #include <charconv>
 #include <cstdlib>
 #include <cstring>
@@ -59,18 +61,25 @@ std::string OneLine(std::string s) {
   return s;
 }
 
-std::string OracleTextForPg(const PGresult* r, PGconn* conn, StatementKind kind) {
+std::string OracleTextForPg(const PGresult* r, PGconn* conn, StatementKind kind, PgSession* session = nullptr) {
   std::string msg = Field(r, PG_DIAG_MESSAGE_PRIMARY);
+  std::string state = Field(r, PG_DIAG_SQLSTATE);
+  // A session the server ended between statements: its reason came as a notice.
+  if (state.empty() && session && !session->endState.empty() && conn && PQstatus(conn) == CONNECTION_BAD) {
+    state = session->endState;
+    msg = session->endMessage;
+  }
   if (msg.empty()) msg = OneLine(r ? PQresultErrorMessage(r) : "");
   if (msg.empty() && conn) msg = OneLine(PQerrorMessage(conn));
+  if (session && conn && PQstatus(conn) == CONNECTION_BAD) session->lost = true;
   if (msg.rfind("ORA-", 0) == 0) return msg;
-  const std::string state = Field(r, PG_DIAG_SQLSTATE);
-  if (state == "23505")
-    return ora::Message(ora::k00001, {Quoted(Field(r, PG_DIAG_SCHEMA_NAME), Field(r, PG_DIAG_CONSTRAINT_NAME), "")});
+  if (state == "23505") return ora::Message(ora::k00001, {Quoted(Field(r, PG_DIAG_SCHEMA_NAME), Field(r, PG_DIAG_CONSTRAINT_NAME), "")});
   if (state == "23502")
     return ora::Message(ora::k01400, {Quoted(Field(r, PG_DIAG_SCHEMA_NAME), Field(r, PG_DIAG_TABLE_NAME),
                                              Field(r, PG_DIAG_COLUMN_NAME))});
-  if (state == "23503") return kind == StatementKind::Delete ? ora::Message(ora::k02292) : ora::Message(ora::k02291);
+  if (state == "23503")
+    return kind == StatementKind::Delete ? ora::Message(ora::k02292)
+                                         : ora::Message(ora::k02291);
   if (state == "23514") return ora::Message(ora::k02290, {Field(r, PG_DIAG_CONSTRAINT_NAME)});
   if (state == "22012") return ora::Message(ora::k01476);
   if (state == "21000") return ora::Message(ora::k01427);
@@ -79,6 +88,7 @@ std::string OracleTextForPg(const PGresult* r, PGconn* conn, StatementKind kind)
   if (state == "42P06" || state == "42P07" || state == "42710") return ora::Message(ora::k00955);
   if (state == "40P01") return ora::WithCause(ora::k00060, msg);
   if (state == "57014") return ora::WithCause(ora::k01013, msg);
+  if (state == "57P01") return ora::WithCause(ora::k00028, msg);
   if (state == "55P03") return ora::Message(ora::k00054);
   if (state == "22P02") return ora::Message(ora::k01722);
   if (state == "22003") return ora::Message(ora::k01426);
@@ -145,26 +155,47 @@ void Install(Connection::Impl& conn) {
 }  // namespace
 
 [[noreturn]] void RaisePg(Connection::Impl& conn, const PGresult* r, StatementKind kind) {
-  throw EDatabaseError(OracleTextForPg(r, conn.pg ? conn.pg->conn : nullptr, kind));
+  throw EDatabaseError(OracleTextForPg(r, conn.pg ? conn.pg->conn : nullptr, kind, conn.pg.get()));
 }
 
-void PgOpen(Connection::Impl& impl, const std::string& url, const ConnectOptions&) {
+void PgOpen(Connection::Impl& impl, const std::string& url, const ConnectOptions& options) {
   auto pg = std::make_unique<PgSession>();
-  pg->conn = PQconnectdb(url.c_str());
+  const char* keys[] = {"dbname", options.password.empty() ? nullptr : "password", nullptr};
+  const char* values[] = {url.c_str(), options.password.c_str(), nullptr};
+  pg->conn = PQconnectdbParams(keys, values, 1);
   if (!pg->conn) throw EDatabaseError(ora::Message(ora::k04030));
   if (PQstatus(pg->conn) != CONNECTION_OK) {
     // libpq names the server and the reason, never the password.
     const std::string why = OneLine(PQerrorMessage(pg->conn));
     const bool auth = why.find("authentication failed") != std::string::npos ||
                       why.find("password") != std::string::npos;
-    throw EDatabaseError(auth ? ora::Message(ora::k01017) : ora::Message(ora::k12541, {RedactUrl(url), why}));
+    throw EDatabaseError(auth ? ora::Message(ora::k01017)
+                              : ora::Message(ora::k12541, {RedactUrl(url), why}));
   }
-  // The server's notices (IF NOT EXISTS skipping, ...) are not for users.
-  PQsetNoticeProcessor(pg->conn, [](void*, const char*) {}, nullptr);
+  // The server's notices (IF NOT EXISTS skipping, ...) are not for users;
+  // a FATAL one is the reason the session ends.
+  PQsetNoticeReceiver(
+      pg->conn,
+      [](void* arg, const PGresult* r) {
+        auto* s = static_cast<PgSession*>(arg);
+        const char* severity = PQresultErrorField(r, PG_DIAG_SEVERITY_NONLOCALIZED);
+        if (!severity || (std::strcmp(severity, "FATAL") != 0 && std::strcmp(severity, "PANIC") != 0)) return;
+        s->endState = Field(r, PG_DIAG_SQLSTATE);
+        s->endMessage = Field(r, PG_DIAG_MESSAGE_PRIMARY);
+      },
+      pg.get());
   impl.pg = std::move(pg);
   PgExecSimple(impl, "SET client_encoding = 'UTF8'");
+  // The server's JIT compiles a statement for seconds when its estimated
+  // cost is high: the report statement's correlated subqueries cross that
+  // line and took 3 s to compile for 0.5 s of work.
+  PgExecSimple(impl, "SET jit = off");
   PgExecSimple(impl, "SET search_path = korva_sys");
   Install(impl);
+  // USER is the login: each ERP user is a database login of its own.
+  PGresult* who = PgExec(impl, "SELECT upper(session_user)");
+  impl.session.user = PQgetvalue(who, 0, 0);
+  PQclear(who);
 }
 
 void PgSync(Connection::Impl& conn) {
@@ -174,11 +205,38 @@ void PgSync(Connection::Impl& conn) {
   conn.pg->sentSettings = std::move(q);
 }
 
+void PgPullSettings(Connection::Impl& conn) {
+  PGresult* r = PgExec(conn, "SELECT current_setting('korva.nls_date_format', true)");
+  const std::string format = PQgetisnull(r, 0, 0) ? std::string() : PQgetvalue(r, 0, 0);
+  PQclear(r);
+  if (format.empty() || format == conn.session.nlsDateFormat) return;
+  conn.session.nlsDateFormat = format;
+  // The server already has it.
+  conn.pg->sentSettings = SettingsQuery(conn.session);
+}
+
+namespace {
+
+// What the server sent while no statement ran (an administrator ending the
+// session, the server shutting down) is read before the next statement, so
+// that statement fails with the server's reason instead of a broken pipe.
+void ReadWhatCameWhileIdle(Connection::Impl& conn, StatementKind kind) {
+  PgSession& s = *conn.pg;
+  pollfd p{PQsocket(s.conn), POLLIN, 0};
+  if (p.fd < 0 || ::poll(&p, 1, 0) <= 0) return;
+  PQconsumeInput(s.conn);
+  if (PQstatus(s.conn) == CONNECTION_BAD || !s.endState.empty())
+    throw EDatabaseError(OracleTextForPg(nullptr, s.conn, kind, &s));
+}
+
+}  // namespace
+
 PGresult* PgExec(Connection::Impl& conn, const std::string& sql, const std::vector<std::string>& values,
                  const std::vector<bool>& isNull, StatementKind kind) {
   conn.CheckOpen();
   PgSession& s = *conn.pg;
   if (s.active) s.active->Detach();
+  else ReadWhatCameWhileIdle(conn, kind);
   std::vector<const char*> ptrs;
   for (std::size_t i = 0; i < values.size(); ++i)
     ptrs.push_back(i < isNull.size() && isNull[i] ? nullptr : values[i].c_str());
@@ -187,7 +245,7 @@ PGresult* PgExec(Connection::Impl& conn, const std::string& sql, const std::vect
                                             ptrs.data(), nullptr, nullptr, 0);
   const ExecStatusType st = r ? PQresultStatus(r) : PGRES_FATAL_ERROR;
   if (st != PGRES_COMMAND_OK && st != PGRES_TUPLES_OK) {
-    std::string text = OracleTextForPg(r, s.conn, kind);
+    std::string text = OracleTextForPg(r, s.conn, kind, &s);
     PQclear(r);
     throw EDatabaseError(text);
   }
@@ -245,6 +303,7 @@ std::unique_ptr<PgStream> PgOpenStream(Connection::Impl& conn, const oracle::Tra
   PgSync(conn);
   PgSession& s = *conn.pg;
   if (s.active) s.active->Detach();
+  else ReadWhatCameWhileIdle(conn, t.kind);
   std::vector<std::string> text;
   std::vector<bool> isNull;
   PgParams(t, values, text, isNull);
@@ -269,11 +328,33 @@ PgStream::~PgStream() {
 
 namespace {
 
+// While the server works on a query, the session's progress handler is
+// asked now and then; when it answers "stop" the query is cancelled on the
+// server, which then ends it with 57014 (ORA-01013).
+void AwaitResult(PgSession& s) {
+  if (!s.progress) return;
+  PGconn* c = s.conn;
+  bool cancelled = false;
+  while (PQisBusy(c)) {
+    pollfd ready{PQsocket(c), POLLIN, 0};
+    ::poll(&ready, 1, 50);
+    if (!PQconsumeInput(c)) return;  // the failure is PQgetResult's to tell
+    if (cancelled || s.progress()) continue;
+    cancelled = true;
+    if (PGcancel* cancel = PQgetCancel(c)) {
+      char why[256];
+      PQcancel(cancel, why, sizeof why);
+      PQfreeCancel(cancel);
+    }
+  }
+}
+
 // The next result of a streaming query: a row, or null at its end (the
 // error text, if the query failed, in `error`).
 PGresult* ReadRow(PgStream& s) {
   PGconn* c = s.session->conn;
   for (;;) {
+    AwaitResult(*s.session);
     PGresult* r = PQgetResult(c);
     if (!r) {
       s.streaming = false;
@@ -283,7 +364,7 @@ PGresult* ReadRow(PgStream& s) {
     const ExecStatusType st = PQresultStatus(r);
     if (st == PGRES_SINGLE_TUPLE) return r;
     if (st != PGRES_TUPLES_OK && st != PGRES_COMMAND_OK && s.error.empty())
-      s.error = OracleTextForPg(r, c, StatementKind::Select);
+      s.error = OracleTextForPg(r, c, StatementKind::Select, s.session);
     PQclear(r);
   }
 }

@@ -9,6 +9,7 @@
 #include <libpq-fe.h>
 
 #include <deque>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -25,6 +26,14 @@ struct PgSession {
   PGconn* conn = nullptr;
   PgStream* active = nullptr;        // the query now streaming, if any
   std::string sentSettings;          // the session settings the server has
+  // What the server said when it ended the session between statements (it
+  // arrives as a notice: no statement was running), e.g. an administrator's
+  // pg_terminate_backend; and whether the connection is gone.
+  std::string endState, endMessage;
+  bool lost = false;
+  // Asked while a query's rows are awaited (Connection::SetProgressHandler);
+  // false cancels the query on the server.
+  std::function<bool()> progress;
 };
 
 // The rows of one query as they arrive.
@@ -42,7 +51,6 @@ struct PgStream {
   void Abandon();                    // stops the query, drops its rows
 };
 
-bool IsServerUrl(std::string_view path);
 // The URL without its password, fit for messages.
 std::string RedactUrl(const std::string& url);
 
@@ -55,6 +63,8 @@ PGresult* PgExec(Connection::Impl& conn, const std::string& sql, const std::vect
 void PgExecSimple(Connection::Impl& conn, const std::string& sql);
 // Sends the session's settings (user, NLS, fixed date) when they changed.
 void PgSync(Connection::Impl& conn);
+// Reads back the settings a server routine may change (the NLS date format).
+void PgPullSettings(Connection::Impl& conn);
 // A translated statement's parameters as text, in the order of $1, $2, ...
 void PgParams(const oracle::Translation& t, const ParamValues& values, std::vector<std::string>& text,
               std::vector<bool>& isNull);

@@ -7,7 +7,7 @@
 
 namespace korva::dbe {
 
-int PgLibraryVersion() { return 2; }
+int PgLibraryVersion() { return 6; }
 
 const char* PgLibrarySql() {
   return R"sql(
@@ -16,7 +16,7 @@ SET LOCAL search_path = korva_sys;
 SET LOCAL check_function_bodies = off;
 
 -- What the engine keeps about the tables and views it created (the server
--- keeps no Oracle types), and the roles' password checks.
+-- keeps no Oracle types). Roles are the server's own.
 CREATE TABLE IF NOT EXISTS "korva$tables"(
   schema_name text NOT NULL, table_name text NOT NULL, is_view boolean NOT NULL,
   PRIMARY KEY(schema_name, table_name));
@@ -25,9 +25,23 @@ CREATE TABLE IF NOT EXISTS "korva$columns"(
   column_name text NOT NULL, oracle_type text, field_type int, size int,
   "precision" int, scale int, nullable boolean,
   PRIMARY KEY(schema_name, table_name, ordinal));
-CREATE TABLE IF NOT EXISTS "korva$roles"(
-  role_name text PRIMARY KEY, salt bytea NOT NULL, hash bytea NOT NULL, iterations int NOT NULL);
 CREATE SEQUENCE IF NOT EXISTS "korva$catalog_version";
+-- The server routines an installer wrote in PL/pgSQL: the dialect's view of
+-- each (a function's result type, how many arguments it takes). The body is
+-- the function "SCHEMA"."PACKAGE.NAME" (or "SCHEMA"."NAME").
+CREATE TABLE IF NOT EXISTS "korva$routines"(
+  schema_name text NOT NULL, package_name text NOT NULL DEFAULT '', routine_name text NOT NULL,
+  is_function boolean NOT NULL, field_type int NOT NULL DEFAULT 0, min_args int NOT NULL, max_args int NOT NULL,
+  PRIMARY KEY(schema_name, package_name, routine_name));
+GRANT USAGE ON SCHEMA korva_sys TO PUBLIC;
+GRANT SELECT ON "korva$tables", "korva$columns", "korva$routines" TO PUBLIC;
+GRANT SELECT ON SEQUENCE "korva$catalog_version" TO PUBLIC;
+
+-- A routine's arguments travel as text; each routine converts its own.
+CREATE OR REPLACE FUNCTION ora_arg(v text) RETURNS text LANGUAGE sql IMMUTABLE AS $$ SELECT nullif(v, '') $$;
+CREATE OR REPLACE FUNCTION ora_arg(v numeric) RETURNS text LANGUAGE sql IMMUTABLE AS $$ SELECT v::text $$;
+CREATE OR REPLACE FUNCTION ora_arg(v float8) RETURNS text LANGUAGE sql IMMUTABLE AS $$ SELECT v::text $$;
+CREATE OR REPLACE FUNCTION ora_arg(v bytea) RETURNS text LANGUAGE sql IMMUTABLE AS $$ SELECT encode(v, 'hex') $$;
 
 -- Session settings travel as korva.* variables set by the engine.
 CREATE OR REPLACE FUNCTION ora_setting(name text, dflt text) RETURNS text LANGUAGE sql STABLE
@@ -68,7 +82,7 @@ CREATE OR REPLACE FUNCTION ora_ntext(n float8) RETURNS text LANGUAGE sql STABLE
 CREATE OR REPLACE FUNCTION ora_text(s text) RETURNS text LANGUAGE sql IMMUTABLE AS $$ SELECT nullif(s, '') $$;
 CREATE OR REPLACE FUNCTION ora_text(n numeric) RETURNS text LANGUAGE sql STABLE AS $$ SELECT ora_ntext(n) $$;
 CREATE OR REPLACE FUNCTION ora_dtext(d float8) RETURNS text LANGUAGE sql STABLE
-  AS $$ SELECT nullif(to_char(ora_ts(d), ora_pgfmt(ora_nls_date_format())), '') $$;
+  AS $$ SELECT ora_to_char_ts(ora_ts(d), ora_nls_date_format()) $$;
 CREATE OR REPLACE FUNCTION ora_dtext(s text) RETURNS text LANGUAGE sql IMMUTABLE AS $$ SELECT nullif(s, '') $$;
 
 CREATE OR REPLACE FUNCTION ora_num(s text) RETURNS numeric LANGUAGE plpgsql STABLE AS $$
@@ -84,10 +98,75 @@ END $$;
 CREATE OR REPLACE FUNCTION ora_num(n numeric) RETURNS numeric LANGUAGE sql IMMUTABLE AS $$ SELECT n $$;
 CREATE OR REPLACE FUNCTION ora_num(n float8) RETURNS numeric LANGUAGE sql IMMUTABLE AS $$ SELECT n::numeric $$;
 
+-- NLS_DATE_LANGUAGE (or NLS_LANGUAGE): month and day names in Portuguese,
+-- as literal text in the model, since the server's to_char speaks English.
+CREATE OR REPLACE FUNCTION ora_date_pt() RETURNS boolean LANGUAGE sql STABLE AS $$
+  SELECT upper(ora_setting('nls_date_language', ora_setting('nls_language', ''))) IN ('PORTUGUESE', 'BRAZILIAN PORTUGUESE') $$;
+CREATE OR REPLACE FUNCTION ora_names_pt(f text, t timestamp) RETURNS text LANGUAGE plpgsql IMMUTABLE AS $$
+DECLARE
+  m int := extract(month FROM t); w int := extract(dow FROM t) + 1;
+  hit text[]; name text; r text := ''; rest text := f;
+BEGIN
+  LOOP
+    hit := regexp_match(rest, '^(.*?)(FM)?(MONTH|Month|month|MON|Mon|mon|DAY|Day|day|DY|Dy|dy)(.*)$');
+    EXIT WHEN hit IS NULL;
+    name := CASE upper(hit[3])
+      WHEN 'MONTH' THEN (ARRAY['JANEIRO','FEVEREIRO','MARÇO','ABRIL','MAIO','JUNHO','JULHO','AGOSTO','SETEMBRO','OUTUBRO','NOVEMBRO','DEZEMBRO'])[m]
+      WHEN 'MON' THEN (ARRAY['JAN','FEV','MAR','ABR','MAI','JUN','JUL','AGO','SET','OUT','NOV','DEZ'])[m]
+      WHEN 'DAY' THEN (ARRAY['DOMINGO','SEGUNDA-FEIRA','TERÇA-FEIRA','QUARTA-FEIRA','QUINTA-FEIRA','SEXTA-FEIRA','SÁBADO'])[w]
+      ELSE (ARRAY['DOM','SEG','TER','QUA','QUI','SEX','SÁB'])[w] END;
+    IF hit[2] IS NULL AND upper(hit[3]) IN ('MONTH', 'DAY') THEN
+      name := rpad(name, CASE upper(hit[3]) WHEN 'MONTH' THEN 9 ELSE 13 END);
+    END IF;
+    name := CASE WHEN hit[3] ~ '^[A-Z][A-Z]' THEN name WHEN hit[3] ~ '^[A-Z]' THEN left(name, 1) || lower(substr(name, 2))
+                 ELSE lower(name) END;
+    r := r || hit[1] || '"' || name || '"';
+    rest := hit[4];
+  END LOOP;
+  RETURN r || rest;
+END $$;
+CREATE OR REPLACE FUNCTION ora_to_char_ts(t timestamp, f text) RETURNS text LANGUAGE sql STABLE AS $$
+  SELECT nullif(to_char(t, CASE WHEN ora_date_pt() THEN ora_names_pt(ora_pgfmt(f), t) ELSE ora_pgfmt(f) END), '') $$;
+-- Portuguese month names in a date's text, in English for to_timestamp.
+CREATE OR REPLACE FUNCTION ora_months_en(s text) RETURNS text LANGUAGE plpgsql IMMUTABLE AS $$
+DECLARE
+  pt text[] := ARRAY['JANEIRO','FEVEREIRO','MARÇO','ABRIL','MAIO','JUNHO','JULHO','AGOSTO','SETEMBRO','OUTUBRO','NOVEMBRO','DEZEMBRO',
+                     'FEV','ABR','MAI','AGO','SET','OUT','DEZ'];
+  en text[] := ARRAY['JANUARY','FEBRUARY','MARCH','APRIL','MAY','JUNE','JULY','AUGUST','SEPTEMBER','OCTOBER','NOVEMBER','DECEMBER',
+                     'FEB','APR','MAY','AUG','SEP','OCT','DEC'];
+  r text := upper(s);
+BEGIN
+  FOR i IN 1 .. array_length(pt, 1) LOOP r := replace(r, pt[i], en[i]); END LOOP;
+  RETURN r;
+END $$;
+
 CREATE OR REPLACE FUNCTION ora_to_date(s text, f text) RETURNS float8 LANGUAGE plpgsql STABLE AS $$
+DECLARE
+  fmt text := coalesce(f, ora_nls_date_format());
+  txt text := btrim(s);
+  t timestamp; y int; y2 int; cur int;
 BEGIN
   IF s IS NULL OR s = '' THEN RETURN NULL; END IF;
-  RETURN ora_days(to_timestamp(btrim(s), ora_pgfmt(coalesce(f, ora_nls_date_format())))::timestamp);
+  IF ora_date_pt() AND fmt ~* 'MON' THEN txt := ora_months_en(txt); END IF;
+  t := to_timestamp(txt, ora_pgfmt(fmt))::timestamp;
+  -- A two-digit year: the server takes the one nearest 2020; Oracle's YY
+  -- takes this century, RR the nearest century around this year.
+  IF fmt ~* '(YY|RR)' AND fmt !~* '(YYY|RRRR)' THEN
+    y := extract(year FROM t);
+    IF y BETWEEN 1970 AND 2069 AND position(y::text IN txt) = 0 THEN
+      y2 := y % 100;
+      cur := extract(year FROM current_date);
+      IF fmt ~* 'RR' THEN
+        y := cur / 100 * 100 + y2;
+        IF cur % 100 < 50 AND y2 >= 50 THEN y := y - 100; END IF;
+        IF cur % 100 >= 50 AND y2 < 50 THEN y := y + 100; END IF;
+      ELSE
+        y := cur / 100 * 100 + y2;
+      END IF;
+      t := t + make_interval(years => y - extract(year FROM t)::int);
+    END IF;
+  END IF;
+  RETURN ora_days(t);
 EXCEPTION
   WHEN datetime_field_overflow THEN
     RAISE EXCEPTION USING MESSAGE = 'ORA-01839: date not valid for month specified', ERRCODE = 'KR001';
@@ -106,19 +185,25 @@ CREATE OR REPLACE FUNCTION ora_concat(VARIADIC a text[]) RETURNS text LANGUAGE s
   AS $$ SELECT nullif(array_to_string(a, ''), '') $$;
 
 -- Exact while the quotient has at most 15 significant digits, then rounded
--- there, as the embedded file's numbers are: both show the same text.
+-- there, as the embedded file's numbers are: both show the same text. The
+-- server writes a float8 as a numeric with 15 significant digits, which is
+-- that rounding at a fraction of the cost of numeric log().
 CREATE OR REPLACE FUNCTION ora_div(a numeric, b numeric) RETURNS numeric LANGUAGE sql IMMUTABLE
-  AS $$ SELECT CASE WHEN b = 0 THEN ora_fail('ORA-01476: divisor is equal to zero', NULL::numeric)
+  AS $$ SELECT CASE WHEN b = 0 THEN korva_sys.ora_fail('ORA-01476: divisor is equal to zero', NULL::numeric)
                     WHEN a = 0 THEN 0::numeric
-                    ELSE trim_scale(round(a / b, greatest(0, 14 - floor(log(abs(a / b))))::int)) END $$;
+                    ELSE ((a / b)::float8)::numeric END $$;
 
 -- SYSDATE: the statement's start to the second (one value per statement),
 -- or the session's fixed date.
 CREATE OR REPLACE FUNCTION ora_sysdate() RETURNS float8 LANGUAGE sql STABLE
   AS $$ SELECT coalesce(ora_setting('fixed_date', NULL)::float8,
                         ora_days(date_trunc('second', statement_timestamp()::timestamp))) $$;
+-- USER is the login. Only an administrator's session may name another
+-- user (tools and tests acting for one); anyone else is who logged in.
+-- Views call it from any session, whatever its search_path: qualified.
 CREATE OR REPLACE FUNCTION ora_user() RETURNS text LANGUAGE sql STABLE
-  AS $$ SELECT ora_setting('user', upper(current_user)) $$;
+  AS $$ SELECT CASE WHEN current_setting('is_superuser') = 'on' THEN korva_sys.ora_setting('user', upper(session_user))
+                    ELSE upper(session_user) END $$;
 CREATE OR REPLACE FUNCTION ora_uid() RETURNS numeric LANGUAGE sql IMMUTABLE AS $$ SELECT 0::numeric $$;
 
 CREATE OR REPLACE FUNCTION ora_fit_text(s text, n numeric, col text) RETURNS text LANGUAGE plpgsql IMMUTABLE AS $$
@@ -187,7 +272,7 @@ CREATE OR REPLACE FUNCTION ora_char_any(x text, f text, nls text) RETURNS text L
 
 -- Dates.
 CREATE OR REPLACE FUNCTION ora_char_date(d float8, f text) RETURNS text LANGUAGE sql STABLE
-  AS $$ SELECT nullif(to_char(ora_ts(d), ora_pgfmt(f)), '') $$;
+  AS $$ SELECT ora_to_char_ts(ora_ts(d), f) $$;
 CREATE OR REPLACE FUNCTION ora_char_date(d float8, f text, nls text) RETURNS text LANGUAGE sql STABLE
   AS $$ SELECT ora_char_date(d, f) $$;
 CREATE OR REPLACE FUNCTION ora_date_field(f text) RETURNS text LANGUAGE sql IMMUTABLE AS $$

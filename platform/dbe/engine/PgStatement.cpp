@@ -117,8 +117,10 @@ std::int64_t PgRun(Connection::Impl& conn, const oracle::Translation& t, const P
     for (const auto& step : t.steps) changed += RunTranslation(conn, step, values);
     return changed;
   };
-  if (ownTransactions) return steps();
-  return Atomically(conn, true, steps);
+  const std::int64_t changed = ownTransactions ? steps() : Atomically(conn, true, steps);
+  // A routine of the block may have changed the session's settings.
+  PgPullSettings(conn);
+  return changed;
 }
 
 // ---------------------------------------------------------------- catalog
@@ -165,6 +167,15 @@ public:
     loaded_ = -1;
   }
 
+  // The routines live on the server: the installer that wrote their
+  // PL/pgSQL bodies recorded them beside the tables.
+  const oracle::CatalogRoutine* FindRoutine(std::string_view schema, std::string_view package,
+                                            std::string_view name) const override {
+    const std::string s = Upper(schema.empty() ? DefaultSchema() : std::string(schema));
+    auto it = serverRoutines_.find(s + "." + Upper(package) + "." + Upper(name));
+    return it == serverRoutines_.end() ? nullptr : &it->second;
+  }
+
   std::vector<std::string> Schemas() override {
     PGresult* r = PgExec(conn_, "SELECT DISTINCT schema_name FROM \"korva$tables\" ORDER BY 1");
     std::vector<std::string> out;
@@ -202,8 +213,25 @@ private:
       it->second.columns.push_back(std::move(col));
     }
     PQclear(c);
+    serverRoutines_.clear();
+    PGresult* r = PgExec(conn_,
+                         "SELECT schema_name, package_name, routine_name, is_function, field_type, min_args, max_args"
+                         " FROM \"korva$routines\"");
+    for (int i = 0; i < PQntuples(r); ++i) {
+      oracle::CatalogRoutine routine;
+      routine.schema = PQgetvalue(r, i, 0);
+      routine.package = PQgetvalue(r, i, 1);
+      routine.name = PQgetvalue(r, i, 2);
+      routine.isFunction = PQgetvalue(r, i, 3)[0] == 't';
+      routine.result = static_cast<FieldType>(std::atoi(PQgetvalue(r, i, 4)));
+      routine.minArgs = std::atoi(PQgetvalue(r, i, 5));
+      routine.maxArgs = std::atoi(PQgetvalue(r, i, 6));
+      serverRoutines_[routine.schema + "." + routine.package + "." + routine.name] = std::move(routine);
+    }
+    PQclear(r);
   }
 
+  std::map<std::string, oracle::CatalogRoutine> serverRoutines_;
   Connection::Impl& conn_;
   long long loaded_ = -1;
 };

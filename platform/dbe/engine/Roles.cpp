@@ -1,6 +1,9 @@
 // Password-protected roles. The file keeps, per role, a random salt and
 // PBKDF2-HMAC-SHA256 of the password; SET ROLE recomputes and compares in
-// constant time. The clear password is never stored nor echoed in errors.
+// constant time. On a server the role is the server's own, with a SCRAM
+// verifier made here (the clear password never travels), and the server
+// checks the password: SET ROLE first logs in as the role. The clear
+// password is never stored nor echoed in errors.
 #include <sys/random.h>
 
 #include <array>
@@ -153,39 +156,9 @@ struct Row {
   int iterations = 0;
 };
 
-std::vector<std::uint8_t> FromHex(const char* p) {
-  std::vector<std::uint8_t> out;
-  auto nibble = [](char c) { return c <= '9' ? c - '0' : (c | 0x20) - 'a' + 10; };
-  if (p[0] == '\\' && p[1] == 'x') p += 2;
-  for (; p[0] && p[1]; p += 2) out.push_back(static_cast<std::uint8_t>(nibble(p[0]) * 16 + nibble(p[1])));
-  return out;
-}
-
-std::string ToHex(const std::uint8_t* p, std::size_t n) {
-  static const char* hex = "0123456789abcdef";
-  std::string s = "\\x";
-  for (std::size_t i = 0; i < n; ++i) {
-    s += hex[p[i] >> 4];
-    s += hex[p[i] & 15];
-  }
-  return s;
-}
-
 Row ReadRole(Connection& c, const std::string& role) {
   auto& impl = c.impl();
   impl.CheckOpen();
-  if (impl.pg) {
-    PGresult* r = PgExec(impl, "SELECT salt, hash, iterations FROM \"korva$roles\" WHERE role_name = $1", {role});
-    Row row;
-    if (PQntuples(r) == 1) {
-      row.found = true;
-      row.salt = FromHex(PQgetvalue(r, 0, 0));
-      row.hash = FromHex(PQgetvalue(r, 0, 1));
-      row.iterations = std::atoi(PQgetvalue(r, 0, 2));
-    }
-    PQclear(r);
-    return row;
-  }
   sqlite3_stmt* st = nullptr;
   const char* sql = "SELECT salt, hash, iterations FROM \"korva$roles\" WHERE role_name = ?1";
   if (sqlite3_prepare_v2(impl.db, sql, -1, &st, nullptr) != SQLITE_OK) {
@@ -208,6 +181,90 @@ Row ReadRole(Connection& c, const std::string& role) {
   return row;
 }
 
+// ---- roles of a server: its own roles, lower case (unquoted names fold so)
+
+std::string ServerRoleName(const std::string& upper) {
+  std::string s;
+  for (char c : upper) s += static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
+  return s;
+}
+
+std::string QuotedIdent(const std::string& v) {
+  std::string s = "\"";
+  for (char c : v) {
+    if (c == '"') s += '"';
+    s += c;
+  }
+  return s + "\"";
+}
+
+bool ServerRoleExists(Connection::Impl& impl, const std::string& name) {
+  PGresult* r = PgExec(impl, "SELECT 1 FROM pg_roles WHERE rolname = $1", {ServerRoleName(name)});
+  const bool found = PQntuples(r) > 0;
+  PQclear(r);
+  return found;
+}
+
+// The password's SCRAM verifier as a literal: the server stores it and the
+// clear password never leaves this process.
+std::string ServerVerifier(Connection::Impl& impl, const std::string& name, std::string_view password) {
+  const std::string role = ServerRoleName(name), clear(password);
+  char* verifier = PQencryptPasswordConn(impl.pg->conn, clear.c_str(), role.c_str(), "scram-sha-256");
+  if (!verifier) throw EDatabaseError(ora::Message(ora::k00988));
+  std::string literal = "'";
+  for (const char* p = verifier; *p; ++p) {
+    if (*p == '\'') literal += '\'';
+    literal += *p;
+  }
+  PQfreemem(verifier);
+  return literal + "'";
+}
+
+void CreateServerRole(Connection::Impl& impl, const std::string& name, std::string_view password) {
+  if (ServerRoleExists(impl, name))
+    throw EDatabaseError(ora::Message(ora::k01921, {name}));
+  PgExecSimple(impl, "CREATE ROLE " + QuotedIdent(ServerRoleName(name)) + " LOGIN PASSWORD " +
+                         ServerVerifier(impl, name, password));
+}
+
+// Logs in as the role on the same server: the server checks the password
+// (SCRAM where its pg_hba.conf says so). A server that lets the role in
+// without asking for it has checked nothing, and the role stays off.
+void CheckServerRolePassword(Connection::Impl& impl, const std::string& name, std::string_view password) {
+  std::string host, port, db;
+  if (PQconninfoOption* opts = PQconninfo(impl.pg->conn)) {
+    for (PQconninfoOption* o = opts; o->keyword; ++o) {
+      const std::string k = o->keyword;
+      if (!o->val) continue;
+      if (k == "host") host = o->val;
+      else if (k == "port") port = o->val;
+      else if (k == "dbname") db = o->val;
+    }
+    PQconninfoFree(opts);
+  }
+  const std::string role = ServerRoleName(name), clear(password);
+  const char* keys[] = {"host", "port", "dbname", "user", "password", "connect_timeout", nullptr};
+  const char* values[] = {host.c_str(), port.c_str(), db.c_str(), role.c_str(), clear.c_str(), "10", nullptr};
+  PGconn* probe = PQconnectdbParams(keys, values, 0);
+  if (probe) PQsetNoticeProcessor(probe, [](void*, const char*) {}, nullptr);
+  const bool in = probe && PQstatus(probe) == CONNECTION_OK;
+  const bool asked = probe && PQconnectionUsedPassword(probe);
+  std::string why = probe ? PQerrorMessage(probe) : "";
+  if (probe) PQfinish(probe);
+  if (!in) {
+    // A wrong password, or a server that could not be asked at all.
+    if (why.find("password") != std::string::npos || why.find("authentication") != std::string::npos)
+      throw EDatabaseError(ora::Message(ora::k01979, {name}));
+    while (!why.empty() && (why.back() == '\n' || why.back() == ' ')) why.pop_back();
+    for (char& c : why)
+      if (c == '\n') c = ' ';
+    throw EDatabaseError(ora::WithCause(ora::k12541Role, why));
+  }
+  if (!asked)
+    throw EDatabaseError("ORA-28040: No matching authentication protocol: the server does not check the password of "
+                         "role '" + name + "' (its pg_hba.conf must ask for scram-sha-256)");
+}
+
 }  // namespace
 
 void CreateRole(Connection& connection, std::string_view role, std::string_view password) {
@@ -215,15 +272,10 @@ void CreateRole(Connection& connection, std::string_view role, std::string_view 
   if (password.empty()) throw EDatabaseError(ora::Message(ora::k00988));
   auto& impl = connection.impl();
   impl.CheckOpen();
+  if (impl.pg) return CreateServerRole(impl, name, password);
   if (ReadRole(connection, name).found) throw EDatabaseError(ora::Message(ora::k01921, {name}));
   auto salt = RandomSalt();
   Digest hash = Pbkdf2(std::string(password), salt, kIterations);
-  if (impl.pg) {
-    PQclear(PgExec(impl, "INSERT INTO \"korva$roles\"(role_name, salt, hash, iterations) VALUES($1, $2, $3, $4)",
-                   {name, ToHex(salt.data(), salt.size()), ToHex(hash.data(), hash.size()),
-                    std::to_string(kIterations)}));
-    return;
-  }
   sqlite3_stmt* st = nullptr;
   const char* sql = "INSERT INTO \"korva$roles\"(role_name, salt, hash, iterations) VALUES(?1, ?2, ?3, ?4)";
   if (sqlite3_prepare_v2(impl.db, sql, -1, &st, nullptr) != SQLITE_OK) {
@@ -242,12 +294,14 @@ void CreateRole(Connection& connection, std::string_view role, std::string_view 
 void DropRole(Connection& connection, std::string_view role) {
   std::string name = RoleName(role);
   auto& impl = connection.impl();
-  if (!ReadRole(connection, name).found) throw EDatabaseError(ora::Message(ora::k01919Named, {name}));
+  impl.CheckOpen();
   if (impl.pg) {
-    PQclear(PgExec(impl, "DELETE FROM \"korva$roles\" WHERE role_name = $1", {name}));
+    if (!ServerRoleExists(impl, name)) throw EDatabaseError(ora::Message(ora::k01919Named, {name}));
+    PgExecSimple(impl, "DROP ROLE " + QuotedIdent(ServerRoleName(name)));
     impl.session.enabledRoles.erase(name);
     return;
   }
+  if (!ReadRole(connection, name).found) throw EDatabaseError(ora::Message(ora::k01919Named, {name}));
   sqlite3_stmt* st = nullptr;
   sqlite3_prepare_v2(impl.db, "DELETE FROM \"korva$roles\" WHERE role_name = ?1", -1, &st, nullptr);
   sqlite3_bind_text(st, 1, name.c_str(), -1, SQLITE_TRANSIENT);
@@ -257,12 +311,42 @@ void DropRole(Connection& connection, std::string_view role) {
   impl.session.enabledRoles.erase(name);
 }
 
+void SetRolePassword(Connection& connection, std::string_view role, std::string_view password) {
+  const std::string name = RoleName(role);
+  if (password.empty()) throw EDatabaseError(ora::Message(ora::k00988));
+  auto& impl = connection.impl();
+  impl.CheckOpen();
+  if (!impl.pg) {
+    DropRole(connection, name);
+    CreateRole(connection, name, password);
+    return;
+  }
+  if (!ServerRoleExists(impl, name)) throw EDatabaseError(ora::Message(ora::k01919Named, {name}));
+  PgExecSimple(impl, "ALTER ROLE " + QuotedIdent(ServerRoleName(name)) + " PASSWORD " +
+                         ServerVerifier(impl, name, password));
+}
+
 bool RoleExists(Connection& connection, std::string_view role) {
+  auto& impl = connection.impl();
+  impl.CheckOpen();
+  if (impl.pg) return ServerRoleExists(impl, RoleName(role));
   return ReadRole(connection, RoleName(role)).found;
 }
 
 void SetRole(Connection& connection, std::string_view role, std::string_view password) {
   std::string name = RoleName(role);
+  auto& impl = connection.impl();
+  impl.CheckOpen();
+  if (impl.pg) {
+    if (!ServerRoleExists(impl, name)) throw EDatabaseError(ora::Message(ora::k01924, {name}));
+    if (password.empty()) throw EDatabaseError(ora::Message(ora::k01979, {name}));
+    CheckServerRolePassword(impl, name, password);
+    PgExecSimple(impl, "SET ROLE " + QuotedIdent(ServerRoleName(name)));
+    auto& roles = connection.Session().enabledRoles;
+    roles.clear();
+    roles[name] = true;
+    return;
+  }
   Row row = ReadRole(connection, name);
   if (!row.found) throw EDatabaseError(ora::Message(ora::k01924, {name}));
   if (password.empty()) throw EDatabaseError(ora::Message(ora::k01979, {name}));

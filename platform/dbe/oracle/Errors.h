@@ -45,6 +45,7 @@ inline std::string WithCause(const OraError& e, std::string_view cause) {
 
 // Named by code; a code worded more than one way has a suffix per wording.
 inline constexpr OraError k00001{"ORA-00001", "unique constraint ({}) violated"};
+inline constexpr OraError k00028{"ORA-00028", "your session has been killed"};
 inline constexpr OraError k00054{"ORA-00054", "resource busy and acquire with NOWAIT specified or timeout expired"};
 inline constexpr OraError k00060{"ORA-00060", "deadlock detected while waiting for resource"};
 inline constexpr OraError k00600{"ORA-00600", "internal error code, arguments: [{}], [{}]"};
@@ -53,6 +54,7 @@ inline constexpr OraError k00901{"ORA-00901", "invalid CREATE command"};
 inline constexpr OraError k00902{"ORA-00902", "invalid datatype"};
 inline constexpr OraError k00903{"ORA-00903", "invalid table name"};
 inline constexpr OraError k00904{"ORA-00904", "{}: invalid identifier"};
+inline constexpr OraError k00904Named{"ORA-00904", "\"{}\": invalid identifier"};
 inline constexpr OraError k00904Server{"ORA-00904", "{}"};
 inline constexpr OraError k00905{"ORA-00905", "missing keyword"};
 inline constexpr OraError k00906{"ORA-00906", "missing left parenthesis"};
@@ -141,6 +143,7 @@ inline constexpr OraError k01919{"ORA-01919", "role does not exist"};
 inline constexpr OraError k01919Named{"ORA-01919", "role '{}' does not exist"};
 inline constexpr OraError k01921{"ORA-01921", "role name '{}' conflicts with another user or role name"};
 inline constexpr OraError k01924{"ORA-01924", "role '{}' not granted or does not exist"};
+inline constexpr OraError k01935{"ORA-01935", "missing user or role name"};
 inline constexpr OraError k01937{"ORA-01937", "missing or invalid role name"};
 inline constexpr OraError k01979{"ORA-01979", "missing or invalid password for role '{}'"};
 inline constexpr OraError k02248{"ORA-02248", "invalid option for ALTER SESSION"};
@@ -149,6 +152,7 @@ inline constexpr OraError k02290{"ORA-02290", "check constraint ({}) violated"};
 inline constexpr OraError k02291{"ORA-02291", "integrity constraint violated - parent key not found"};
 inline constexpr OraError k02292{"ORA-02292", "integrity constraint violated - child record found"};
 inline constexpr OraError k03001{"ORA-03001", "unimplemented feature: {}"};
+inline constexpr OraError k03001OnFile{"ORA-03001", "unimplemented feature on the embedded database file"};
 inline constexpr OraError k03113{"ORA-03113", "end-of-file on communication channel"};
 inline constexpr OraError k03114{"ORA-03114", "not connected to ORACLE"};
 inline constexpr OraError k04030{"ORA-04030", "out of process memory"};
@@ -162,6 +166,7 @@ inline constexpr OraError k06553Pls221{"ORA-06553", "PLS-221: '{}' is not a proc
 inline constexpr OraError k06553Pls306{"ORA-06553", "PLS-306: wrong number or types of arguments in call to '{}'"};
 inline constexpr OraError k12154{"ORA-12154", "no database file given"};
 inline constexpr OraError k12541{"ORA-12541", "TNS:no listener - {}: {}"};
+inline constexpr OraError k12541Role{"ORA-12541", "TNS:no listener - the role's password could not be checked"};
 inline constexpr OraError k12702{"ORA-12702", "invalid NLS parameter string used in SQL function"};
 inline constexpr OraError k12705{"ORA-12705", "Cannot access NLS data files or invalid environment specified"};
 inline constexpr OraError k12899{"ORA-12899", "value too large for column {} (actual: {}, maximum: {})"};

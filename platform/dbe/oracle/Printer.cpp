@@ -21,6 +21,12 @@ std::string Printer::StringLiteral(const std::string& v) {
   return s + "'";
 }
 
+std::string Printer::PgRoutineName(const std::string& qualified) {
+  const auto dot = qualified.find('.');
+  if (dot == std::string::npos) return Ident(qualified);
+  return Ident(qualified.substr(0, dot)) + "." + Ident(qualified.substr(dot + 1));
+}
+
 std::string Printer::TableName(const std::string& schema, const std::string& table, Target target) {
   if (target == Target::Postgres) return Ident(schema) + "." + Ident(table);
   return Ident(SqliteTableName(schema, table));
@@ -52,7 +58,9 @@ const char* PgType(const SqlType& t) {
 
 std::string Printer::QueryText(const oracle::Query& q) {
   out_.clear();
+  hoist_ = true;
   Query(q);
+  hoist_ = false;
   return std::move(out_);
 }
 
@@ -139,6 +147,7 @@ void Printer::From(const QueryBlock& b) {
     if (!(f->kind == TableRef::Kind::Dual && !f->usedDummy && !f->outerOn)) items.push_back(f.get());
   if (items.empty()) return;
   out_ += " FROM ";
+  if (Pg()) return PgFrom(items);
   bool first = true;
   for (const TableRef* r : items) {
     if (r->outerOn && !first) {
@@ -151,6 +160,113 @@ void Printer::From(const QueryBlock& b) {
       FromItem(*r);
     }
     first = false;
+  }
+}
+
+namespace {
+
+// A call of the SQL function library whose value is the same for every row:
+// it reads no column, no row-dependent pseudo-column, no subquery, and calls
+// nothing volatile or aggregate.
+bool ReadsNoRow(const oracle::Expr& e) {
+  switch (e.kind) {
+    case ExprKind::Null:
+    case ExprKind::Number:
+    case ExprKind::String:
+    case ExprKind::Bind:
+      return true;
+    case ExprKind::SqlCall:
+      if (e.text.rfind("ora_", 0) != 0 || e.text == "ora_sys_guid" || e.star) return false;
+      break;
+    case ExprKind::Unary:
+    case ExprKind::Binary:
+    case ExprKind::Concat:
+    case ExprKind::Compare:
+    case ExprKind::And:
+    case ExprKind::Or:
+    case ExprKind::Not:
+    case ExprKind::IsNull:
+    case ExprKind::Case:
+    case ExprKind::Cast:
+      break;
+    default:
+      return false;
+  }
+  for (const auto& a : e.args)
+    if (a && !ReadsNoRow(*a)) return false;
+  return true;
+}
+
+// The FROM items of this block an expression reads (subqueries aside).
+void ItemsRead(const oracle::Expr& e, std::vector<const TableRef*>& out) {
+  if (e.kind == ExprKind::Column && e.depth == 0 && e.source) out.push_back(e.source);
+  for (const auto& a : e.args)
+    if (a) ItemsRead(*a, out);
+}
+
+}  // namespace
+
+// PostgreSQL binds a JOIN tighter than a comma: "a, b LEFT JOIN c ON c.x =
+// a.y" cannot see a. Each outer-joined item goes right after the items its
+// condition reads (grouped with them), and the groups stay comma-separated,
+// so the planner still orders the inner tables freely.
+void Printer::PgFrom(const std::vector<const TableRef*>& items) {
+  std::vector<std::vector<const TableRef*>> groups;
+  std::vector<int> groupOf(items.size(), -1);
+  auto indexOf = [&](const TableRef* t) {
+    for (std::size_t i = 0; i < items.size(); ++i)
+      if (items[i] == t) return static_cast<int>(i);
+    return -1;
+  };
+  for (std::size_t i = 0; i < items.size(); ++i) {
+    const TableRef* r = items[i];
+    if (!r->outerOn || i == 0) {
+      groupOf[i] = static_cast<int>(groups.size());
+      groups.push_back({r});
+      continue;
+    }
+    std::vector<const TableRef*> read;
+    ItemsRead(*r->outerOn, read);
+    int target = -1;
+    for (const TableRef* t : read) {
+      const int k = indexOf(t);
+      if (k < 0 || k == static_cast<int>(i) || groupOf[k] < 0) continue;
+      const int g = groupOf[k];
+      if (target < 0) {
+        target = g;
+      } else if (g != target) {
+        // The condition reads two groups: they become one (the later joins the earlier).
+        const int keep = std::min(target, g), gone = std::max(target, g);
+        for (const TableRef* m : groups[gone]) groups[keep].push_back(m);
+        groups[gone].clear();
+        for (auto& x : groupOf)
+          if (x == gone) x = keep;
+        target = keep;
+      }
+    }
+    if (target < 0) target = groupOf[0];
+    groups[target].push_back(r);
+    groupOf[i] = target;
+  }
+  bool firstGroup = true;
+  for (const auto& g : groups) {
+    if (g.empty()) continue;
+    if (!firstGroup) out_ += ", ";
+    firstGroup = false;
+    for (std::size_t j = 0; j < g.size(); ++j) {
+      const TableRef* r = g[j];
+      if (j == 0) {
+        FromItem(*r);
+      } else if (r->outerOn) {
+        out_ += " LEFT JOIN ";
+        FromItem(*r);
+        out_ += " ON ";
+        Expr(*r->outerOn);
+      } else {
+        out_ += " CROSS JOIN ";
+        FromItem(*r);
+      }
+    }
   }
 }
 
@@ -347,6 +463,14 @@ void Printer::Expr(const oracle::Expr& e) {
       return;
     }
     case ExprKind::SqlCall:
+      if (Pg() && hoist_ && !hoisting_ && ReadsNoRow(e)) {
+        hoisting_ = true;
+        out_ += "(SELECT ";
+        Call(e);
+        out_ += ")";
+        hoisting_ = false;
+        return;
+      }
       Call(e);
       return;
     default:
@@ -359,10 +483,12 @@ void Printer::Expr(const oracle::Expr& e) {
 // them, anything else is cast.
 void Printer::Call(const oracle::Expr& e) {
   const auto& a = e.args;
-  out_ += e.text + "(";
+  // || on PostgreSQL: concat() takes NULL as empty; an empty result is NULL.
+  const bool concat = Pg() && e.text == "ora_concat";
+  out_ += concat ? "nullif(concat(" : e.text + "(";
   if (e.star) {
     out_ += "*";
-  } else if (Pg() && e.text == "ora_concat") {
+  } else if (concat) {
     for (std::size_t i = 0; i < a.size(); ++i) {
       if (i) out_ += ", ";
       const TypeKind k = a[i]->type.kind;
@@ -379,7 +505,7 @@ void Printer::Call(const oracle::Expr& e) {
     if (e.distinct) out_ += "DISTINCT ";
     List(a);
   }
-  out_ += ")";
+  out_ += concat ? "), '')" : ")";
 }
 
 }  // namespace korva::dbe::oracle

@@ -28,6 +28,9 @@ public:
   static std::string StringLiteral(const std::string& s);
   // The table (or view, or index) `table` of `schema` as the target names it.
   static std::string TableName(const std::string& schema, const std::string& table, Target target);
+  // A server routine ("SCHEMA.PACKAGE.NAME" or "SCHEMA.NAME") as the
+  // PostgreSQL function that is its body: "SCHEMA"."PACKAGE.NAME".
+  static std::string PgRoutineName(const std::string& qualified);
   // Column type of a table created on the target.
   static std::string ColumnType(const std::string& oracleType, const std::string& typeText, Target target);
 
@@ -35,11 +38,18 @@ private:
   void Block(const QueryBlock& b, const oracle::Query& q);
   void CompoundMember(const oracle::Query& q);
   void From(const QueryBlock& b);
+  void PgFrom(const std::vector<const TableRef*>& items);
   void FromItem(const TableRef& r);
   void Leaf(const TableRef& r);
   void List(const std::vector<ExprPtr>& v, std::size_t from = 0);
   void Call(const oracle::Expr& e);
   bool Pg() const { return target_ == Target::Postgres; }
+  // Statements (not column defaults, which may hold no subquery) lift a
+  // library call that reads no column into a one-row subquery on
+  // PostgreSQL: the server then runs it once per statement (an InitPlan)
+  // instead of once per row, as it does for any function it cannot fold.
+  bool hoist_ = false;
+  bool hoisting_ = false;
 
   Target target_;
   std::string out_;

@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "oracle/Builtins.h"
+#include "oracle/Printer.h"
 
 namespace korva::dbe::oracle {
 
@@ -290,6 +291,13 @@ void Rewriter::RewriteCall(ExprPtr& e) {
   const SqlType type = e->type;
   if (e->routine) {
     std::vector<ExprPtr> args;
+    if (target_ == Target::Postgres) {
+      // The routine runs inside the server as a function of its own name;
+      // its arguments travel as text and the routine converts them.
+      for (auto& x : e->args) args.push_back(Wrap("ora_arg", std::move(x), SqlType::Of(TypeKind::Text)));
+      e = SqlCall(Printer::PgRoutineName(e->routineName), std::move(args), type, pos);
+      return;
+    }
     args.push_back(TextLiteral(e->routineName, pos));
     for (auto& x : e->args) args.push_back(std::move(x));
     e = SqlCall("korva_call", std::move(args), type, pos);

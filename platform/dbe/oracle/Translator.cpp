@@ -129,10 +129,13 @@ private:
     Printer p(target_);
     if (st.procedureCall) {
       Expr& call = *st.call;
-      std::string s = "SELECT korva_call(" + Printer::StringLiteral(call.routineName);
-      for (auto& a : call.args) {
+      const bool pg = target_ == Target::Postgres;
+      std::string s = pg ? "SELECT " + Printer::PgRoutineName(call.routineName) + "("
+                         : "SELECT korva_call(" + Printer::StringLiteral(call.routineName);
+      for (std::size_t i = 0; i < call.args.size(); ++i) {
+        auto& a = call.args[i];
         w.RewriteExpr(a);
-        s += ", " + p.ExprText(*a);
+        s += pg ? (i ? ", ora_arg(" : "ora_arg(") + p.ExprText(*a) + ")" : ", " + p.ExprText(*a);
       }
       t.sqlite = s + ")";
       return;

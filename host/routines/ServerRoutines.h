@@ -1,0 +1,27 @@
+// The host's server routines on a PostgreSQL server: the same routines as
+// HostRoutines.h, written in PL/pgSQL and run inside the server, their state
+// kept per session (custom settings); the logins' group and what it may
+// touch; the per-session and per-user rows guarded by row security.
+#pragma once
+#include <string_view>
+
+namespace korva::dbe {
+class Connection;
+}
+
+namespace korva::host {
+
+// The group every ERP login belongs to; the KORVA_USER role is granted to
+// it without inheritance, so a login has the role's rights only after
+// SET ROLE with the role's password, which the server checks.
+inline constexpr std::string_view kLoginGroup = "korva_erp";
+
+// Installs (or replaces) the routines, grants and row security on a server
+// where the schema's tables exist. Raises EDatabaseError.
+void InstallServerRoutines(dbe::Connection& server);
+
+// Makes `user` a login of the ERP (member of the group) when it is none yet;
+// no password is set: the administrator gives one (ALTER ROLE ... PASSWORD).
+void CreateErpLogin(dbe::Connection& server, std::string_view user);
+
+}  // namespace korva::host
