@@ -21,9 +21,9 @@
 
 namespace {
 
+using korva::Variant;
 using korva::bench::Clock;
 using korva::bench::Median;
-using korva::Variant;
 
 // Item quantities as the report's two correlated subqueries sum them.
 const char* kNative = R"sql(

@@ -73,13 +73,12 @@ std::string OracleTextForPg(const PGresult* r, PGconn* conn, StatementKind kind,
   if (msg.empty() && conn) msg = OneLine(PQerrorMessage(conn));
   if (session && conn && PQstatus(conn) == CONNECTION_BAD) session->lost = true;
   if (msg.rfind("ORA-", 0) == 0) return msg;
-  if (state == "23505") return ora::Message(ora::k00001, {Quoted(Field(r, PG_DIAG_SCHEMA_NAME), Field(r, PG_DIAG_CONSTRAINT_NAME), "")});
+  if (state == "23505")
+    return ora::Message(ora::k00001, {Quoted(Field(r, PG_DIAG_SCHEMA_NAME), Field(r, PG_DIAG_CONSTRAINT_NAME), "")});
   if (state == "23502")
     return ora::Message(ora::k01400, {Quoted(Field(r, PG_DIAG_SCHEMA_NAME), Field(r, PG_DIAG_TABLE_NAME),
                                              Field(r, PG_DIAG_COLUMN_NAME))});
-  if (state == "23503")
-    return kind == StatementKind::Delete ? ora::Message(ora::k02292)
-                                         : ora::Message(ora::k02291);
+  if (state == "23503") return kind == StatementKind::Delete ? ora::Message(ora::k02292) : ora::Message(ora::k02291);
   if (state == "23514") return ora::Message(ora::k02290, {Field(r, PG_DIAG_CONSTRAINT_NAME)});
   if (state == "22012") return ora::Message(ora::k01476);
   if (state == "21000") return ora::Message(ora::k01427);
@@ -169,8 +168,7 @@ void PgOpen(Connection::Impl& impl, const std::string& url, const ConnectOptions
     const std::string why = OneLine(PQerrorMessage(pg->conn));
     const bool auth = why.find("authentication failed") != std::string::npos ||
                       why.find("password") != std::string::npos;
-    throw EDatabaseError(auth ? ora::Message(ora::k01017)
-                              : ora::Message(ora::k12541, {RedactUrl(url), why}));
+    throw EDatabaseError(auth ? ora::Message(ora::k01017) : ora::Message(ora::k12541, {RedactUrl(url), why}));
   }
   // The server's notices (IF NOT EXISTS skipping, ...) are not for users;
   // a FATAL one is the reason the session ends.

@@ -221,8 +221,7 @@ std::string ServerVerifier(Connection::Impl& impl, const std::string& name, std:
 }
 
 void CreateServerRole(Connection::Impl& impl, const std::string& name, std::string_view password) {
-  if (ServerRoleExists(impl, name))
-    throw EDatabaseError(ora::Message(ora::k01921, {name}));
+  if (ServerRoleExists(impl, name)) throw EDatabaseError(ora::Message(ora::k01921, {name}));
   PgExecSimple(impl, "CREATE ROLE " + QuotedIdent(ServerRoleName(name)) + " LOGIN PASSWORD " +
                          ServerVerifier(impl, name, password));
 }
