@@ -6,6 +6,13 @@
 # with LOCK, so a parallel ctest runs them one after the other.
 function(korva_test name)
   cmake_parse_arguments(T "BOTH_BACKENDS" "LABEL;LOCK" "SOURCES;LIBS;ENV" ${ARGN})
+  # The project's own libraries it links must exist: a missing one stops the
+  # configure here rather than failing the link or dropping the program.
+  foreach(lib IN LISTS T_LIBS)
+    if(lib MATCHES "^(korva|kdbe|ven122)")
+      korva_require_targets(${name} ${lib})
+    endif()
+  endforeach()
   # tests/TestEnvironment.cpp gives every program the project's fonts and the
   # headless backend; ENV entries are added to the test's environment.
   set(env)
@@ -35,4 +42,30 @@ function(korva_test name)
       PROPERTIES LABELS ${T_LABEL} RESOURCE_LOCK pgserver
                  ENVIRONMENT "${server_env}")
   endif()
+endfunction()
+
+# korva_require_targets(<part> <targets...>): a part of the module or a test
+# program whose pieces this configuration does not define stops the
+# configure with a message; a silent `if(TARGET ...)` would let the part drop
+# out while everything else still builds and links.
+function(korva_require_targets part)
+  foreach(t IN LISTS ARGN)
+    if(NOT TARGET ${t})
+      message(FATAL_ERROR "${part} needs ${t}, which this configuration does not define")
+    endif()
+  endforeach()
+endfunction()
+
+# korva_optional_targets(<result var> <part> <targets...>): for parts the
+# project can do without (benchmarks, fuzz targets): true when every target
+# is defined, otherwise false and the configure says the part is skipped.
+function(korva_optional_targets result part)
+  foreach(t IN LISTS ARGN)
+    if(NOT TARGET ${t})
+      message(STATUS "${part} skipped: ${t} is not built in this configuration")
+      set(${result} FALSE PARENT_SCOPE)
+      return()
+    endif()
+  endforeach()
+  set(${result} TRUE PARENT_SCOPE)
 endfunction()

@@ -1,3 +1,4 @@
+// Reads the deployment settings from the machine's file and the user's; environment variables win.
 #include "data/Deployment.h"
 
 #include <cstdlib>

@@ -18,6 +18,7 @@
 #include <string>
 #include <vector>
 
+#include "BenchSupport.h"
 #include "dbe/Types.h"
 #include "dbe/oracle/Functions.h"
 #include "dbe/oracle/Translator.h"
@@ -26,6 +27,8 @@
 using namespace korva;
 using namespace korva::dbe;
 using namespace korva::dbe::oracle;
+
+using korva::bench::Median;
 
 namespace {
 
@@ -326,11 +329,6 @@ Outcome RunHandWritten(sqlite3* db, double from, double to) {
   sqlite3_bind_double(st, 6, to);
   sqlite3_bind_text(st, 7, "KORVA", -1, SQLITE_STATIC);
   return Drain(db, st, start);
-}
-
-double Median(std::vector<double> v) {
-  std::sort(v.begin(), v.end());
-  return v[v.size() / 2];
 }
 
 }  // namespace

@@ -12,22 +12,18 @@
 #include <string>
 #include <vector>
 
+#include "BenchSupport.h"
 #include "db/Database.h"
 #include "db/Query.h"
 #include "dbe/Engine.h"
 #include "rtl/DateTime.h"
 
 using namespace korva;
-using Clock = std::chrono::steady_clock;
+using korva::bench::Clock;
+using korva::bench::Median;
+using korva::bench::Ms;
 
 namespace {
-
-double Ms(Clock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); }
-
-double Median(std::vector<double> v) {
-  std::sort(v.begin(), v.end());
-  return v[v.size() / 2];
-}
 
 const char* kQuery = "SELECT ID, NOME, VALOR, DIA FROM KORVA.ITEM ORDER BY ID";
 

@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "BenchSupport.h"
 #include "dbe/Engine.h"
 #include "module/ven122.h"
 #include "routines/HostRoutines.h"
@@ -22,15 +23,8 @@
 
 namespace {
 
-long StatusKb(const char* key) {
-  std::ifstream in("/proc/self/status");
-  std::string line;
-  while (std::getline(in, line))
-    if (line.rfind(key, 0) == 0) return std::strtol(line.c_str() + std::char_traits<char>::length(key), nullptr, 10);
-  return -1;
-}
-
-double Ms(std::chrono::steady_clock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); }
+using korva::bench::Ms;
+using korva::bench::StatusKb;
 
 void Print(const char* what, std::vector<double> v) {
   std::sort(v.begin(), v.end());

@@ -18,6 +18,7 @@
 #include <unistd.h>
 #include <vector>
 
+#include "BenchSupport.h"
 #include "report/Devices.h"
 #include "report/Generator.h"
 #include "report/Report.h"
@@ -25,19 +26,11 @@
 #include "rtl/DateTime.h"
 
 using namespace korva::report;
-using Clock = std::chrono::steady_clock;
+using korva::bench::Clock;
+using korva::bench::PeakRssKb;
+using korva::bench::Seconds;
 
 namespace {
-
-double Seconds(Clock::time_point a, Clock::time_point b) { return std::chrono::duration<double>(b - a).count(); }
-
-long PeakRssKb() {
-  std::ifstream in("/proc/self/status");
-  std::string line;
-  while (std::getline(in, line))
-    if (line.rfind("VmHWM:", 0) == 0) return std::atol(line.c_str() + 6);
-  return -1;
-}
 
 // Rows made up on the fly from their number, so that the data itself costs
 // no memory: what is measured is the engine.
@@ -107,15 +100,15 @@ struct TabularReport {
     report.PrintDateTime = korva::EncodeDate(2024, 5, 20);
     const double full = report.Page.PrintableWidth();
     auto label = [](TBand& b, const char* caption, double l, double t, double w, FontStyle f, TextAlign a) {
-      auto& x = b.Add<TRptLabel>(caption);
+      auto& x = b.Add<TLabel>(caption);
       x.Caption = caption;
       x.Left = l, x.Top = t, x.Width = w, x.Height = 3.7;
       x.Font = f;
       x.Alignment = a;
     };
     auto field = [](TBand& b, const char* name, double l, double t, double w, FontStyle f, TextAlign a,
-                    const char* fmt = "") -> TRptDBText& {
-      auto& x = b.Add<TRptDBText>(name);
+                    const char* fmt = "") -> TDBText& {
+      auto& x = b.Add<TDBText>(name);
       x.DataField = name;
       x.Left = l, x.Top = t, x.Width = w, x.Height = 4.5;
       x.Font = f;
@@ -124,7 +117,7 @@ struct TabularReport {
       return x;
     };
     auto line = [&](TBand& b, double t) {
-      auto& x = b.Add<TRptLine>("l" + std::to_string(b.Components().size()));
+      auto& x = b.Add<TLine>("l" + std::to_string(b.Components().size()));
       x.Top = t, x.Width = full, x.Height = 0.3;
     };
     TBand& h = report.HeaderBand();
@@ -133,7 +126,7 @@ struct TabularReport {
     line(h, 15.875);
     const char* heads[] = {"Empresa:", "Romaneio:", "Motorista:", "Placa:", "Período:"};
     for (int i = 0; i < 5; ++i) label(h, heads[i], 10, 16.7 + 4 * i, 17.5, Font(8), TextAlign::Right);
-    auto& shape = h.Add<TRptShape>("ppShape1");
+    auto& shape = h.Add<TShape>("ppShape1");
     shape.Left = 269.877, shape.Top = 31.486, shape.Width = 14.817, shape.Height = 5.556;
     shape.BrushColor = 0xDFDFDF;
     shape.Outline = false;
@@ -180,7 +173,7 @@ struct TabularReport {
                              {"PESO_BRUTO", "#,0.000;-#,0.000"}};
     const double sumLeft[] = {33.338, 151.342, 203.185};
     for (int i = 0; i < 3; ++i) {
-      auto& c = gf.Add<TRptDBCalc>(std::string("calc") + char('1' + i));
+      auto& c = gf.Add<TDBCalc>(std::string("calc") + char('1' + i));
       c.DataField = sums[i][0];
       c.DisplayFormat = sums[i][1];
       c.ResetGroup = &g;
@@ -195,10 +188,10 @@ struct TabularReport {
     line(f, 0);
     label(f, "ZENTROVA Software", 1.588, 0.529, 27.516, Font(8), TextAlign::Left);
     field(f, "USUARIO", 80.963, 1.058, 44.715, Font(8), TextAlign::Center);
-    auto& when = f.Add<TRptSystemVariable>("ppSystemVariable1");
+    auto& when = f.Add<TSystemVariable>("ppSystemVariable1");
     when.Left = 226.484, when.Width = 26.194, when.Height = 3.704;
     when.Font = Font(8);
-    auto& page = f.Add<TRptSystemVariable>("ppSystemVariable2");
+    auto& page = f.Add<TSystemVariable>("ppSystemVariable2");
     page.VarType = SystemVarType::PageNoDesc;
     page.Left = 270.934, page.Width = 10.848, page.Height = 3.704;
     page.Font = Font(8);

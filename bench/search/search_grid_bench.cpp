@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "BenchSupport.h"
 #include "C_PesquisaGlobal5Report.h"
 #include "db/Database.h"
 #include "dbe/Engine.h"
@@ -25,17 +26,11 @@
 #include "ui/ScriptedUser.h"
 
 using namespace korva;
-using Clock = std::chrono::steady_clock;
+using korva::bench::Clock;
+using korva::bench::Median;
+using korva::bench::Ms;
 
 namespace {
-
-double Ms(Clock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); }
-
-double Median(std::vector<double> v) {
-  if (v.empty()) return 0;
-  std::sort(v.begin(), v.end());
-  return v[v.size() / 2];
-}
 
 void Fill(dbe::Connection& c, long rows) {
   c.Execute("CREATE TABLE KORVA.MANIFESTO (ID NUMBER NOT NULL, MOTORISTA VARCHAR2(40), PLACA VARCHAR2(8), "

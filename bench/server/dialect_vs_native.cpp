@@ -14,14 +14,16 @@
 #include <string>
 #include <vector>
 
+#include "BenchSupport.h"
 #include "ServerBenchData.h"
 #include "dbe/Engine.h"
 #include "rtl/Exceptions.h"
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
 using korva::Variant;
+using korva::bench::Clock;
+using korva::bench::Median;
 
 // Item quantities as the report's two correlated subqueries sum them.
 const char* kNative = R"sql(
@@ -145,11 +147,6 @@ Timing Native(PGconn* c, double from, double to) {
     PQclear(r);
   }
   return {std::chrono::duration<double>(Clock::now() - t0).count(), rows};
-}
-
-double Median(std::vector<double> v) {
-  std::sort(v.begin(), v.end());
-  return v[v.size() / 2];
 }
 
 }  // namespace

@@ -15,6 +15,7 @@
 
 #include <cairo.h>
 
+#include "BenchSupport.h"
 #include "U_Preview.h"
 #include "U_RMontagemCargas.h"
 #include "data/U_Datamodule_Library.h"
@@ -29,17 +30,9 @@
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
-
-double Ms(Clock::time_point a, Clock::time_point b) { return std::chrono::duration<double, std::milli>(b - a).count(); }
-
-long PeakRssKb() {
-  std::ifstream in("/proc/self/status");
-  std::string line;
-  while (std::getline(in, line))
-    if (line.rfind("VmHWM:", 0) == 0) return std::atol(line.c_str() + 6);
-  return -1;
-}
+using korva::bench::Clock;
+using korva::bench::Ms;
+using korva::bench::PeakRssKb;
 
 }  // namespace
 

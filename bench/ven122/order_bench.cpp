@@ -20,14 +20,15 @@
 #include <sqlite3.h>
 #include <unistd.h>
 
+#include "BenchSupport.h"
 #include "ReportStatement.h"
 #include "dbe/Engine.h"
 #include "routines/HostRoutines.h"
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
-double Ms(Clock::time_point a, Clock::time_point b) { return std::chrono::duration<double, std::milli>(b - a).count(); }
+using korva::bench::Clock;
+using korva::bench::Ms;
 
 struct Timing {
   double first = 1e300, all = 1e300;

@@ -2,7 +2,6 @@
 #include <signal.h>
 #include <unistd.h>
 
-#include <charconv>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -37,15 +36,6 @@ constexpr const char* kUsage =
     "                           without either, the role is not created\n"
     "  --force                  replace FILE when it exists (on a server: its ERP schemas)\n"
     "  --db FILE|URL            the database to build, as the last argument names it\n";
-
-template <typename T>
-T Number(const char* option, const char* text) {
-  T value{};
-  const char* end = text + std::strlen(text);
-  auto [p, ec] = std::from_chars(text, end, value);
-  if (ec != std::errc() || p != end) throw UsageError{std::string(option) + " needs a whole number, not '" + text + "'"};
-  return value;
-}
 
 std::string ReadPassword(const std::string& file) {
   std::ifstream in(file, std::ios::binary);
@@ -115,11 +105,11 @@ int DemoDbCommand(int argc, char** argv) {
         std::fputs(kUsage, stdout);
         return 0;
       } else if (a == "--seed") {
-        o.data.seed = Number<std::uint64_t>("--seed", value());
+        o.data.seed = WholeNumber<std::uint64_t>("--seed", value());
       } else if (a == "--scale") {
-        o.data.invoices = Number<std::int64_t>("--scale", value());
+        o.data.invoices = WholeNumber<std::int64_t>("--scale", value());
       } else if (a == "--months") {
-        o.data.months = Number<int>("--months", value());
+        o.data.months = WholeNumber<int>("--months", value());
       } else if (a == "--until") {
         const char* text = value();
         TFormatSettings fs = FormatSettings();

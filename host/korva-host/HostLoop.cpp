@@ -1,3 +1,4 @@
+// The host's main loop over the shared event loop (korva/loop.h).
 #include "HostLoop.h"
 
 #include "korva/loop.h"

@@ -1,3 +1,4 @@
+// Finds the installed folders from where the running program and its libraries were loaded.
 #include "Installation.h"
 
 #include <dlfcn.h>

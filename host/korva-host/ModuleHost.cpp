@@ -1,3 +1,4 @@
+// Loads the report module, prepares the host's own session and calls the module's exports.
 #include "ModuleHost.h"
 
 #include <dlfcn.h>

@@ -9,7 +9,6 @@
 #include <unistd.h>
 
 #include <atomic>
-#include <charconv>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -63,16 +62,6 @@ constexpr const char* kUsage =
     "  --copies N               copies on the printer (default 1)\n"
     "Exit status: 0 done, 2 bad arguments or values the window refuses, 1 other failures.\n";
 
-long long Whole(const std::string& option, const char* text, long long min, long long max) {
-  long long value = 0;
-  const char* end = text + std::strlen(text);
-  auto [p, ec] = std::from_chars(text, end, value);
-  if (ec != std::errc() || p != end || value < min || value > max)
-    throw UsageError{option + " needs a whole number from " + std::to_string(min) + " to " + std::to_string(max) +
-                     ", not '" + text + "'"};
-  return value;
-}
-
 // DD/MM/YYYY as typed into the window's date fields; whether it is a real
 // day is the window's to say.
 std::string DateText(const std::string& option, const char* text) {
@@ -109,10 +98,10 @@ ReportOptions Parse(int argc, char** argv) {
     constexpr long long kMaxCode = 999999999999LL;
     if (a == "--db") o.db = value();
     else if (a == "--module") o.module = value();
-    else if (a == "--language") o.language = static_cast<int>(Whole(a, value(), 1, 3));
-    else if (a == "--company") o.company = Whole(a, value(), 0, 999999);
-    else if (a == "--manifest") o.manifest = Whole(a, value(), 0, kMaxCode);
-    else if (a == "--driver") o.driver = Whole(a, value(), 0, kMaxCode);
+    else if (a == "--language") o.language = static_cast<int>(WholeNumber(a, value(), 1, 3));
+    else if (a == "--company") o.company = WholeNumber(a, value(), 0, 999999);
+    else if (a == "--manifest") o.manifest = WholeNumber(a, value(), 0, kMaxCode);
+    else if (a == "--driver") o.driver = WholeNumber(a, value(), 0, kMaxCode);
     else if (a == "--plate") o.plate = OneLine(a, value());
     else if (a == "--from") o.from = DateText(a, value());
     else if (a == "--to") o.to = DateText(a, value());
@@ -121,7 +110,7 @@ ReportOptions Parse(int argc, char** argv) {
     else if (a == "--pdf") output(ReportOutput::Pdf, a, value());
     else if (a == "--xlsx") output(ReportOutput::Xlsx, a, value());
     else if (a == "--printer") output(ReportOutput::Printer, a, value());
-    else if (a == "--copies") o.copies = static_cast<int>(Whole(a, value(), 1, 9999)), copiesGiven = true;
+    else if (a == "--copies") o.copies = static_cast<int>(WholeNumber(a, value(), 1, 9999)), copiesGiven = true;
     else throw UsageError{"unknown option '" + a + "'"};
   }
   if (o.db.empty()) throw UsageError{"--db FILE is required"};

@@ -1,3 +1,4 @@
+// Turns korva-host report's filters into the scripted user's steps and reads back what the window did.
 #include "ReportScript.h"
 
 #include <sstream>

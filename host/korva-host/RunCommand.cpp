@@ -2,7 +2,6 @@
 // database, prepares its own session (NLS settings, current company), leaves
 // the hand-over rows for the module in the session table, loads the module
 // and calls its exports in order: DBSync, Ex_F_RMontagemCargas, LibExit.
-#include <charconv>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -46,14 +45,6 @@ struct RunOptions {
   bool modal = true;
 };
 
-int Whole(const char* option, const char* text) {
-  int value = 0;
-  const char* end = text + std::strlen(text);
-  auto [p, ec] = std::from_chars(text, end, value);
-  if (ec != std::errc() || p != end) throw UsageError{std::string(option) + " needs a whole number, not '" + text + "'"};
-  return value;
-}
-
 RunOptions Parse(int argc, char** argv) {
   RunOptions o;
   for (int i = 0; i < argc; ++i) {
@@ -63,8 +54,8 @@ RunOptions Parse(int argc, char** argv) {
       return argv[++i];
     };
     if (a == "--db") o.db = value();
-    else if (a == "--language") o.language = Whole("--language", value());
-    else if (a == "--company") o.company = Whole("--company", value());
+    else if (a == "--language") o.language = WholeNumber<int>("--language", value());
+    else if (a == "--company") o.company = WholeNumber<int>("--company", value());
     else if (a == "--module") o.module = value();
     else if (a == "--modal") o.modal = true;
     else if (a == "--modeless") o.modal = false;

@@ -9,6 +9,7 @@
 #include "routines/DisplayText.h"
 #include "routines/ErrorMessages.h"
 #include "rtl/Exceptions.h"
+#include "oracle/Errors.h"
 
 namespace korva::host {
 
@@ -23,7 +24,7 @@ Variant NumberArg(const CallContext& c, std::size_t i) {
   try {
     return Variant(v.ToFloat());
   } catch (const Exception&) {
-    throw EDatabaseError("ORA-06502: PL/SQL: numeric or value error: character to number conversion error");
+    throw EDatabaseError(dbe::ora::Message(dbe::ora::k06502));
   }
 }
 

@@ -8,6 +8,7 @@
 
 #include "dbe/Engine.h"
 #include "rtl/Exceptions.h"
+#include "oracle/Errors.h"
 
 namespace korva::host {
 
@@ -196,7 +197,7 @@ void InstallServerRoutines(dbe::Connection& server) { server.ExecuteServerSql(kR
 void CreateErpLogin(dbe::Connection& server, std::string_view user) {
   std::string name;
   for (char c : user) name += static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
-  if (name.empty()) throw EDatabaseError("ORA-01935: missing user or role name");
+  if (name.empty()) throw EDatabaseError(dbe::ora::Message(dbe::ora::k01935));
   std::string literal = "'";
   for (char c : name) {
     if (c == '\'') literal += '\'';

@@ -1,3 +1,4 @@
+// Starts the desktop's application for a file's type, or LibreOffice, detached from this process.
 #include "office/Opener.h"
 
 #include <gio/gio.h>

@@ -1,3 +1,4 @@
+// Workbook writing on libxlsxwriter: a temporary file that replaces the target only when complete.
 #include "office/Workbook.h"
 
 #include <xlsxwriter.h>

@@ -1,3 +1,4 @@
+// Reads a workbook package's zip directory and sheet parts with zlib alone.
 #include "office/WorkbookInfo.h"
 
 #include <zlib.h>

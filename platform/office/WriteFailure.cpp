@@ -1,3 +1,4 @@
+// Words a file's write failure (errno and path) in Portuguese for the user.
 #include "office/WriteFailure.h"
 
 #include <cerrno>

@@ -73,7 +73,7 @@ void TPageGenerator::Start() {
   slotByName_.clear();
   calcs_.clear();
   for (TBand* band : report_.AllBands())
-    for (TRptComponent* c : band->Components()) c->BeginPrint(*this);
+    for (TPrintable* c : band->Components()) c->BeginPrint(*this);
   groups_.assign(static_cast<std::size_t>(report_.GroupCount()), {});
   breakSlots_.clear();
   for (int i = 0; i < report_.GroupCount(); ++i) {
@@ -144,7 +144,7 @@ void TPageGenerator::Step() {
       break;
     case Phase::Rows: {
       PrintBand(report_.DetailBand());
-      for (TRptDBCalc* c : calcs_) c->Accumulate(*this);
+      for (TDBCalc* c : calcs_) c->Accumulate(*this);
       Advance();
       int level = BreakLevel();
       if (level >= 0) {
@@ -203,7 +203,7 @@ void TPageGenerator::PrintGroupHeader(int index) {
                   (report_.DetailBand().Visible ? report_.DetailBand().Height : 0);
     if (g.NewPage || y_ + need > bottom_ + kEps) NewPage();
   }
-  for (TRptDBCalc* c : calcs_)
+  for (TDBCalc* c : calcs_)
     if (c->ResetGroup == &g) c->Restart();
   gs.value = BreakValue(index);
   gs.node = -1;
@@ -277,7 +277,7 @@ bool TPageGenerator::Measure(TBand& band, TBandMeasure& m) {
   if (band.BeforePrint) band.BeforePrint(band);
   if (!band.Visible) return false;
   m.Reset(band.Height);
-  for (TRptComponent* c : band.Components())
+  for (TPrintable* c : band.Components())
     if (c->Shown()) c->Measure(*this, m);
   return true;
 }
@@ -329,7 +329,7 @@ void TPageGenerator::PrintBand(TBand& band) {
 void TPageGenerator::Emit(TBand& band, const TBandMeasure& m, double from, double to) {
   if (!inPageFrame_) NotePageNode();
   const TBandSlice slice{report_.Page.MarginLeft, y_ - from, from, to, from <= kEps, to >= m.height - kEps};
-  for (TRptComponent* c : band.Components())
+  for (TPrintable* c : band.Components())
     if (c->Shown()) c->Print(*this, slice);
 }
 

@@ -47,7 +47,7 @@ void TBandMeasure::Stretch(double top, double lineHeight, std::size_t count) {
 
 // ---- texts
 
-void TRptTextComponent::PrintAt(TPrintContext& ctx, double x, double y) {
+void TTextPrintable::PrintAt(TPrintContext& ctx, double x, double y) {
   const std::string_view s = Text(ctx);
   double w = Width;
   if (!s.empty() && (AutoSize || GrowsToText())) {
@@ -69,12 +69,12 @@ void TRptTextComponent::PrintAt(TPrintContext& ctx, double x, double y) {
   ctx.AddText(x, y, w, Height, Font, Alignment, s);
 }
 
-void TRptDBText::BeginPrint(TPrintContext& ctx) {
+void TDBText::BeginPrint(TPrintContext& ctx) {
   slot_ = ctx.FieldSlot(Pipeline, DataField);
   known_ = false;
 }
 
-std::string_view TRptDBText::Text(TPrintContext& ctx) {
+std::string_view TDBText::Text(TPrintContext& ctx) {
   const Variant& v = ctx.FieldValue(slot_, Pipeline, DataField);
   if (!known_ || v.Type() != value_.Type() || v != value_ || format_ != DisplayFormat) {
     text_ = FormatValue(v, DisplayFormat);
@@ -85,7 +85,7 @@ std::string_view TRptDBText::Text(TPrintContext& ctx) {
   return text_;
 }
 
-std::string_view TRptSystemVariable::Text(TPrintContext& ctx) {
+std::string_view TSystemVariable::Text(TPrintContext& ctx) {
   const TFormatSettings& fs = FormatSettings();
   const std::string& pattern = DisplayFormat;
   switch (VarType) {
@@ -104,18 +104,18 @@ std::string_view TRptSystemVariable::Text(TPrintContext& ctx) {
   return text_;
 }
 
-void TRptDBCalc::BeginPrint(TPrintContext& ctx) {
+void TDBCalc::BeginPrint(TPrintContext& ctx) {
   slot_ = ctx.FieldSlot(Pipeline, DataField);
   Restart();
   ctx.AddCalc(*this);
 }
 
-void TRptDBCalc::Restart() {
+void TDBCalc::Restart() {
   sum_ = min_ = max_ = 0;
   count_ = 0;
 }
 
-void TRptDBCalc::Accumulate(TPrintContext& ctx) {
+void TDBCalc::Accumulate(TPrintContext& ctx) {
   if (Calc == CalcType::Count) {
     ++count_;
     return;
@@ -134,7 +134,7 @@ void TRptDBCalc::Accumulate(TPrintContext& ctx) {
   ++count_;
 }
 
-std::string_view TRptDBCalc::Text(TPrintContext&) {
+std::string_view TDBCalc::Text(TPrintContext&) {
   switch (Calc) {
     case CalcType::Sum: text_ = FormatNumber(sum_, DisplayFormat); break;
     case CalcType::Count: text_ = FormatNumber(double(count_), DisplayFormat); break;
@@ -147,14 +147,14 @@ std::string_view TRptDBCalc::Text(TPrintContext&) {
 
 // ---- memos
 
-void TRptDBMemo::BeginPrint(TPrintContext& ctx) { slot_ = ctx.FieldSlot(Pipeline, DataField); }
+void TDBMemo::BeginPrint(TPrintContext& ctx) { slot_ = ctx.FieldSlot(Pipeline, DataField); }
 
-std::string_view TRptDBMemo::Text(TPrintContext& ctx) {
+std::string_view TDBMemo::Text(TPrintContext& ctx) {
   text_ = ctx.FieldValue(slot_, Pipeline, DataField).ToString();
   return text_;
 }
 
-void TRptDBMemo::Measure(TPrintContext& ctx, TBandMeasure& band) {
+void TDBMemo::Measure(TPrintContext& ctx, TBandMeasure& band) {
   lines_ = ctx.Text().WrapWords(Font, Text(ctx), Width);
   lineHeight_ = ctx.Text().LineHeight(Font);
   stretch_ = Stretch && Band() && Band()->PrintHeight_ == PrintHeight::Dynamic;
@@ -162,7 +162,7 @@ void TRptDBMemo::Measure(TPrintContext& ctx, TBandMeasure& band) {
   else band.Fixed(Bottom());
 }
 
-void TRptDBMemo::Print(TPrintContext& ctx, const TBandSlice& s) {
+void TDBMemo::Print(TPrintContext& ctx, const TBandSlice& s) {
   const double x = s.Left + Left;
   if (s.First && !Transparent) {
     const double h = stretch_ ? std::max(Height, static_cast<double>(lines_.size()) * lineHeight_) : Height;
@@ -179,7 +179,7 @@ void TRptDBMemo::Print(TPrintContext& ctx, const TBandSlice& s) {
 
 // ---- lines, shapes, regions, images
 
-void TRptLine::PrintAt(TPrintContext& ctx, double x, double y) {
+void TLine::PrintAt(TPrintContext& ctx, double x, double y) {
   const double t = PtToMm(Weight);
   TPage& page = ctx.Page();
   switch (Position) {
@@ -190,17 +190,17 @@ void TRptLine::PrintAt(TPrintContext& ctx, double x, double y) {
   }
 }
 
-void TRptShape::PrintAt(TPrintContext& ctx, double x, double y) {
+void TShape::PrintAt(TPrintContext& ctx, double x, double y) {
   if (Filled) ctx.Page().AddRect(x, y, Width, Height, BrushColor);
   if (Outline) ctx.AddFrame(x, y, Width, Height, PtToMm(PenWeight), PenColor);
 }
 
-void TRptRegion::PrintAt(TPrintContext& ctx, double x, double y) {
+void TRegion::PrintAt(TPrintContext& ctx, double x, double y) {
   if (!Transparent) ctx.Page().AddRect(x, y, Width, Height, BrushColor);
   if (Border) ctx.AddFrame(x, y, Width, Height, PtToMm(kRegionBorderPt), clBlack);
 }
 
-void TRptImage::PrintAt(TPrintContext& ctx, double x, double y) {
+void TImage::PrintAt(TPrintContext& ctx, double x, double y) {
   if (!Picture || !Picture->Surface()) return;
   const double pw = PxToMm(Picture->Width()), ph = PxToMm(Picture->Height());
   double w = Width, h = Height;

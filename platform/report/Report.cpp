@@ -11,14 +11,14 @@
 
 namespace korva::report {
 
-bool TRptComponent::Shown() const {
+bool TPrintable::Shown() const {
   if (!Visible) return false;
-  for (const TRptRegion* r = region_; r; r = r->Region())
+  for (const TRegion* r = region_; r; r = r->Region())
     if (!r->Visible) return false;
   return true;
 }
 
-TRptComponent::~TRptComponent() {
+TPrintable::~TPrintable() {
   if (region_) {
     auto& kids = region_->children_;
     kids.erase(std::remove(kids.begin(), kids.end(), this), kids.end());
@@ -26,19 +26,19 @@ TRptComponent::~TRptComponent() {
   if (band_ && !band_->dying_) band_->Remove(this);
 }
 
-TRptRegion::~TRptRegion() {
-  for (TRptComponent* c : children_) c->region_ = nullptr;
+TRegion::~TRegion() {
+  for (TPrintable* c : children_) c->region_ = nullptr;
 }
 
 TBand::~TBand() {
   dying_ = true;
-  for (TRptComponent* c : components_) c->band_ = nullptr;
+  for (TPrintable* c : components_) c->band_ = nullptr;
   owned_.clear();
   if (group_ && !group_->dying_) group_->BandGone(this);
   else if (report_ && !report_->dying_) report_->BandGone(this);
 }
 
-void TBand::Insert(TRptComponent* c, TRptRegion* region) {
+void TBand::Insert(TPrintable* c, TRegion* region) {
   if (!c) return;
   if (c->band_ && c->band_ != this) c->band_->Remove(c);
   if (c->band_ != this) components_.push_back(c);
@@ -53,13 +53,13 @@ void TBand::Insert(TRptComponent* c, TRptRegion* region) {
   }
 }
 
-void TBand::Remove(TRptComponent* c) {
+void TBand::Remove(TPrintable* c) {
   components_.erase(std::remove(components_.begin(), components_.end(), c), components_.end());
   if (c->band_ == this) c->band_ = nullptr;
 }
 
-TRptComponent* TBand::Find(std::string_view name) const {
-  for (TRptComponent* c : components_)
+TPrintable* TBand::Find(std::string_view name) const {
+  for (TPrintable* c : components_)
     if (SameText(c->Name, name)) return c;
   return nullptr;
 }
@@ -190,9 +190,9 @@ std::vector<TBand*> TReport::AllBands() {
   return bands;
 }
 
-TRptComponent* TReport::FindComponent(std::string_view name) const {
+TPrintable* TReport::FindComponent(std::string_view name) const {
   for (TBand* b : const_cast<TReport*>(this)->AllBands())
-    if (TRptComponent* c = b->Find(name)) return c;
+    if (TPrintable* c = b->Find(name)) return c;
   return nullptr;
 }
 

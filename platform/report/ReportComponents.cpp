@@ -23,7 +23,7 @@ Color ReportColor(TColor c) {
 
 namespace {
 
-bool SetPlaceProperty(TReader& r, TRptComponent& c, const std::string& n, const DfmValue& v) {
+bool SetPlaceProperty(TReader& r, TPrintable& c, const std::string& n, const DfmValue& v) {
   if (SameText(n, "Left")) c.Left = r.Float(v);
   else if (SameText(n, "Top")) c.Top = r.Float(v);
   else if (SameText(n, "Width")) c.Width = r.Float(v);
@@ -33,7 +33,7 @@ bool SetPlaceProperty(TReader& r, TRptComponent& c, const std::string& n, const 
   return true;
 }
 
-bool SetTextProperty(TReader& r, TRptTextComponent& t, const std::string& n, const DfmValue& v) {
+bool SetTextProperty(TReader& r, TTextPrintable& t, const std::string& n, const DfmValue& v) {
   if (SameText(n, "Font.Name")) t.Font.Name = r.Str(v);
   else if (SameText(n, "Font.Size")) t.Font.Size = r.Float(v);
   else if (SameText(n, "Font.Color")) t.Font.Color_ = ReportColor(r.Color(v));
@@ -234,7 +234,7 @@ bool TRpBand::SetProperty(TReader& r, const std::string& n, const DfmValue& v) {
 }
 
 void TRpBand::AdoptChild(TComponent* child) {
-  auto* part = dynamic_cast<TRptComponent*>(child);
+  auto* part = dynamic_cast<TPrintable*>(child);
   if (!part) throw EReadError(child->Name() + " cannot be placed on a report band");
   part->Name = child->Name();
   Insert(part);
@@ -271,25 +271,24 @@ template <class Part>
 bool TRpPrintable<Part>::SetProperty(TReader& r, const std::string& n, const DfmValue& v) {
   Part& p = *this;
   if (SetPlaceProperty(r, p, n, v)) return true;
-  if constexpr (std::is_base_of_v<TRptTextComponent, Part>) {
+  if constexpr (std::is_base_of_v<TTextPrintable, Part>) {
     if (SetTextProperty(r, p, n, v)) return true;
   }
-  if constexpr (std::is_same_v<Part, TRptLabel>) {
+  if constexpr (std::is_same_v<Part, TLabel>) {
     if (SameText(n, "Caption")) return p.Caption = r.Str(v), true;
   }
-  if constexpr (std::is_same_v<Part, TRptDBText> || std::is_same_v<Part, TRptDBMemo> ||
-                std::is_same_v<Part, TRptDBCalc>) {
+  if constexpr (std::is_same_v<Part, TDBText> || std::is_same_v<Part, TDBMemo> || std::is_same_v<Part, TDBCalc>) {
     if (SameText(n, "DataField")) return p.DataField = r.Str(v), true;
     if (SameText(n, "DataPipeline")) return PipelineReference(r, v, &p.Pipeline), true;
   }
-  if constexpr (std::is_same_v<Part, TRptDBText> || std::is_same_v<Part, TRptDBCalc> ||
-                std::is_same_v<Part, TRptSystemVariable>) {
+  if constexpr (std::is_same_v<Part, TDBText> || std::is_same_v<Part, TDBCalc> ||
+                std::is_same_v<Part, TSystemVariable>) {
     if (SameText(n, "DisplayFormat")) return p.DisplayFormat = r.Str(v), true;
   }
-  if constexpr (std::is_same_v<Part, TRptDBMemo>) {
+  if constexpr (std::is_same_v<Part, TDBMemo>) {
     if (SameText(n, "Stretch")) return p.Stretch = r.Bool(v), true;
   }
-  if constexpr (std::is_same_v<Part, TRptLine>) {
+  if constexpr (std::is_same_v<Part, TLine>) {
     if (SameText(n, "Weight")) return p.Weight = r.Float(v), true;
     if (SameText(n, "Pen.Color")) return p.PenColor = ReportColor(r.Color(v)), true;
     if (SameText(n, "Position")) {
@@ -298,24 +297,24 @@ bool TRpPrintable<Part>::SetProperty(TReader& r, const std::string& n, const Dfm
       return true;
     }
   }
-  if constexpr (std::is_same_v<Part, TRptShape> || std::is_same_v<Part, TRptRegion>) {
+  if constexpr (std::is_same_v<Part, TShape> || std::is_same_v<Part, TRegion>) {
     if (SameText(n, "Brush.Color")) return p.BrushColor = ReportColor(r.Color(v)), true;
     if (SameText(n, "Pen.Style")) {
       const bool clear = SameText(r.Ident(v), "psClear");
-      if constexpr (std::is_same_v<Part, TRptShape>) p.Outline = !clear;
+      if constexpr (std::is_same_v<Part, TShape>) p.Outline = !clear;
       else p.Border = !clear;
       return true;
     }
   }
-  if constexpr (std::is_same_v<Part, TRptShape>) {
+  if constexpr (std::is_same_v<Part, TShape>) {
     if (SameText(n, "Brush.Style")) return p.Filled = !SameText(r.Ident(v), "bsClear"), true;
     if (SameText(n, "Pen.Color")) return p.PenColor = ReportColor(r.Color(v)), true;
     if (SameText(n, "Pen.Width")) return p.PenWeight = r.Float(v), true;
   }
-  if constexpr (std::is_same_v<Part, TRptRegion>) {
+  if constexpr (std::is_same_v<Part, TRegion>) {
     if (SameText(n, "Transparent")) return p.Transparent = r.Bool(v), true;
   }
-  if constexpr (std::is_same_v<Part, TRptImage>) {
+  if constexpr (std::is_same_v<Part, TImage>) {
     if (SameText(n, "Picture.Data")) {
       if (v.kind != DfmValue::Kind::Binary) r.Fail(v, "binary data expected");
       try {
@@ -329,7 +328,7 @@ bool TRpPrintable<Part>::SetProperty(TReader& r, const std::string& n, const Dfm
     if (SameText(n, "Center")) return p.Center = r.Bool(v), true;
     if (SameText(n, "MaintainAspectRatio")) return p.MaintainAspectRatio = r.Bool(v), true;
   }
-  if constexpr (std::is_same_v<Part, TRptSystemVariable>) {
+  if constexpr (std::is_same_v<Part, TSystemVariable>) {
     if (SameText(n, "VarType")) {
       p.VarType = r.Enum<SystemVarType>(v, {{"vtPrintDateTime", SystemVarType::PrintDateTime},
                                             {"vtDate", SystemVarType::PrintDate},
@@ -339,7 +338,7 @@ bool TRpPrintable<Part>::SetProperty(TReader& r, const std::string& n, const Dfm
       return true;
     }
   }
-  if constexpr (std::is_same_v<Part, TRptDBCalc>) {
+  if constexpr (std::is_same_v<Part, TDBCalc>) {
     if (SameText(n, "DBCalcType")) {
       p.Calc = r.Enum<CalcType>(v, {{"dcSum", CalcType::Sum}, {"dcCount", CalcType::Count},
                                     {"dcMinimum", CalcType::Minimum}, {"dcMaximum", CalcType::Maximum},
@@ -369,7 +368,7 @@ KORVA_REGISTER_CLASS(TRpDBCalc, TComponent, [](auto& c) { c.Creatable(); })
 KORVA_REGISTER_CLASS(TRpRegion, TComponent, [](auto& c) { c.Creatable(); })
 
 void TRpRegion::AdoptChild(TComponent* child) {
-  auto* part = dynamic_cast<TRptComponent*>(child);
+  auto* part = dynamic_cast<TPrintable*>(child);
   if (!part) throw EReadError(child->Name() + " cannot be placed on a report region");
   if (!Band()) throw EReadError(Name() + ": a region must be placed on a band");
   part->Name = child->Name();

@@ -75,6 +75,8 @@ std::vector<Stmt> LoadStatements() {
         s.binds.emplace_back(UpperCase(Trim(parts[i].substr(0, eq))), BindValue(TrimLeft(parts[i].substr(eq + 1))));
       }
       out.push_back(std::move(s));
+    } else if (line.rfind("-- @@< ", 0) == 0) {
+      for (const std::string& l : Lines(ReadFile(KORVA_SOURCE_DIR "/" + line.substr(7)))) lines.push_back(l);
     } else if (!out.empty()) {
       lines.push_back(line);
     }

@@ -253,7 +253,7 @@ TEST_F(Listing, GridColumnsAndPrintedLayout) {
   EXPECT_FALSE(r.Outline.Enabled);
   EXPECT_EQ(r.DetailBand().PrintHeight_, korva::report::PrintHeight::Dynamic);
   EXPECT_EQ(r.GroupCount(), 0);
-  auto* memo = r.Find<korva::report::TRptDBMemo>("ppDBMemo1");
+  auto* memo = r.Find<korva::report::TDBMemo>("ppDBMemo1");
   ASSERT_NE(memo, nullptr);
   EXPECT_EQ(memo->DataField, "DESCRICAO_ERRO");  // the whole text on paper
   EXPECT_TRUE(memo->Stretch);

@@ -1,3 +1,4 @@
+// Builds the orders-by-manifest report the report tests share (Fixture.h).
 #include "Fixture.h"
 
 #include <array>
@@ -46,7 +47,7 @@ std::unique_ptr<MemoryDataSet> MakeDataSet(const std::vector<Order>& orders) {
 
 namespace {
 template <class T>
-T& Place(TBand& band, const std::string& name, double l, double t, double w, double h, TRptRegion* region = nullptr) {
+T& Place(TBand& band, const std::string& name, double l, double t, double w, double h, TRegion* region = nullptr) {
   T& c = band.Add<T>(name, region);
   c.Left = l;
   c.Top = t;
@@ -73,16 +74,16 @@ OrdersReport::OrdersReport(const std::vector<Order>& orders) : data(MakeDataSet(
 
   TBand& h = report.HeaderBand();
   h.Height = 22;
-  logo = &Place<TRptImage>(h, "imgLogo", 1, 1, 30, 12);
-  auto& title = Place<TRptLabel>(h, "lblTitulo", 100, 4, 96, 6);
+  logo = &Place<TImage>(h, "imgLogo", 1, 1, 30, 12);
+  auto& title = Place<TLabel>(h, "lblTitulo", 100, 4, 96, 6);
   title.Caption = "Relatório de Pedidos";
   title.Font = Font(14, true);
   title.Alignment = TextAlign::Right;
-  Place<TRptLine>(h, "linTopo", 0, 15, full, 0.3);
-  auto& shape = Place<TRptShape>(h, "shpCodigo", 180, 16, 15, 5);
+  Place<TLine>(h, "linTopo", 0, 15, full, 0.3);
+  auto& shape = Place<TShape>(h, "shpCodigo", 180, 16, 15, 5);
   shape.BrushColor = 0xDFDFDF;
   shape.Outline = false;
-  auto& code = Place<TRptLabel>(h, "lblCodigo", 181, 17, 13, 4);
+  auto& code = Place<TLabel>(h, "lblCodigo", 181, 17, 13, 4);
   code.Caption = "TST001";
   code.Font = Font(8, true);
   code.Alignment = TextAlign::Right;
@@ -90,25 +91,25 @@ OrdersReport::OrdersReport(const std::vector<Order>& orders) : data(MakeDataSet(
   group = &report.AddGroup("grpRomaneio");
   TBand& gh = group->Header();
   gh.Height = 16;
-  auto& lr = Place<TRptLabel>(gh, "lblRomaneio", 2, 1, 16, 4);
+  auto& lr = Place<TLabel>(gh, "lblRomaneio", 2, 1, 16, 4);
   lr.Caption = "Romaneio:";
   lr.Font = Font(8, true);
-  auto& dr = Place<TRptDBText>(gh, "txtRomaneio", 20, 1, 40, 4);
+  auto& dr = Place<TDBText>(gh, "txtRomaneio", 20, 1, 40, 4);
   dr.DataField = "sequencial_romaneio";  // case ignored
   dr.Font = Font(8);
   group->BreakComponent = &dr;
-  auto& dm = Place<TRptDBText>(gh, "txtMotorista", 62, 1, 60, 4);
+  auto& dm = Place<TDBText>(gh, "txtMotorista", 62, 1, 60, 4);
   dm.DataField = "NOME_MOTORISTA";
   dm.Font = Font(8);
   const char* heads[] = {"Pedido", "Emissão", "Valor", "Peso"};
   const double lefts[] = {2, 22, 60, 95};
   for (int i = 0; i < 4; ++i) {
-    auto& l = Place<TRptLabel>(gh, std::string("lblCol") + std::to_string(i), lefts[i], 6, 30, 4);
+    auto& l = Place<TLabel>(gh, std::string("lblCol") + std::to_string(i), lefts[i], 6, 30, 4);
     l.Caption = heads[i];
     l.Font = Font(8, true);
   }
-  addressRegion = &Place<TRptRegion>(gh, "rgnEndereco", 2, 10.5, 80, 5);
-  auto& la = Place<TRptLabel>(gh, "lblEndereco", 4, 11, 40, 4, addressRegion);
+  addressRegion = &Place<TRegion>(gh, "rgnEndereco", 2, 10.5, 80, 5);
+  auto& la = Place<TLabel>(gh, "lblEndereco", 4, 11, 40, 4, addressRegion);
   la.Caption = "Endereço de Entrega";
   la.Font = Font(8, true);
 
@@ -116,7 +117,7 @@ OrdersReport::OrdersReport(const std::vector<Order>& orders) : data(MakeDataSet(
   d.Height = 5;
   d.PrintHeight_ = PrintHeight::Dynamic;
   auto text = [&](const char* name, const char* field, double l, double w, TextAlign a, const char* fmt) {
-    auto& t = Place<TRptDBText>(d, name, l, 0.3, w, 4.5);
+    auto& t = Place<TDBText>(d, name, l, 0.3, w, 4.5);
     t.DataField = field;
     t.Font = Font(8);
     t.Alignment = a;
@@ -126,18 +127,18 @@ OrdersReport::OrdersReport(const std::vector<Order>& orders) : data(MakeDataSet(
   text("txtEmissao", "DATA_EMISSAO", 22, 36, TextAlign::Left, "");
   text("txtValor", "VALOR_TOTAL", 60, 30, TextAlign::Right, "#,0.00;-#,0.00");
   text("txtPeso", "PESO_BRUTO", 95, 25, TextAlign::Right, "#,0.000;-#,0.000");
-  auto& memo = Place<TRptDBMemo>(d, "memObs", 125, 0.3, 70, 4.5);
+  auto& memo = Place<TDBMemo>(d, "memObs", 125, 0.3, 70, 4.5);
   memo.DataField = "OBSERVACAO";
   memo.Font = Font(8);
 
   TBand& gf = group->Footer();
   gf.Height = 8;
-  Place<TRptLine>(gf, "linTotal", 0, 0.5, full, 0.3);
-  auto& lt = Place<TRptLabel>(gf, "lblTotal", 2, 1.5, 20, 4);
+  Place<TLine>(gf, "linTotal", 0, 0.5, full, 0.3);
+  auto& lt = Place<TLabel>(gf, "lblTotal", 2, 1.5, 20, 4);
   lt.Caption = "TOTAL";
   lt.Font = Font(8, true);
   auto calc = [&](const char* name, const char* field, double l, double w, const char* fmt) {
-    auto& c = Place<TRptDBCalc>(gf, name, l, 1.5, w, 4.5);
+    auto& c = Place<TDBCalc>(gf, name, l, 1.5, w, 4.5);
     c.DataField = field;
     c.DisplayFormat = fmt;
     c.ResetGroup = group;
@@ -149,18 +150,18 @@ OrdersReport::OrdersReport(const std::vector<Order>& orders) : data(MakeDataSet(
 
   TBand& f = report.FooterBand();
   f.Height = 6;
-  Place<TRptLine>(f, "linRodape", 0, 0, full, 0.3);
-  auto& lf = Place<TRptLabel>(f, "lblEmpresa", 1, 1, 40, 4);
+  Place<TLine>(f, "linRodape", 0, 0, full, 0.3);
+  auto& lf = Place<TLabel>(f, "lblEmpresa", 1, 1, 40, 4);
   lf.Caption = "Korva Sistemas";
   lf.Font = Font(8);
-  auto& du = Place<TRptDBText>(f, "txtUsuario", 80, 1, 40, 4);
+  auto& du = Place<TDBText>(f, "txtUsuario", 80, 1, 40, 4);
   du.DataField = "usuario";
   du.Font = Font(8);
   du.Alignment = TextAlign::Center;
-  auto& when = Place<TRptSystemVariable>(f, "varData", 130, 1, 35, 4);
+  auto& when = Place<TSystemVariable>(f, "varData", 130, 1, 35, 4);
   when.VarType = SystemVarType::PrintDateTime;
   when.Font = Font(8);
-  auto& pg = Place<TRptSystemVariable>(f, "varPagina", 175, 1, 20, 4);
+  auto& pg = Place<TSystemVariable>(f, "varPagina", 175, 1, 20, 4);
   pg.VarType = SystemVarType::PageNoDesc;
   pg.Font = Font(8);
 }

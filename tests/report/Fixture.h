@@ -32,8 +32,8 @@ struct OrdersReport {
   DataPipeline pipeline{"Pedidos"};
   TReport report{"Orders"};
   TGroup* group = nullptr;
-  TRptRegion* addressRegion = nullptr;
-  TRptImage* logo = nullptr;
+  TRegion* addressRegion = nullptr;
+  TImage* logo = nullptr;
 
   explicit OrdersReport(const std::vector<Order>& orders);
 };

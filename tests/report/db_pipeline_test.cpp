@@ -51,7 +51,7 @@ protected:
     const char* fields[][2] = {{"numero", ""}, {"Placa", ""}, {"SAIDA", ""}, {"peso", "#,0.000;-#,0.000"}};
     double left = 0;
     for (const auto& f : fields) {
-      auto& t = d.Add<TRptDBText>(f[0]);
+      auto& t = d.Add<TDBText>(f[0]);
       t.DataField = f[0];
       t.DisplayFormat = f[1];
       t.Left = left;

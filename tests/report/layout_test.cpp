@@ -30,7 +30,7 @@ std::string PrintedAs(const Variant& value, FieldKind kind, const std::string& f
   TReport r;
   r.Pipeline = &p;
   r.DetailBand().Height = 5;
-  auto& t = r.DetailBand().Add<TRptDBText>("txt");
+  auto& t = r.DetailBand().Add<TDBText>("txt");
   t.DataField = "CAMPO";
   t.DisplayFormat = format;
   t.Width = 100;
@@ -89,7 +89,7 @@ TEST(ReportTextForms, FieldsPrintInTheirDefaultFormOrTheirDisplayFormat) {
 TEST(ReportGroups, SumsRestartPerGroupAndFootersShowTheEndingGroup) {
   OrdersReport f(fixture::SampleOrders());
   // A footer field reads the last row of its own group, not the next one.
-  auto& end = f.group->Footer().Add<TRptDBText>("txtFim");
+  auto& end = f.group->Footer().Add<TDBText>("txtFim");
   end.DataField = "SEQUENCIAL_ROMANEIO";
   end.DisplayFormat = "'Fim do romaneio '0";
   end.Left = 130;
@@ -197,7 +197,7 @@ TEST(ReportMemo, StretchingMemoGrowsItsBandAndContinuesOnTheNextPages) {
   OrdersReport f(orders);
   auto pages = GenerateAll(f.report);
 
-  const double lh = TTextEngine::Instance().LineHeight(f.report.Find<TRptDBMemo>("memObs")->Font);
+  const double lh = TTextEngine::Instance().LineHeight(f.report.Find<TDBMemo>("memObs")->Font);
   const double footerTop = f.report.Page.PageHeight() - f.report.Page.MarginBottom - f.report.FooterBand().Height;
   std::vector<std::pair<int, float>> seen;  // (page, y) per memo line
   for (const auto& p : pages)
@@ -257,7 +257,7 @@ TEST(ReportRunTime, BandHeightAndPositionsSetBeforeGenerationTakeEffect) {
     OrdersReport f(fixture::SampleOrders());
     f.report.BeforePrint = [height](TReport& r) {
       r.DetailBand().Height = height;
-      r.Find<TRptDBText>("txtValor")->Top = 1.0;
+      r.Find<TDBText>("txtValor")->Top = 1.0;
     };
     auto pages = GenerateAll(f.report);
     const PageItem* a = FindItem(*pages[0], "P-1");
@@ -279,13 +279,13 @@ TEST(ReportRunTime, BeforePrintEventsRunPerGenerationAndPerBand) {
   // header title changes per page and the code box hides on later pages.
   f.report.HeaderBand().BeforePrint = [&](TBand& band) {
     ++headerCalls;
-    auto* logo = band.Report()->Find<TRptImage>("imgLogo");
+    auto* logo = band.Report()->Find<TImage>("imgLogo");
     if (!logoLoaded) {
       logoLoaded = true;
       logo->Picture = TPicture::Solid(60, 24, 0x2050A0);
     }
-    band.Report()->Find<TRptLabel>("lblTitulo")->Caption = "Chamada " + std::to_string(headerCalls);
-    band.Report()->Find<TRptLabel>("lblCodigo")->Visible = headerCalls == 1;
+    band.Report()->Find<TLabel>("lblTitulo")->Caption = "Chamada " + std::to_string(headerCalls);
+    band.Report()->Find<TLabel>("lblCodigo")->Visible = headerCalls == 1;
   };
   auto pages = GenerateAll(f.report);
   EXPECT_EQ(reportCalls, 1);
@@ -321,7 +321,7 @@ TEST(ReportRunTime, ADisplayFormatChangedBeforeTheBandPrintsShowsOnRepeatedValue
   r.Pipeline = &p;
   TBand& d = r.DetailBand();
   d.Height = 5;
-  auto& t = d.Add<TRptDBText>("txt");
+  auto& t = d.Add<TDBText>("txt");
   t.DataField = "VALOR";
   t.Width = 50, t.Height = 4;
   int row = 0;
@@ -355,7 +355,7 @@ TEST(ReportPages, EmptyDataSetStillPrintsItsPage) {
 TEST(ReportPages, ReportWithoutPipelinePrintsItsDetailOnce) {
   TReport r;
   r.DetailBand().Height = 10;
-  auto& l = r.DetailBand().Add<TRptLabel>("lbl");
+  auto& l = r.DetailBand().Add<TLabel>("lbl");
   l.Caption = "Somente texto";
   l.Width = 50;
   l.Height = 5;
@@ -395,11 +395,11 @@ TEST(ReportOutline, NodePerGroupWithItsPagesUnderIt) {
 TEST(ReportStructure, PartsOwnedElsewhereJoinAndLeaveWithoutDanglingPointers) {
   TReport r;
   r.DetailBand().Height = 5;
-  auto region = std::make_unique<TRptRegion>("rgn");
-  auto inside = std::make_unique<TRptLabel>("dentro");
+  auto region = std::make_unique<TRegion>("rgn");
+  auto inside = std::make_unique<TLabel>("dentro");
   inside->Caption = "Dentro";
   inside->Width = 40;
-  auto outside = std::make_unique<TRptLabel>("fora");
+  auto outside = std::make_unique<TLabel>("fora");
   outside->Caption = "Fora";
   outside->Width = 40;
   r.DetailBand().Insert(region.get());
@@ -418,7 +418,7 @@ TEST(ReportStructure, PartsOwnedElsewhereJoinAndLeaveWithoutDanglingPointers) {
   {
     TBand detail(BandKind::Detail, "outra");
     detail.Height = 5;
-    auto& l = detail.Add<TRptLabel>("l");
+    auto& l = detail.Add<TLabel>("l");
     l.Caption = "Outra banda";
     l.Width = 40;
     r.SetBand(&detail);
@@ -429,7 +429,7 @@ TEST(ReportStructure, PartsOwnedElsewhereJoinAndLeaveWithoutDanglingPointers) {
   EXPECT_THROW(r.SetBand(&r.AddGroup("g").Header()), korva::EInvalidOperation);
 
   // Parts that outlive the report forget it.
-  auto orphan = std::make_unique<TRptLabel>("orfao");
+  auto orphan = std::make_unique<TLabel>("orfao");
   auto group = std::make_unique<TGroup>("grp");
   {
     TReport gone;

@@ -77,7 +77,7 @@ TEST(ReportTextMetrics, TextsTakeTheFontsOwnAdvancesWithoutKerningOnScreenAndInT
   r.Page = PageSetup::A4(Orientation::Landscape);
   r.DetailBand().Height = 100;
   for (std::size_t i = 0; i < std::size(cases); ++i) {
-    auto& l = r.DetailBand().Add<TRptLabel>("lbl" + std::to_string(i));
+    auto& l = r.DetailBand().Add<TLabel>("lbl" + std::to_string(i));
     l.Caption = cases[i].text;
     l.Font = cases[i].font;
     l.Left = 20, l.Top = 5 + 12.0 * i, l.Width = 150, l.Height = 8;

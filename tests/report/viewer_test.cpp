@@ -181,7 +181,7 @@ TEST(ReportViewer, SearchMatchesOnlyVisibleTextAndScrollsTheMatchIntoView) {
   TReport r;
   r.Page = PageSetup::A4(Orientation::Landscape);
   r.DetailBand().Height = 150;
-  auto& name = r.DetailBand().Add<TRptLabel>("lblCliente");
+  auto& name = r.DetailBand().Add<TLabel>("lblCliente");
   name.Caption = "CONVENIÊNCIA DOIS IRMÃOS LTDA ME";
   name.Font.Size = 8;
   name.Left = 240, name.Top = 120, name.Width = 30, name.Height = 4.5;

@@ -93,13 +93,13 @@ Gray ScreenGray(const TPage& page, const TFontTable& fonts, double dpi) {
 // the load assembly layout places them (landscape, left-aligned boxes).
 struct HundredPages {
   fixture::OrdersReport f;
-  TRptSystemVariable* pageNo;
-  TRptSystemVariable* printed;
+  TSystemVariable* pageNo;
+  TSystemVariable* printed;
   HundredPages() : f(Orders()) {
     f.group->NewPage = true;
     f.report.Page = PageSetup::A4(Orientation::Landscape);
-    pageNo = f.report.Find<TRptSystemVariable>("varPagina");
-    printed = f.report.Find<TRptSystemVariable>("varData");
+    pageNo = f.report.Find<TSystemVariable>("varPagina");
+    printed = f.report.Find<TSystemVariable>("varData");
     pageNo->Left = 270.934, pageNo->Top = 0, pageNo->Width = 10.848, pageNo->Height = 3.704;
     printed->Left = 226.484, printed->Top = 0, printed->Width = 26.194, printed->Height = 3.704;
   }
@@ -109,7 +109,7 @@ struct HundredPages {
     return v;
   }
   // Page coordinates (points) of a component's stored box on a footer.
-  double BoxRightPt(const TRptComponent& c) const { return MmToPt(f.report.Page.MarginLeft + c.Left + c.Width); }
+  double BoxRightPt(const TPrintable& c) const { return MmToPt(f.report.Page.MarginLeft + c.Left + c.Width); }
 };
 
 }  // namespace
@@ -162,14 +162,14 @@ namespace {
 struct NarrowBoxes {
   TReport report;
   const std::string name = "CONVENIÊNCIA DOIS IRMÃOS LTDA ME";
-  std::vector<TRptLabel*> labels;
+  std::vector<TLabel*> labels;
   NarrowBoxes() {
     report.Page = PageSetup::A4(Orientation::Landscape);
     TBand& d = report.DetailBand();
     d.Height = 40;
     const TextAlign aligns[] = {TextAlign::Left, TextAlign::Right, TextAlign::Center, TextAlign::Left};
     for (int i = 0; i < 4; ++i) {
-      auto& l = d.Add<TRptLabel>("lbl" + std::to_string(i));
+      auto& l = d.Add<TLabel>("lbl" + std::to_string(i));
       l.Caption = i < 3 ? name : "DOIS";
       l.Font.Size = 8;
       l.Alignment = aligns[i];
@@ -210,7 +210,7 @@ TEST(ReportVisibleText, ClippedTextKeepsOnlyTheGlyphsThatShow) {
   cairo_paint(cr);
   cairo_scale(cr, k, k);
   for (int i = 0; i < 4; ++i) {
-    const TRptLabel& l = *r.labels[static_cast<std::size_t>(i)];
+    const TLabel& l = *r.labels[static_cast<std::size_t>(i)];
     TTextEngine::Instance().DrawText(cr, l.Font, l.Caption, r.report.Page.MarginLeft + l.Left,
                                      r.report.Page.MarginTop + l.Top, l.Width, l.Height, l.Alignment);
   }
@@ -263,7 +263,7 @@ TEST(ReportVisibleText, DateAndPageNumberGrowFromTheirAlignedEdgeAndStayWithinTh
     r.Page = PageSetup::A4(Orientation::Landscape);
     r.PrintDateTime = korva::EncodeDate(2024, 5, 20) + korva::EncodeTime(9, 15, 0, 0);
     r.DetailBand().Height = 10;
-    auto& v = r.DetailBand().Add<TRptSystemVariable>("var");
+    auto& v = r.DetailBand().Add<TSystemVariable>("var");
     v.VarType = SystemVarType::PrintDateTime;
     v.Font.Size = 8;
     v.Alignment = c.align;

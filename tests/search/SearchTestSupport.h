@@ -4,16 +4,22 @@
 #pragma once
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <fstream>
 #include <functional>
+#include <iterator>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "../module/ModuleTestSupport.h"
 #include "db/Database.h"
 #include "dbe/Engine.h"
 #include "ui/Application.h"
 #include "ui/ComboBox.h"
+#include "ui/DataView.h"
 #include "ui/Dialogs.h"
+#include "ui/Graphics.h"
 #include "ui/Headless.h"
 #include "ui/ScriptedUser.h"
 
@@ -55,6 +61,56 @@ protected:
   std::unique_ptr<korva::dbe::Connection> conn_;
   std::unique_ptr<korva::db::TDatabase> database_;
 };
+
+// One search dialog of type Form, made for each case and freed after it.
+template <typename Form>
+class SearchDialog : public SearchDb {
+protected:
+  void SetUp() override {
+    SearchDb::SetUp();
+    f = korva::TCustomForm::Create<Form>(&korva::Application());
+  }
+  void TearDown() override {
+    delete f;
+    SearchDb::TearDown();
+  }
+  // The lines of the statement the dialog's query holds.
+  std::vector<std::string> Lines() const {
+    std::vector<std::string> out;
+    for (const auto& l : f->Query->SQL()) out.push_back(l);
+    return out;
+  }
+  // Values of one column of every row the grid shows.
+  std::vector<std::string> Shown(int field) const { return ShownRows(f->DBGrid1->DataView(), field); }
+
+  static std::vector<std::string> ShownRows(korva::TDataView* v, int field) {
+    std::vector<std::string> out;
+    for (int r = 0; v->Active() && v->HasRow(r); ++r) out.push_back(v->DisplayText(r, field));
+    return out;
+  }
+
+  Form* f = nullptr;
+};
+
+// A window picture a case saved; empty (0 x 0) when it cannot be read.
+inline korva::TBitmap LoadPicture(const std::string& png) {
+  korva::TBitmap picture;
+  std::ifstream in(png, std::ios::binary);
+  picture.LoadFromBytes(std::vector<std::uint8_t>((std::istreambuf_iterator<char>(in)), {}));
+  return picture;
+}
+
+// How many pixels of the w x h area at (x0, y0) have a colour rgb accepts.
+inline int CountPixels(const korva::TBitmap& b, int x0, int y0, int w, int h,
+                       const std::function<bool(int r, int g, int b)>& rgb) {
+  int n = 0;
+  for (int y = y0; y < y0 + h; ++y)
+    for (int x = x0; x < x0 + w; ++x) {
+      const std::uint32_t p = b.Pixel(x, y);
+      n += rgb((p >> 16) & 0xFF, (p >> 8) & 0xFF, p & 0xFF) ? 1 : 0;
+    }
+  return n;
+}
 
 // The test names, for the statements of the cases.
 inline constexpr const char* kNomesTeste =

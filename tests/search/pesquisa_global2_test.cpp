@@ -14,35 +14,14 @@
 #include "ui/Graphics.h"
 
 using namespace korva;
+using ven122::search_test::CountPixels;
 using ven122::search_test::kNomesTeste;
+using ven122::search_test::LoadPicture;
 using ven122::search_test::SearchDb;
 
 namespace {
 
-class PesquisaGlobal2 : public SearchDb {
-protected:
-  void SetUp() override {
-    SearchDb::SetUp();
-    f = TCustomForm::Create<TF_PesquisaGlobal2>(&Application());
-  }
-  void TearDown() override {
-    delete f;
-    SearchDb::TearDown();
-  }
-  std::vector<std::string> Lines() const {
-    std::vector<std::string> out;
-    for (const auto& l : f->Query->SQL()) out.push_back(l);
-    return out;
-  }
-  // Values of one column of every row the grid shows.
-  std::vector<std::string> Shown(int field) const {
-    std::vector<std::string> out;
-    TDataView* v = f->DBGrid1->DataView();
-    for (int r = 0; v->Active() && v->HasRow(r); ++r) out.push_back(v->DisplayText(r, field));
-    return out;
-  }
-  TF_PesquisaGlobal2* f = nullptr;
-};
+class PesquisaGlobal2 : public ven122::search_test::SearchDialog<TF_PesquisaGlobal2> {};
 
 TEST_F(PesquisaGlobal2, OneRowFoundStaysOpenAndEnterInTheGridConfirms) {
   std::string mode;
@@ -282,21 +261,13 @@ TEST_F(PesquisaGlobal2, WindowAsPainted) {
   });
   Then([&] { User().PressKeys("DBGrid1", "Esc"); });
   f->Open(kNomesTeste, 2, 2, 1, pgWordSearch);
-  TBitmap picture;
-  std::ifstream in(png, std::ios::binary);
-  ASSERT_TRUE(picture.LoadFromBytes(std::vector<std::uint8_t>((std::istreambuf_iterator<char>(in)), {})));
+  const TBitmap picture = LoadPicture(png);
   ASSERT_EQ(picture.Width(), 705);
   ASSERT_EQ(picture.Height(), 440);
   // Navy ink: the magnifier inside B_Pesquisa, the toolbar captions, and
   // nothing where the hidden B_Tabela would be.
   auto navyIn = [&](int x0, int y0, int w, int h) {
-    int n = 0;
-    for (int y = y0; y < y0 + h; ++y)
-      for (int x = x0; x < x0 + w; ++x) {
-        const unsigned p = picture.Pixel(x, y);
-        n += ((p >> 16) & 0xFF) < 0x40 && ((p >> 8) & 0xFF) < 0x40 && (p & 0xFF) > 0x60;
-      }
-    return n;
+    return CountPixels(picture, x0, y0, w, h, [](int r, int g, int b) { return r < 0x40 && g < 0x40 && b > 0x60; });
   };
   EXPECT_GT(navyIn(350, 37 + 27, 24, 21), 10);
   EXPECT_EQ(navyIn(160, 5, 76, 26), 0);

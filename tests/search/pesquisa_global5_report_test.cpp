@@ -16,22 +16,9 @@ const char kComSel[] =
     "SELECT 0 SEL, id_entidade \"Código\", nome \"Nome\", ativo FROM korva.entidade WHERE nome LIKE 'TESTE%' "
     "ORDER BY id_entidade";
 
-class PesquisaGlobal5Report : public ven122::search_test::SearchDb {
+class PesquisaGlobal5Report : public ven122::search_test::SearchDialog<TF_PesquisaGlobal5Report> {
 protected:
-  void SetUp() override {
-    SearchDb::SetUp();
-    f = TCustomForm::Create<TF_PesquisaGlobal5Report>(&Application());
-  }
-  void TearDown() override {
-    delete f;
-    SearchDb::TearDown();
-  }
-  std::vector<std::string> Column(int field) const {
-    std::vector<std::string> out;
-    TDataView* v = f->cxGrid1DBTableView1->DataView();
-    for (int r = 0; v->Active() && v->HasRow(r); ++r) out.push_back(v->DisplayText(r, field));
-    return out;
-  }
+  std::vector<std::string> Column(int field) const { return ShownRows(f->cxGrid1DBTableView1->DataView(), field); }
   void Tick(int row) { f->cxGrid1DBTableView1->DataView()->SetValue(row, 0, Variant(1)); }
   static std::vector<std::string> Items(const std::unique_ptr<TStringList>& l) {
     std::vector<std::string> out;
@@ -59,13 +46,7 @@ protected:
     return Rect(o.X + l, o.Y + y, o.X + l + g->Columns(column)->Width, o.Y + y + rh - 1);
   }
   static int Count(const TBitmap& b, const TRect& r, const std::function<bool(int, int, int)>& rgb) {
-    int n = 0;
-    for (int y = r.Top; y < r.Bottom; ++y)
-      for (int x = r.Left; x < r.Right; ++x) {
-        std::uint32_t p = b.Pixel(x, y);
-        if (rgb((p >> 16) & 0xFF, (p >> 8) & 0xFF, p & 0xFF)) ++n;
-      }
-    return n;
+    return ven122::search_test::CountPixels(b, r.Left, r.Top, r.Right - r.Left, r.Bottom - r.Top, rgb);
   }
   static bool Dark(int r, int g, int b) { return r < 90 && g < 90 && b < 90; }
   // The tick marks the check-box column shows, row by row.
@@ -87,7 +68,6 @@ protected:
     TPoint o = g->FormOrigin();
     TScriptedUser::ClickAt(g, (c.Left + c.Right) / 2 - o.X, (c.Top + c.Bottom) / 2 - o.Y, false, false);
   }
-  TF_PesquisaGlobal5Report* f = nullptr;
 };
 
 TEST_F(PesquisaGlobal5Report, TickedRowsComeBackInResultOrder) {

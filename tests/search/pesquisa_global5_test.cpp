@@ -15,30 +15,7 @@ using ven122::search_test::kNomesTeste;
 
 namespace {
 
-class PesquisaGlobal5 : public ven122::search_test::SearchDb {
-protected:
-  void SetUp() override {
-    SearchDb::SetUp();
-    f = TCustomForm::Create<TF_PesquisaGlobal5>(&Application());
-  }
-  void TearDown() override {
-    delete f;
-    SearchDb::TearDown();
-  }
-  std::vector<std::string> Lines() const {
-    std::vector<std::string> out;
-    for (const auto& l : f->Query->SQL()) out.push_back(l);
-    return out;
-  }
-  // Values of one column of every row the grid shows.
-  std::vector<std::string> Shown(int field) const {
-    std::vector<std::string> out;
-    TDataView* v = f->DBGrid1->DataView();
-    for (int r = 0; v->Active() && v->HasRow(r); ++r) out.push_back(v->DisplayText(r, field));
-    return out;
-  }
-  TF_PesquisaGlobal5* f = nullptr;
-};
+class PesquisaGlobal5 : public ven122::search_test::SearchDialog<TF_PesquisaGlobal5> {};
 
 TEST_F(PesquisaGlobal5, OneRowFoundConfirmsAtOnceWithTheNaturalType) {
   Then([&] { User().Type("Word_Search", "d'avila"); });

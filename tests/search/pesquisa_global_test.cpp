@@ -16,7 +16,8 @@
 #include "ui/Graphics.h"
 
 using namespace korva;
-using ven122::search_test::SearchDb;
+using ven122::search_test::CountPixels;
+using ven122::search_test::LoadPicture;
 
 namespace {
 
@@ -29,29 +30,21 @@ const char kNomes[] =
 const std::vector<std::string> kTodos = {"TESTE ABC", "TESTE Abc", "TESTE abc",
                                          "TESTE D'AVILA", "TESTE ÁGUA", "TESTE ÚNICO"};
 
-class PesquisaGlobal : public SearchDb {
+class PesquisaGlobal : public ven122::search_test::SearchDialog<TF_PesquisaGlobal> {
 protected:
   void SetUp() override {
-    SearchDb::SetUp();
-    f = TCustomForm::Create<TF_PesquisaGlobal>(&Application());
+    SearchDialog::SetUp();
     errors_.clear();
     Application().OnException = [this](TObject*, Exception& e) { errors_.push_back(e.Message); };
   }
   void TearDown() override {
     Application().OnException = nullptr;
-    delete f;
-    SearchDb::TearDown();
+    SearchDialog::TearDown();
   }
   void Prepare(const std::string& sql, bool wordSearch = true, int resultField = 2) {
     f->Query->SQL().SetText(sql);
     f->WordSearch = wordSearch;
     f->ResultField = resultField;
-  }
-  std::vector<std::string> Shown(int field) const {
-    std::vector<std::string> out;
-    TDataView* v = f->DBGrid1->DataView();
-    for (int r = 0; v->Active() && v->HasRow(r); ++r) out.push_back(v->DisplayText(r, field));
-    return out;
   }
   // The statement as one text, line breaks shown as "|".
   std::string Statement() const {
@@ -59,7 +52,6 @@ protected:
     for (size_t p; (p = s.find("\r\n")) != std::string::npos;) s.replace(p, 2, "|");
     return s;
   }
-  TF_PesquisaGlobal* f = nullptr;
   std::vector<std::string> errors_;
 };
 
@@ -315,19 +307,11 @@ TEST_F(PesquisaGlobal, WindowAsPainted) {
   Then([&] { User().PressKeys("DBGrid1", "Esc"); });
   Prepare(kNomes);
   f->Open();
-  TBitmap picture;
-  std::ifstream in(png, std::ios::binary);
-  ASSERT_TRUE(picture.LoadFromBytes(std::vector<std::uint8_t>((std::istreambuf_iterator<char>(in)), {})));
+  const TBitmap picture = LoadPicture(png);
   ASSERT_EQ(picture.Width(), 426);
   ASSERT_EQ(picture.Height(), 336);
   auto inkIn = [&](int x0, int y0, int w, int h) {
-    int n = 0;
-    for (int y = y0; y < y0 + h; ++y)
-      for (int x = x0; x < x0 + w; ++x) {
-        const unsigned p = picture.Pixel(x, y);
-        n += ((p >> 16) & 0xFF) < 0x60 && ((p >> 8) & 0xFF) < 0x60;
-      }
-    return n;
+    return CountPixels(picture, x0, y0, w, h, [](int r, int g, int) { return r < 0x60 && g < 0x60; });
   };
   const int panel = 37;
   EXPECT_GT(inkIn(3, panel + 6, 94, 16), 30);      // "Modo de Pesquisa:"

@@ -6,6 +6,7 @@
 #include "Internal.h"
 #include "dbe/Routines.h"
 #include "rtl/Exceptions.h"
+#include "oracle/Errors.h"
 
 namespace korva::dbe {
 
@@ -16,7 +17,7 @@ struct Stmt {
     if (sqlite3_prepare_v2(db, sql, -1, &s, nullptr) != SQLITE_OK) {
       std::string msg = sqlite3_errmsg(db);
       sqlite3_finalize(s);
-      throw EDatabaseError("ORA-00600: internal error code, arguments: [catalog], [" + msg + "]");
+      throw EDatabaseError(ora::Message(ora::k00600, {"catalog", msg}));
     }
   }
   ~Stmt() { sqlite3_finalize(s); }

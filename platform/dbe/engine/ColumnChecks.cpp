@@ -7,6 +7,7 @@
 
 #include "Internal.h"
 #include "rtl/Exceptions.h"
+#include "oracle/Errors.h"
 
 namespace korva::dbe {
 
@@ -46,14 +47,13 @@ bool IsBoundedNumber(const oracle::CatalogColumn& c) {
 
 void TooLarge(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
   std::string column = argc > 0 ? reinterpret_cast<const char*>(sqlite3_value_text(argv[0])) : "";
-  std::string msg = "ORA-12899: value too large for column " + column + " (actual: " +
-                    std::to_string(argc > 1 ? sqlite3_value_int64(argv[1]) : 0) +
-                    ", maximum: " + std::to_string(argc > 2 ? sqlite3_value_int64(argv[2]) : 0) + ")";
+  std::string msg = ora::Message(ora::k12899, {column, std::to_string(argc > 1 ? sqlite3_value_int64(argv[1]) : 0),
+                                               std::to_string(argc > 2 ? sqlite3_value_int64(argv[2]) : 0)});
   sqlite3_result_error(ctx, msg.c_str(), -1);
 }
 
 void TooPrecise(sqlite3_context* ctx, int, sqlite3_value**) {
-  sqlite3_result_error(ctx, "ORA-01438: value larger than specified precision allowed for this column", -1);
+  sqlite3_result_error(ctx, ora::Message(ora::k01438).c_str(), -1);
 }
 
 }  // namespace

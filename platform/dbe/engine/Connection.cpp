@@ -12,6 +12,7 @@
 
 #if __has_include("dbe/oracle/Functions.h")
 #include "dbe/oracle/Functions.h"
+#include "oracle/Errors.h"
 #define KORVA_HAVE_ORACLE_FUNCTIONS 1
 #endif
 
@@ -52,7 +53,7 @@ void Connection::Impl::Close() {
 
 void Connection::Impl::CheckOpen() const {
   // A server connection that was lost stays lost: the host reconnects.
-  if ((!db && !pg) || !owner || (pg && pg->lost)) throw EDatabaseError("ORA-03114: not connected to ORACLE");
+  if ((!db && !pg) || !owner || (pg && pg->lost)) throw EDatabaseError(ora::Message(ora::k03114));
 }
 
 // ---------------------------------------------------------------- slots
@@ -91,9 +92,9 @@ sqlite3_stmt* StatementSlot::Get() {
 Connection::Connection(std::shared_ptr<Impl> impl) : impl_(std::move(impl)) {}
 
 std::unique_ptr<Connection> Connection::Open(const std::string& path, const ConnectOptions& options) {
-  if (path.empty()) throw EDatabaseError("ORA-12154: no database file given");
+  if (path.empty()) throw EDatabaseError(ora::Message(ora::k12154));
   if (IsServerUrl(path)) return OpenServer(path, options);
-  const std::string cannot = "ORA-01157: cannot identify/lock data file ";
+  const std::string cannot = ora::Message(ora::k01157);
   const bool plainFile = path != ":memory:" && path.rfind("file:", 0) != 0;
   if (!options.create && plainFile && ::access(path.c_str(), F_OK) != 0 && errno == ENOENT)
     throw EDatabaseError(cannot + path + " - the file does not exist");

@@ -11,6 +11,7 @@
 
 #include "Internal.h"
 #include "rtl/Exceptions.h"
+#include "oracle/Errors.h"
 
 namespace korva::dbe {
 
@@ -72,34 +73,33 @@ std::string OracleTextForPg(const PGresult* r, PGconn* conn, StatementKind kind,
   if (msg.empty() && conn) msg = OneLine(PQerrorMessage(conn));
   if (session && conn && PQstatus(conn) == CONNECTION_BAD) session->lost = true;
   if (msg.rfind("ORA-", 0) == 0) return msg;
-  if (state == "23505") return "ORA-00001: unique constraint (" + Quoted(Field(r, PG_DIAG_SCHEMA_NAME), Field(r, PG_DIAG_CONSTRAINT_NAME), "") + ") violated";
+  if (state == "23505")
+    return ora::Message(ora::k00001, {Quoted(Field(r, PG_DIAG_SCHEMA_NAME), Field(r, PG_DIAG_CONSTRAINT_NAME), "")});
   if (state == "23502")
-    return "ORA-01400: cannot insert NULL into (" +
-           Quoted(Field(r, PG_DIAG_SCHEMA_NAME), Field(r, PG_DIAG_TABLE_NAME), Field(r, PG_DIAG_COLUMN_NAME)) + ")";
-  if (state == "23503")
-    return kind == StatementKind::Delete ? "ORA-02292: integrity constraint violated - child record found"
-                                         : "ORA-02291: integrity constraint violated - parent key not found";
-  if (state == "23514") return "ORA-02290: check constraint (" + Field(r, PG_DIAG_CONSTRAINT_NAME) + ") violated";
-  if (state == "22012") return "ORA-01476: divisor is equal to zero";
-  if (state == "21000") return "ORA-01427: single-row subquery returns more than one row";
-  if (state == "42P01") return "ORA-00942: table or view does not exist";
-  if (state == "42703" || state == "42883") return "ORA-00904: " + msg;
-  if (state == "42P06" || state == "42P07" || state == "42710") return "ORA-00955: name is already used by an existing object";
-  if (state == "40P01") return "ORA-00060: deadlock detected while waiting for resource: " + msg;
-  if (state == "57014") return "ORA-01013: user requested cancel of current operation: " + msg;
-  if (state == "57P01") return "ORA-00028: your session has been killed: " + msg;
-  if (state == "55P03") return "ORA-00054: resource busy and acquire with NOWAIT specified or timeout expired";
-  if (state == "22P02") return "ORA-01722: invalid number";
-  if (state == "22003") return "ORA-01426: numeric overflow";
-  if (state == "2201E" || state == "2201F") return "ORA-01428: argument is out of range: " + msg;
-  if (state == "22007" || state == "22008") return "ORA-01861: literal does not match format string";
-  if (state == "42501") return "ORA-01031: insufficient privileges: " + msg;
-  if (state == "28P01" || state == "28000") return "ORA-01017: invalid username/password; logon denied";
-  if (state == "25006") return "ORA-16000: database or pluggable database open for read-only access";
-  if (state == "53100" || state == "53200") return "ORA-04030: out of process memory: " + msg;
+    return ora::Message(ora::k01400, {Quoted(Field(r, PG_DIAG_SCHEMA_NAME), Field(r, PG_DIAG_TABLE_NAME),
+                                             Field(r, PG_DIAG_COLUMN_NAME))});
+  if (state == "23503") return kind == StatementKind::Delete ? ora::Message(ora::k02292) : ora::Message(ora::k02291);
+  if (state == "23514") return ora::Message(ora::k02290, {Field(r, PG_DIAG_CONSTRAINT_NAME)});
+  if (state == "22012") return ora::Message(ora::k01476);
+  if (state == "21000") return ora::Message(ora::k01427);
+  if (state == "42P01") return ora::Message(ora::k00942);
+  if (state == "42703" || state == "42883") return ora::Message(ora::k00904Server, {msg});
+  if (state == "42P06" || state == "42P07" || state == "42710") return ora::Message(ora::k00955);
+  if (state == "40P01") return ora::WithCause(ora::k00060, msg);
+  if (state == "57014") return ora::WithCause(ora::k01013, msg);
+  if (state == "57P01") return ora::WithCause(ora::k00028, msg);
+  if (state == "55P03") return ora::Message(ora::k00054);
+  if (state == "22P02") return ora::Message(ora::k01722);
+  if (state == "22003") return ora::Message(ora::k01426);
+  if (state == "2201E" || state == "2201F") return ora::WithCause(ora::k01428Server, msg);
+  if (state == "22007" || state == "22008") return ora::Message(ora::k01861);
+  if (state == "42501") return ora::WithCause(ora::k01031, msg);
+  if (state == "28P01" || state == "28000") return ora::Message(ora::k01017);
+  if (state == "25006") return ora::Message(ora::k16000);
+  if (state == "53100" || state == "53200") return ora::WithCause(ora::k04030, msg);
   if (state.rfind("57P", 0) == 0 || state.rfind("08", 0) == 0 || (conn && PQstatus(conn) == CONNECTION_BAD))
-    return "ORA-03113: end-of-file on communication channel: " + msg;
-  return "ORA-00600: internal error code, arguments: [" + state + "], [" + msg + "]";
+    return ora::WithCause(ora::k03113, msg);
+  return ora::Message(ora::k00600, {state, msg});
 }
 
 std::string NumberText(double d) {
@@ -162,14 +162,13 @@ void PgOpen(Connection::Impl& impl, const std::string& url, const ConnectOptions
   const char* keys[] = {"dbname", options.password.empty() ? nullptr : "password", nullptr};
   const char* values[] = {url.c_str(), options.password.c_str(), nullptr};
   pg->conn = PQconnectdbParams(keys, values, 1);
-  if (!pg->conn) throw EDatabaseError("ORA-04030: out of process memory");
+  if (!pg->conn) throw EDatabaseError(ora::Message(ora::k04030));
   if (PQstatus(pg->conn) != CONNECTION_OK) {
     // libpq names the server and the reason, never the password.
     const std::string why = OneLine(PQerrorMessage(pg->conn));
     const bool auth = why.find("authentication failed") != std::string::npos ||
                       why.find("password") != std::string::npos;
-    throw EDatabaseError(auth ? "ORA-01017: invalid username/password; logon denied"
-                              : "ORA-12541: TNS:no listener - " + RedactUrl(url) + ": " + why);
+    throw EDatabaseError(auth ? ora::Message(ora::k01017) : ora::Message(ora::k12541, {RedactUrl(url), why}));
   }
   // The server's notices (IF NOT EXISTS skipping, ...) are not for users;
   // a FATAL one is the reason the session ends.
@@ -403,7 +402,7 @@ bool PgStream::Next() {
   }
   if (streaming && !session) {
     streaming = false;
-    error = "ORA-03114: not connected to ORACLE";
+    error = ora::Message(ora::k03114);
   }
   if (streaming) row = ReadRow(*this);
   if (row) return true;

@@ -3,12 +3,13 @@
 #include "Internal.h"
 #include "PgDriver.h"
 #include "rtl/Exceptions.h"
+#include "oracle/Errors.h"
 
 namespace korva::dbe {
 
 namespace {
 
-[[noreturn]] void NotOnFile() { throw EDatabaseError("ORA-03001: unimplemented feature on the embedded database file"); }
+[[noreturn]] void NotOnFile() { throw EDatabaseError(ora::Message(ora::k03001OnFile)); }
 
 std::string Ident(std::string_view v) {
   std::string s = "\"";
@@ -37,13 +38,13 @@ void Connection::CopyRows(std::string_view schema, std::string_view table, const
   if (!impl_->pg) NotOnFile();
   impl_->catalog->Refresh();
   const oracle::CatalogTable* t = impl_->catalog->FindTable(Upper(schema), Upper(table));
-  if (!t || t->isView) throw EDatabaseError("ORA-00942: table or view does not exist");
+  if (!t || t->isView) throw EDatabaseError(ora::Message(ora::k00942));
   std::string sql = "COPY " + Ident(t->schema) + "." + Ident(t->name) + " (";
   for (std::size_t i = 0; i < columns.size(); ++i) {
     const std::string name = Upper(columns[i]);
     bool known = false;
     for (const auto& c : t->columns) known = known || c.name == name;
-    if (!known) throw EDatabaseError("ORA-00904: \"" + name + "\": invalid identifier");
+    if (!known) throw EDatabaseError(ora::Message(ora::k00904Named, {name}));
     sql += (i ? ", " : "") + Ident(name);
   }
   sql += ") FROM STDIN";

@@ -14,6 +14,7 @@
 #include "PgDriver.h"
 #include "dbe/Routines.h"
 #include "rtl/Exceptions.h"
+#include "oracle/Errors.h"
 
 namespace korva::dbe {
 
@@ -145,7 +146,7 @@ std::vector<std::uint8_t> RandomSalt() {
 
 std::string RoleName(std::string_view role) {
   std::string r = Upper(role);
-  if (r.empty()) throw EDatabaseError("ORA-01937: missing or invalid role name");
+  if (r.empty()) throw EDatabaseError(ora::Message(ora::k01937));
   return r;
 }
 
@@ -209,7 +210,7 @@ bool ServerRoleExists(Connection::Impl& impl, const std::string& name) {
 std::string ServerVerifier(Connection::Impl& impl, const std::string& name, std::string_view password) {
   const std::string role = ServerRoleName(name), clear(password);
   char* verifier = PQencryptPasswordConn(impl.pg->conn, clear.c_str(), role.c_str(), "scram-sha-256");
-  if (!verifier) throw EDatabaseError("ORA-00988: missing or invalid password(s)");
+  if (!verifier) throw EDatabaseError(ora::Message(ora::k00988));
   std::string literal = "'";
   for (const char* p = verifier; *p; ++p) {
     if (*p == '\'') literal += '\'';
@@ -220,8 +221,7 @@ std::string ServerVerifier(Connection::Impl& impl, const std::string& name, std:
 }
 
 void CreateServerRole(Connection::Impl& impl, const std::string& name, std::string_view password) {
-  if (ServerRoleExists(impl, name))
-    throw EDatabaseError("ORA-01921: role name '" + name + "' conflicts with another user or role name");
+  if (ServerRoleExists(impl, name)) throw EDatabaseError(ora::Message(ora::k01921, {name}));
   PgExecSimple(impl, "CREATE ROLE " + QuotedIdent(ServerRoleName(name)) + " LOGIN PASSWORD " +
                          ServerVerifier(impl, name, password));
 }
@@ -253,11 +253,11 @@ void CheckServerRolePassword(Connection::Impl& impl, const std::string& name, st
   if (!in) {
     // A wrong password, or a server that could not be asked at all.
     if (why.find("password") != std::string::npos || why.find("authentication") != std::string::npos)
-      throw EDatabaseError("ORA-01979: missing or invalid password for role '" + name + "'");
+      throw EDatabaseError(ora::Message(ora::k01979, {name}));
     while (!why.empty() && (why.back() == '\n' || why.back() == ' ')) why.pop_back();
     for (char& c : why)
       if (c == '\n') c = ' ';
-    throw EDatabaseError("ORA-12541: TNS:no listener - the role's password could not be checked: " + why);
+    throw EDatabaseError(ora::WithCause(ora::k12541Role, why));
   }
   if (!asked)
     throw EDatabaseError("ORA-28040: No matching authentication protocol: the server does not check the password of "
@@ -268,11 +268,11 @@ void CheckServerRolePassword(Connection::Impl& impl, const std::string& name, st
 
 void CreateRole(Connection& connection, std::string_view role, std::string_view password) {
   std::string name = RoleName(role);
-  if (password.empty()) throw EDatabaseError("ORA-00988: missing or invalid password(s)");
+  if (password.empty()) throw EDatabaseError(ora::Message(ora::k00988));
   auto& impl = connection.impl();
   impl.CheckOpen();
   if (impl.pg) return CreateServerRole(impl, name, password);
-  if (ReadRole(connection, name).found) throw EDatabaseError("ORA-01921: role name '" + name + "' conflicts with another user or role name");
+  if (ReadRole(connection, name).found) throw EDatabaseError(ora::Message(ora::k01921, {name}));
   auto salt = RandomSalt();
   Digest hash = Pbkdf2(std::string(password), salt, kIterations);
   sqlite3_stmt* st = nullptr;
@@ -295,12 +295,12 @@ void DropRole(Connection& connection, std::string_view role) {
   auto& impl = connection.impl();
   impl.CheckOpen();
   if (impl.pg) {
-    if (!ServerRoleExists(impl, name)) throw EDatabaseError("ORA-01919: role '" + name + "' does not exist");
+    if (!ServerRoleExists(impl, name)) throw EDatabaseError(ora::Message(ora::k01919Named, {name}));
     PgExecSimple(impl, "DROP ROLE " + QuotedIdent(ServerRoleName(name)));
     impl.session.enabledRoles.erase(name);
     return;
   }
-  if (!ReadRole(connection, name).found) throw EDatabaseError("ORA-01919: role '" + name + "' does not exist");
+  if (!ReadRole(connection, name).found) throw EDatabaseError(ora::Message(ora::k01919Named, {name}));
   sqlite3_stmt* st = nullptr;
   sqlite3_prepare_v2(impl.db, "DELETE FROM \"korva$roles\" WHERE role_name = ?1", -1, &st, nullptr);
   sqlite3_bind_text(st, 1, name.c_str(), -1, SQLITE_TRANSIENT);
@@ -312,7 +312,7 @@ void DropRole(Connection& connection, std::string_view role) {
 
 void SetRolePassword(Connection& connection, std::string_view role, std::string_view password) {
   const std::string name = RoleName(role);
-  if (password.empty()) throw EDatabaseError("ORA-00988: missing or invalid password(s)");
+  if (password.empty()) throw EDatabaseError(ora::Message(ora::k00988));
   auto& impl = connection.impl();
   impl.CheckOpen();
   if (!impl.pg) {
@@ -320,7 +320,7 @@ void SetRolePassword(Connection& connection, std::string_view role, std::string_
     CreateRole(connection, name, password);
     return;
   }
-  if (!ServerRoleExists(impl, name)) throw EDatabaseError("ORA-01919: role '" + name + "' does not exist");
+  if (!ServerRoleExists(impl, name)) throw EDatabaseError(ora::Message(ora::k01919Named, {name}));
   PgExecSimple(impl, "ALTER ROLE " + QuotedIdent(ServerRoleName(name)) + " PASSWORD " +
                          ServerVerifier(impl, name, password));
 }
@@ -337,8 +337,8 @@ void SetRole(Connection& connection, std::string_view role, std::string_view pas
   auto& impl = connection.impl();
   impl.CheckOpen();
   if (impl.pg) {
-    if (!ServerRoleExists(impl, name)) throw EDatabaseError("ORA-01924: role '" + name + "' not granted or does not exist");
-    if (password.empty()) throw EDatabaseError("ORA-01979: missing or invalid password for role '" + name + "'");
+    if (!ServerRoleExists(impl, name)) throw EDatabaseError(ora::Message(ora::k01924, {name}));
+    if (password.empty()) throw EDatabaseError(ora::Message(ora::k01979, {name}));
     CheckServerRolePassword(impl, name, password);
     PgExecSimple(impl, "SET ROLE " + QuotedIdent(ServerRoleName(name)));
     auto& roles = connection.Session().enabledRoles;
@@ -347,12 +347,12 @@ void SetRole(Connection& connection, std::string_view role, std::string_view pas
     return;
   }
   Row row = ReadRole(connection, name);
-  if (!row.found) throw EDatabaseError("ORA-01924: role '" + name + "' not granted or does not exist");
-  if (password.empty()) throw EDatabaseError("ORA-01979: missing or invalid password for role '" + name + "'");
+  if (!row.found) throw EDatabaseError(ora::Message(ora::k01924, {name}));
+  if (password.empty()) throw EDatabaseError(ora::Message(ora::k01979, {name}));
   Digest d = Pbkdf2(std::string(password), row.salt, row.iterations);
   unsigned diff = row.hash.size() == d.size() ? 0u : 1u;
   for (std::size_t i = 0; i < d.size() && i < row.hash.size(); ++i) diff |= unsigned(d[i] ^ row.hash[i]);
-  if (diff != 0) throw EDatabaseError("ORA-01979: missing or invalid password for role '" + name + "'");
+  if (diff != 0) throw EDatabaseError(ora::Message(ora::k01979, {name}));
   // SET ROLE enables the roles it names and disables the others.
   auto& roles = connection.Session().enabledRoles;
   roles.clear();

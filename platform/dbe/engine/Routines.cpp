@@ -7,6 +7,7 @@
 
 #include "Internal.h"
 #include "rtl/Exceptions.h"
+#include "oracle/Errors.h"
 
 namespace korva::dbe {
 
@@ -69,8 +70,7 @@ Variant RunSqlBody(Connection& connection, const RoutineDef& def, const std::vec
 void KorvaCall(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
   auto* conn = static_cast<Connection::Impl*>(sqlite3_user_data(ctx));
   try {
-    if (argc < 1 || sqlite3_value_type(argv[0]) != SQLITE_TEXT)
-      throw EDatabaseError("ORA-06550: korva_call needs the routine's name first");
+    if (argc < 1 || sqlite3_value_type(argv[0]) != SQLITE_TEXT) throw EDatabaseError(ora::Message(ora::k06550Call));
     std::string name(reinterpret_cast<const char*>(sqlite3_value_text(argv[0])),
                      static_cast<std::size_t>(sqlite3_value_bytes(argv[0])));
     std::vector<Variant> args;
@@ -84,7 +84,7 @@ void KorvaCall(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
     sqlite3_result_error(ctx, e.what(), -1);
   } catch (...) {
     conn->pending = std::current_exception();
-    sqlite3_result_error(ctx, "ORA-06512: unknown failure in a server routine", -1);
+    sqlite3_result_error(ctx, ora::Message(ora::k06512).c_str(), -1);
   }
 }
 
@@ -201,10 +201,9 @@ Variant CallRoutineIn(Connection::Impl& conn, std::string_view qualifiedName, st
   conn.CheckOpen();
   RoutineDef def;
   if (!Resolve(conn, qualifiedName, def))
-    throw EDatabaseError("ORA-06550: PLS-00201: identifier '" + Upper(qualifiedName) + "' must be declared");
+    throw EDatabaseError(ora::Message(ora::k06550Pls00201, {Upper(qualifiedName)}));
   int n = static_cast<int>(args.size());
-  if (n < def.minArgs || n > def.maxArgs)
-    throw EDatabaseError("ORA-06553: PLS-306: wrong number or types of arguments in call to '" + def.name + "'");
+  if (n < def.minArgs || n > def.maxArgs) throw EDatabaseError(ora::Message(ora::k06553Pls306, {def.name}));
   // Oracle has no empty strings: a routine never sees ''.
   for (auto& a : args)
     if (IsEmptyText(a)) a = Variant::Null();

@@ -10,6 +10,7 @@
 #include "PgDriver.h"
 #include "dbe/Routines.h"
 #include "rtl/Exceptions.h"
+#include "oracle/Errors.h"
 
 namespace korva::dbe {
 
@@ -95,7 +96,7 @@ void ApplySessionSetting(Connection::Impl& conn, const std::string& name, const 
   } else if (n.rfind("NLS_", 0) == 0) {
     conn.session.nls[n] = value;
   } else {
-    throw EDatabaseError("ORA-02248: invalid option for ALTER SESSION");
+    throw EDatabaseError(ora::Message(ora::k02248));
   }
 }
 
@@ -335,8 +336,7 @@ void Statement::ClearBindings() { impl_->values = ParamValues(); }
 std::unique_ptr<Cursor> Statement::Open() {
   Impl& s = *impl_;
   s.conn->CheckOpen();
-  if (s.translation.kind != StatementKind::Select)
-    throw EDatabaseError("ORA-24374: the statement returns no rows to fetch");
+  if (s.translation.kind != StatementKind::Select) throw EDatabaseError(ora::Message(ora::k24374));
   MatchBoundTypes(s);
   EndCursor(s);
   if (s.conn->pg) {

@@ -4,6 +4,7 @@
 
 #include "Internal.h"
 #include "rtl/Exceptions.h"
+#include "oracle/Errors.h"
 
 namespace korva::dbe {
 
@@ -154,43 +155,32 @@ std::string OracleTextFor(int code, std::string_view msg, oracle::StatementKind 
   if (msg.substr(0, 4) == "ORA-") return std::string(msg);
   switch (code) {
     case SQLITE_CONSTRAINT_UNIQUE:
-    case SQLITE_CONSTRAINT_PRIMARYKEY:
-      return "ORA-00001: unique constraint (" + After(msg, "failed: ") + ") violated";
-    case SQLITE_CONSTRAINT_NOTNULL:
-      return "ORA-01400: cannot insert NULL into (" + After(msg, "failed: ") + ")";
+    case SQLITE_CONSTRAINT_PRIMARYKEY: return ora::Message(ora::k00001, {After(msg, "failed: ")});
+    case SQLITE_CONSTRAINT_NOTNULL: return ora::Message(ora::k01400, {After(msg, "failed: ")});
     case SQLITE_CONSTRAINT_FOREIGNKEY:
-      if (kind == oracle::StatementKind::Delete)
-        return "ORA-02292: integrity constraint violated - child record found";
-      return "ORA-02291: integrity constraint violated - parent key not found";
-    case SQLITE_CONSTRAINT_CHECK:
-      return "ORA-02290: check constraint (" + After(msg, "failed: ") + ") violated";
+      if (kind == oracle::StatementKind::Delete) return ora::Message(ora::k02292);
+      return ora::Message(ora::k02291);
+    case SQLITE_CONSTRAINT_CHECK: return ora::Message(ora::k02290, {After(msg, "failed: ")});
     default: break;
   }
   switch (code & 0xff) {
     case SQLITE_BUSY:
-    case SQLITE_LOCKED:
-      return "ORA-00054: resource busy and acquire with NOWAIT specified or timeout expired";
-    case SQLITE_READONLY:
-      return "ORA-16000: database or pluggable database open for read-only access";
-    case SQLITE_FULL:
-      return "ORA-01653: unable to extend table: " + std::string(msg);
-    case SQLITE_NOMEM:
-      return "ORA-04030: out of process memory";
-    case SQLITE_INTERRUPT:
-      return "ORA-01013: user requested cancel of current operation";
+    case SQLITE_LOCKED: return ora::Message(ora::k00054);
+    case SQLITE_READONLY: return ora::Message(ora::k16000);
+    case SQLITE_FULL: return ora::WithCause(ora::k01653, msg);
+    case SQLITE_NOMEM: return ora::Message(ora::k04030);
+    case SQLITE_INTERRUPT: return ora::Message(ora::k01013);
     case SQLITE_CORRUPT:
-    case SQLITE_NOTADB:
-      return "ORA-01578: data block corrupted: " + std::string(msg);
-    case SQLITE_TOOBIG:
-      return "ORA-01489: result of string concatenation is too long";
+    case SQLITE_NOTADB: return ora::WithCause(ora::k01578, msg);
+    case SQLITE_TOOBIG: return ora::Message(ora::k01489);
     default: break;
   }
-  if (Contains(msg, "no such table")) return "ORA-00942: table or view does not exist";
+  if (Contains(msg, "no such table")) return ora::Message(ora::k00942);
   if (Contains(msg, "no such column"))
-    return "ORA-00904: \"" + Upper(After(msg, "no such column: ")) + "\": invalid identifier";
-  if (Contains(msg, "already exists")) return "ORA-00955: name is already used by an existing object";
-  if (Contains(msg, "no such function")) return "ORA-00904: " + After(msg, "no such function: ") + ": invalid identifier";
-  return "ORA-00600: internal error code, arguments: [" + std::to_string(code) + "], [" + std::string(msg) + "]";
+    return ora::Message(ora::k00904, {"\"" + Upper(After(msg, "no such column: ")) + "\""});
+  if (Contains(msg, "already exists")) return ora::Message(ora::k00955);
+  if (Contains(msg, "no such function")) return ora::Message(ora::k00904, {After(msg, "no such function: ")});
+  return ora::Message(ora::k00600, {std::to_string(code), msg});
 }
 
 void RaiseSqlite(Connection::Impl& conn, int rc, oracle::StatementKind kind) {

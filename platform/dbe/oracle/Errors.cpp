@@ -3,30 +3,26 @@
 
 namespace korva::dbe::oracle {
 
-std::string FormatError(std::string_view code, std::string_view text, const SrcPos* pos) {
-  std::string m;
-  m.reserve(code.size() + text.size() + 32);
-  m.append(code).append(": ").append(text);
+std::string FormatError(std::string_view message, const SrcPos* pos) {
+  std::string m(message);
   if (pos) {
     m += " (line " + std::to_string(pos->line) + ", column " + std::to_string(pos->column) + ")";
   }
   return m;
 }
 
-void Fail(std::string_view code, std::string_view text, const SrcPos& pos) {
-  throw EDatabaseError(FormatError(code, text, &pos));
+void Fail(const OraError& e, const SrcPos& pos) { throw EDatabaseError(FormatError(ora::Message(e), &pos)); }
+
+void Fail(const OraError& e, std::initializer_list<std::string_view> details, const SrcPos& pos) {
+  throw EDatabaseError(FormatError(ora::Message(e, details), &pos));
 }
 
-void Fail(std::string_view code, std::string_view text) {
-  throw EDatabaseError(FormatError(code, text, nullptr));
+void Fail(const OraError& e, std::initializer_list<std::string_view> details) {
+  throw EDatabaseError(ora::Message(e, details));
 }
 
-void Unsupported(std::string_view construct, const SrcPos& pos) {
-  Fail("ORA-03001", "unimplemented feature: " + std::string(construct), pos);
-}
+void Unsupported(std::string_view construct, const SrcPos& pos) { Fail(ora::k03001, {construct}, pos); }
 
-void InvalidIdentifier(std::string_view dottedQuoted, const SrcPos& pos) {
-  Fail("ORA-00904", std::string(dottedQuoted) + ": invalid identifier", pos);
-}
+void InvalidIdentifier(std::string_view dottedQuoted, const SrcPos& pos) { Fail(ora::k00904, {dottedQuoted}, pos); }
 
 }  // namespace korva::dbe::oracle

@@ -80,7 +80,7 @@ double Number(sqlite3_context* c, sqlite3_value* v) {
     case SQLITE_NULL: return 0;
     default: {
       double d = 0;
-      if (!ParseNumber(RawText(v), d, NumericChars(c)[0])) Fail("ORA-01722", "invalid number");
+      if (!ParseNumber(RawText(v), d, NumericChars(c)[0])) Fail(ora::k01722);
       return d;
     }
   }
@@ -109,7 +109,7 @@ void ResultText(sqlite3_context* c, const std::string& s) {
 
 void ResultNumber(sqlite3_context* c, double v) {
   if (!std::isfinite(v)) {
-    sqlite3_result_error(c, "ORA-01426: numeric overflow", -1);
+    sqlite3_result_error(c, ora::Message(ora::k01426).c_str(), -1);
     return;
   }
   if (v == std::trunc(v) && std::fabs(v) < 9.0e15) sqlite3_result_int64(c, static_cast<sqlite3_int64>(v));
@@ -184,12 +184,12 @@ void OraDiv(sqlite3_context* c, int, sqlite3_value** a) {
     if (IsNull(a[0]) || IsNull(a[1])) return sqlite3_result_null(c);
     if (sqlite3_value_type(a[0]) == SQLITE_INTEGER && sqlite3_value_type(a[1]) == SQLITE_INTEGER) {
       const sqlite3_int64 x = sqlite3_value_int64(a[0]), y = sqlite3_value_int64(a[1]);
-      if (y == 0) Fail("ORA-01476", "divisor is equal to zero");
+      if (y == 0) Fail(ora::k01476);
       if (!(y == -1 && x == INT64_MIN) && x % y == 0) return sqlite3_result_int64(c, x / y);
       return ResultNumber(c, static_cast<double>(x) / static_cast<double>(y));
     }
     const double y = Number(c, a[1]);
-    if (y == 0) Fail("ORA-01476", "divisor is equal to zero");
+    if (y == 0) Fail(ora::k01476);
     ResultNumber(c, Number(c, a[0]) / y);
   });
 }

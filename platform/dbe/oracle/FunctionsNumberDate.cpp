@@ -74,8 +74,7 @@ DateLanguage LanguageArg(sqlite3_context* c, int n, sqlite3_value** a, int index
   DateLanguage lang = Language(c);
   if (n > index && !IsNull(a[index])) {
     const std::string v = NlsParam(Text(c, a[index]), "NLS_DATE_LANGUAGE");
-    if (!v.empty() && !DateLanguageOf(v, lang))
-      Fail("ORA-12702", "invalid NLS parameter string used in SQL function");
+    if (!v.empty() && !DateLanguageOf(v, lang)) Fail(ora::k12702);
   }
   return lang;
 }
@@ -85,7 +84,7 @@ std::string NumericArg(sqlite3_context* c, int n, sqlite3_value** a, int index) 
   if (n > index && !IsNull(a[index])) {
     const std::string v = NlsParam(Text(c, a[index]), "NLS_NUMERIC_CHARACTERS");
     if (!v.empty()) {
-      if (v.size() != 2 || v[0] == v[1]) Fail("ORA-12702", "invalid NLS parameter string used in SQL function");
+      if (v.size() != 2 || v[0] == v[1]) Fail(ora::k12702);
       chars = v;
     }
   }
@@ -176,7 +175,7 @@ void ToNumberFn(sqlite3_context* c, int n, sqlite3_value** a) {
     double v = 0;
     const bool ok = n >= 2 ? ParseNumberWithFormat(Text(c, a[0]), Text(c, a[1]), v, chars)
                            : ParseNumber(Text(c, a[0]), v, chars[0]);
-    if (!ok) Fail("ORA-01722", "invalid number");
+    if (!ok) Fail(ora::k01722);
     ResultNumber(c, v);
   });
 }
@@ -187,8 +186,7 @@ void FitNumFn(sqlite3_context* c, int, sqlite3_value** a) {
     if (IsNull(a[0])) return sqlite3_result_null(c);
     const int precision = static_cast<int>(Int(c, a[1])), scale = static_cast<int>(Int(c, a[2]));
     const double v = Decimal(Number(c, a[0]), scale, false);
-    if (std::fabs(v) >= std::pow(10.0, precision - scale))
-      Fail("ORA-01438", "value larger than specified precision allowed for this column");
+    if (std::fabs(v) >= std::pow(10.0, precision - scale)) Fail(ora::k01438);
     ResultNumber(c, v);
   });
 }
@@ -202,7 +200,7 @@ void SqrtFn(sqlite3_context* c, int, sqlite3_value** a) {
   Guard(c, [&] {
     if (IsNull(a[0])) return sqlite3_result_null(c);
     const double v = Number(c, a[0]);
-    if (v < 0) Fail("ORA-01428", "argument '" + NumberText(v) + "' is out of range");
+    if (v < 0) Fail(ora::k01428, {NumberText(v)});
     ResultNumber(c, std::sqrt(v));
   });
 }
@@ -226,7 +224,7 @@ void PowerFn(sqlite3_context* c, int, sqlite3_value** a) {
   Guard(c, [&] {
     if (IsNull(a[0]) || IsNull(a[1])) return sqlite3_result_null(c);
     const double x = Number(c, a[0]), y = Number(c, a[1]);
-    if (x < 0 && y != std::trunc(y)) Fail("ORA-01428", "argument '" + NumberText(x) + "' is out of range");
+    if (x < 0 && y != std::trunc(y)) Fail(ora::k01428, {NumberText(x)});
     ResultNumber(c, std::pow(x, y));
   });
 }
@@ -239,7 +237,7 @@ void AddMonthsFn(sqlite3_context* c, int, sqlite3_value** a) {
     const long long months = Int(c, a[1]);
     long long total = static_cast<long long>(p.Year) * 12 + (p.Month - 1) + months;
     const int y = static_cast<int>(total / 12), m = static_cast<int>(total % 12) + 1;
-    if (y < 1 || y > 9999) Fail("ORA-01841", "(full) year must be between -4713 and +9999, and not be 0");
+    if (y < 1 || y > 9999) Fail(ora::k01841);
     int day = p.Day;
     if (day == DaysIn(p.Year, p.Month) || day > DaysIn(y, m)) day = DaysIn(y, m);
     sqlite3_result_double(c, EncodeDate(y, m, day) + TimeOfDay(d));

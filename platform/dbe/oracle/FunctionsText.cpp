@@ -34,7 +34,7 @@ bool Like(const U32& p, const U32& s, char32_t esc) {
     if (pi < p.size()) {
       char32_t pc = p[pi];
       if (esc && pc == esc) {
-        if (pi + 1 >= p.size()) Fail("ORA-01424", "missing or illegal character following the escape character");
+        if (pi + 1 >= p.size()) Fail(ora::k01424);
         if (p[pi + 1] == s[si]) {
           pi += 2;
           ++si;
@@ -55,8 +55,7 @@ bool Like(const U32& p, const U32& s, char32_t esc) {
     si = ++starS;
   }
   while (pi < p.size() && p[pi] == U'%') ++pi;
-  if (esc && pi < p.size() && p[pi] == esc && pi + 1 >= p.size())
-    Fail("ORA-01424", "missing or illegal character following the escape character");
+  if (esc && pi < p.size() && p[pi] == esc && pi + 1 >= p.size()) Fail(ora::k01424);
   return pi == p.size();
 }
 
@@ -75,7 +74,7 @@ void Pad(sqlite3_context* c, int n, sqlite3_value** a, bool left) {
     const U32 s = Chars(c, a[0]);
     const long long width = Int(c, a[1]);
     if (width < 1) return sqlite3_result_null(c);
-    if (width > 32767) Fail("ORA-01428", "argument '" + std::to_string(width) + "' is out of range");
+    if (width > 32767) Fail(ora::k01428, {std::to_string(width)});
     const U32 pad = n == 3 ? Chars(c, a[2]) : U" ";
     const auto w = static_cast<std::size_t>(width);
     if (s.size() >= w) return ResultChars(c, s.substr(0, w));
@@ -95,7 +94,7 @@ void LikeFn(sqlite3_context* c, int n, sqlite3_value** a) {
     char32_t esc = 0;
     if (n == 3) {
       const U32 e = Chars(c, a[2]);
-      if (e.size() != 1) Fail("ORA-01425", "escape character must be character string of length 1");
+      if (e.size() != 1) Fail(ora::k01425);
       esc = e[0];
     }
     sqlite3_result_int(c, Like(Chars(c, a[0]), Chars(c, a[1]), esc) ? 1 : 0);
@@ -158,7 +157,7 @@ void InstrFn(sqlite3_context* c, int n, sqlite3_value** a) {
     const long long pos = n >= 3 ? Int(c, a[2]) : 1;
     const long long occ = n >= 4 ? Int(c, a[3]) : 1;
     if (pos == 0) return sqlite3_result_int(c, 0);
-    if (occ < 1) Fail("ORA-01428", "argument '" + std::to_string(occ) + "' is out of range");
+    if (occ < 1) Fail(ora::k01428, {std::to_string(occ)});
     const long long size = static_cast<long long>(s.size());
     long long found = 0;
     if (pos > 0) {
@@ -192,7 +191,7 @@ void TrimFn(sqlite3_context* c, int n, sqlite3_value** a) {
     U32 set = U" ";
     if (n == 3) {
       set = Chars(c, a[2]);
-      if (set.size() != 1) Fail("ORA-30001", "trim set should have only one character");
+      if (set.size() != 1) Fail(ora::k30001);
     }
     ResultChars(c, TrimSet(Chars(c, a[0]), set, mode != "TRAILING", mode != "LEADING"));
   });
@@ -253,8 +252,7 @@ void ChrFn(sqlite3_context* c, int, sqlite3_value** a) {
   Guard(c, [&] {
     if (IsNull(a[0])) return sqlite3_result_null(c);
     const long long code = Int(c, a[0]);
-    if (code < 0 || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF))
-      Fail("ORA-01428", "argument '" + std::to_string(code) + "' is out of range");
+    if (code < 0 || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF)) Fail(ora::k01428, {std::to_string(code)});
     if (code == 0) return sqlite3_result_text(c, "", 1, SQLITE_TRANSIENT);
     ResultChars(c, U32(1, static_cast<char32_t>(code)));
   });
@@ -267,9 +265,7 @@ void FitTextFn(sqlite3_context* c, int, sqlite3_value** a) {
     const long long max = Int(c, a[1]);
     const std::string v = Text(c, a[0]);
     const auto actual = static_cast<long long>(Utf8Length(v));
-    if (actual > max)
-      Fail("ORA-12899", "value too large for column " + Text(c, a[2]) + " (actual: " + std::to_string(actual) +
-                            ", maximum: " + std::to_string(max) + ")");
+    if (actual > max) Fail(ora::k12899, {Text(c, a[2]), std::to_string(actual), std::to_string(max)});
     ResultText(c, v);
   });
 }

@@ -2,6 +2,7 @@
 #include "oracle/Lexer.h"
 
 #include "rtl/SysUtils.h"
+#include "oracle/Errors.h"
 
 namespace korva::dbe::oracle {
 
@@ -63,8 +64,7 @@ private:
       if (At(i_) == '/' && At(i_ + 1) == '*') {
         const SrcPos start = Pos();
         const std::size_t close = s_.find("*/", i_ + 2);
-        if (close == std::string_view::npos)
-          Fail("ORA-01742", "comment not properly terminated", start);
+        if (close == std::string_view::npos) Fail(ora::k01742, start);
         Advance(close + 2 - i_);
         continue;
       }
@@ -105,7 +105,7 @@ private:
           return;
         }
         while (i_ < s_.size() && (IsWordChar(static_cast<unsigned char>(s_[i_])))) Advance();
-        if (i_ == b) Fail("ORA-01745", "invalid host/bind variable name", t.pos);
+        if (i_ == b) Fail(ora::k01745, t.pos);
         t.kind = Tok::Bind;
         t.text = std::string(s_.substr(b, i_ - b));
         return;
@@ -138,7 +138,7 @@ private:
         break;
       default: break;
     }
-    Fail("ORA-00911", "invalid character", t.pos);
+    Fail(ora::k00911, t.pos);
   }
 
   void Punct(Token& t, Tok k, std::size_t n) {
@@ -172,7 +172,7 @@ private:
     Advance();  // opening quote
     std::string v;
     for (;;) {
-      if (i_ >= s_.size()) Fail("ORA-01756", "quoted string not properly terminated", start);
+      if (i_ >= s_.size()) Fail(ora::k01756, start);
       if (s_[i_] == '\'') {
         if (At(i_ + 1) == '\'') {
           v += '\'';
@@ -192,15 +192,14 @@ private:
   void AltQuoted(Token& t, std::size_t prefix) {
     const SrcPos start = t.pos;
     Advance(prefix + 1);  // q and the quote
-    if (i_ >= s_.size()) Fail("ORA-01756", "quoted string not properly terminated", start);
+    if (i_ >= s_.size()) Fail(ora::k01756, start);
     char open = s_[i_];
     char close = open == '[' ? ']' : open == '{' ? '}' : open == '(' ? ')' : open == '<' ? '>' : open;
-    if (open == ' ' || open == '\t' || open == '\n' || open == '\r')
-      Fail("ORA-00911", "invalid character", start);
+    if (open == ' ' || open == '\t' || open == '\n' || open == '\r') Fail(ora::k00911, start);
     Advance();
     const std::size_t b = i_;
     for (;;) {
-      if (i_ + 1 >= s_.size()) Fail("ORA-01756", "quoted string not properly terminated", start);
+      if (i_ + 1 >= s_.size()) Fail(ora::k01756, start);
       if (s_[i_] == close && s_[i_ + 1] == '\'') break;
       Advance();
     }
@@ -214,7 +213,7 @@ private:
     Advance();
     std::string v;
     for (;;) {
-      if (i_ >= s_.size()) Fail("ORA-01740", "missing double quote in identifier", start);
+      if (i_ >= s_.size()) Fail(ora::k01740, start);
       if (s_[i_] == '"') {
         Advance();
         break;
@@ -222,7 +221,7 @@ private:
       v += s_[i_];
       Advance();
     }
-    if (v.empty()) Fail("ORA-01741", "illegal zero-length identifier", start);
+    if (v.empty()) Fail(ora::k01741, start);
     t.kind = Tok::QuotedId;
     t.text = std::move(v);
   }
@@ -248,7 +247,7 @@ std::vector<Token> Tokenize(std::string_view sql) {
         ++pos.column;
       }
     }
-    Fail("ORA-00911", "invalid character", pos);
+    Fail(ora::k00911, pos);
   }
   return Scanner(sql).Run();
 }

@@ -66,7 +66,7 @@ bool IsAlnum(char c) {
   return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
 }
 
-[[noreturn]] void NotRecognized() { Fail("ORA-01821", "date format not recognized"); }
+[[noreturn]] void NotRecognized() { Fail(ora::k01821); }
 
 std::vector<Elem> Elements(std::string_view f) {
   std::vector<Elem> out;
@@ -285,7 +285,7 @@ TDateTime ParseDate(std::string_view text, std::string_view format, TDateTime no
       ++i;
       ++n;
     }
-    if (n == 0) Fail("ORA-01858", "a non-numeric character was found where a numeric was expected");
+    if (n == 0) Fail(ora::k01858);
     out = neg ? -v : v;
     return n;
   };
@@ -318,8 +318,7 @@ TDateTime ParseDate(std::string_view text, std::string_view format, TDateTime no
       const bool alpha = !e.text.empty() && IsAlnum(e.text[0]);
       if (alpha) {
         skipBlanks();
-        if (AnsiUpperCase(text.substr(i, e.text.size())) != AnsiUpperCase(e.text))
-          Fail("ORA-01861", "literal does not match format string");
+        if (AnsiUpperCase(text.substr(i, e.text.size())) != AnsiUpperCase(e.text)) Fail(ora::k01861);
         i += e.text.size();
       } else {
         // Separators are lenient: any run of punctuation matches.
@@ -371,12 +370,12 @@ TDateTime ParseDate(std::string_view text, std::string_view format, TDateTime no
       case E::MM:
         readInt(2, v);
         month = static_cast<int>(v);
-        if (month < 1 || month > 12) Fail("ORA-01843", "not a valid month");
+        if (month < 1 || month > 12) Fail(ora::k01843);
         break;
       case E::MON:
       case E::MONTH: {
         const int m = readName({months, abbr}, {});
-        if (m < 0) Fail("ORA-01843", "not a valid month");
+        if (m < 0) Fail(ora::k01843);
         month = m + 1;
         break;
       }
@@ -390,7 +389,7 @@ TDateTime ParseDate(std::string_view text, std::string_view format, TDateTime no
             bestLen = r.size();
           }
         }
-        if (best < 0) Fail("ORA-01843", "not a valid month");
+        if (best < 0) Fail(ora::k01843);
         i += bestLen;
         month = best + 1;
         break;
@@ -398,48 +397,48 @@ TDateTime ParseDate(std::string_view text, std::string_view format, TDateTime no
       case E::DD:
         readInt(2, v);
         day = static_cast<int>(v);
-        if (day < 1 || day > 31) Fail("ORA-01847", "day of month must be between 1 and last day of month");
+        if (day < 1 || day > 31) Fail(ora::k01847);
         break;
       case E::DDD:
         readInt(3, v);
         dayOfYear = static_cast<int>(v);
-        if (dayOfYear < 1 || dayOfYear > 366) Fail("ORA-01848", "day of year must be between 1 and 365 (366 for leap year)");
+        if (dayOfYear < 1 || dayOfYear > 366) Fail(ora::k01848);
         break;
       case E::D:
         readInt(1, v);
-        if (v < 1 || v > 7) Fail("ORA-01839", "date not valid for month specified");
+        if (v < 1 || v > 7) Fail(ora::k01839);
         break;
       case E::DY:
       case E::DAY: {
         const auto* days = pt ? &kDaysPt : &kDaysEn;
         const auto* dy = pt ? &kDyPt : &kDyEn;
-        if (readName({}, {days, dy}) < 0) Fail("ORA-01846", "not a valid day of the week");
+        if (readName({}, {days, dy}) < 0) Fail(ora::k01846);
         break;
       }
       case E::HH12:
         readInt(2, v);
-        if (v < 1 || v > 12) Fail("ORA-01849", "hour must be between 1 and 12");
+        if (v < 1 || v > 12) Fail(ora::k01849);
         hour = static_cast<int>(v);
         hour12 = true;
         break;
       case E::HH24:
         readInt(2, v);
-        if (v > 23) Fail("ORA-01850", "hour must be between 0 and 23");
+        if (v > 23) Fail(ora::k01850);
         hour = static_cast<int>(v);
         break;
       case E::MI:
         readInt(2, v);
-        if (v > 59) Fail("ORA-01851", "minutes must be between 0 and 59");
+        if (v > 59) Fail(ora::k01851);
         minute = static_cast<int>(v);
         break;
       case E::SS:
         readInt(2, v);
-        if (v > 59) Fail("ORA-01852", "seconds must be between 0 and 59");
+        if (v > 59) Fail(ora::k01852);
         second = static_cast<int>(v);
         break;
       case E::SSSSS:
         readInt(5, v);
-        if (v > 86399) Fail("ORA-01853", "seconds in day must be between 0 and 86399");
+        if (v > 86399) Fail(ora::k01853);
         hour = static_cast<int>(v / 3600);
         minute = static_cast<int>(v / 60 % 60);
         second = static_cast<int>(v % 60);
@@ -454,7 +453,7 @@ TDateTime ParseDate(std::string_view text, std::string_view format, TDateTime no
           ampm = rest[0] == 'P';
           i += 2;
         } else {
-          Fail("ORA-01855", "AM/A.M. or PM/P.M. required");
+          Fail(ora::k01855);
         }
         break;
       }
@@ -468,7 +467,7 @@ TDateTime ParseDate(std::string_view text, std::string_view format, TDateTime no
           bc = rest[0] == 'B';
           i += 2;
         } else {
-          Fail("ORA-01856", "BC/B.C. or AD/A.D. required");
+          Fail(ora::k01856);
         }
         break;
       }
@@ -484,19 +483,18 @@ TDateTime ParseDate(std::string_view text, std::string_view format, TDateTime no
         if (ms > 999) ms = 999;
         break;
       }
-      default:
-        Fail("ORA-01820", "format code cannot appear in date input format");
+      default: Fail(ora::k01820);
     }
   }
   skipBlanks();
-  if (i < text.size()) Fail("ORA-01830", "date format picture ends before converting entire input string");
-  if (bc) Fail("ORA-01841", "(full) year must be between -4713 and +9999, and not be 0");
-  if (year < 1 || year > 9999) Fail("ORA-01841", "(full) year must be between -4713 and +9999, and not be 0");
+  if (i < text.size()) Fail(ora::k01830);
+  if (bc) Fail(ora::k01841);
+  if (year < 1 || year > 9999) Fail(ora::k01841);
   if (hour12) {
     if (ampm == 1 && hour < 12) hour += 12;
     if (ampm != 1 && hour == 12) hour = 0;
   } else if (ampm >= 0) {
-    if (hour < 1 || hour > 12) Fail("ORA-01849", "hour must be between 1 and 12");
+    if (hour < 1 || hour > 12) Fail(ora::k01849);
     if (ampm == 1 && hour < 12) hour += 12;
     if (ampm == 0 && hour == 12) hour = 0;
   }
@@ -505,10 +503,10 @@ TDateTime ParseDate(std::string_view text, std::string_view format, TDateTime no
     date = static_cast<double>(julian - kJulianOfZero);
   } else if (dayOfYear > 0) {
     const bool leap = DaysInMonth(year, 2) == 29;
-    if (dayOfYear > (leap ? 366 : 365)) Fail("ORA-01848", "day of year must be between 1 and 365 (366 for leap year)");
+    if (dayOfYear > (leap ? 366 : 365)) Fail(ora::k01848);
     date = EncodeDate(year, 1, 1) + dayOfYear - 1;
   } else {
-    if (day > DaysInMonth(year, month)) Fail("ORA-01839", "date not valid for month specified");
+    if (day > DaysInMonth(year, month)) Fail(ora::k01839);
     date = EncodeDate(year, month, day);
   }
   TDateTime time;

@@ -16,7 +16,7 @@ char Up(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A
 
 bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
 
-[[noreturn]] void BadFormat() { Fail("ORA-01481", "invalid number format model"); }
+[[noreturn]] void BadFormat() { Fail(ora::k01481); }
 
 struct NumberFormat {
   bool fm = false, leadingS = false, trailingS = false, mi = false, pr = false, dollar = false;

@@ -10,6 +10,7 @@
 #include <set>
 
 #include "oracle/Rewriter.h"
+#include "oracle/Errors.h"
 
 namespace korva::dbe::oracle {
 
@@ -47,7 +48,7 @@ struct TermInfo {
 void Scan(const Expr& e, TermInfo& info, int depth, bool underOrOrIn) {
   if (e.kind == ExprKind::Column && e.source) {
     if (e.outerJoin && depth == 0) {
-      if (underOrOrIn) Fail("ORA-01719", "outer join operator (+) not allowed in operand of OR or IN", e.pos);
+      if (underOrOrIn) Fail(ora::k01719, e.pos);
       info.marked.insert(e.source);
       if (!info.firstMarked) info.firstMarked = &e;
     } else if (e.depth == depth) {
@@ -87,8 +88,7 @@ bool HasOuterMark(const Expr& e) {
 void RewriteOuterJoins(QueryBlock& b) {
   if (!b.where || !HasOuterMark(*b.where)) return;
   for (const auto& f : b.from)
-    if (f->kind == TableRef::Kind::Join)
-      Fail("ORA-25156", "old style outer join (+) cannot be used with ANSI joins", b.where->pos);
+    if (f->kind == TableRef::Kind::Join) Fail(ora::k25156, b.where->pos);
 
   std::vector<ExprPtr> terms;
   SplitAnd(std::move(b.where), terms);
@@ -102,8 +102,7 @@ void RewriteOuterJoins(QueryBlock& b) {
       keep.push_back(std::move(t));
       continue;
     }
-    if (info.marked.size() > 1)
-      Fail("ORA-01468", "a predicate may reference only one outer-joined table", info.firstMarked->pos);
+    if (info.marked.size() > 1) Fail(ora::k01468, info.firstMarked->pos);
     TableRef* inner = *info.marked.begin();
     for (TableRef* o : info.others)
       if (o != inner) deps[inner].insert(o);
@@ -136,7 +135,7 @@ void RewriteOuterJoins(QueryBlock& b) {
       progress = true;
       break;
     }
-    if (!progress) Fail("ORA-01416", "two tables cannot be outer-joined to each other", pending[0]->pos);
+    if (!progress) Fail(ora::k01416, pending[0]->pos);
   }
   // A FROM list of outer-joined tables only: the first one starts the list.
   b.from = std::move(placed);

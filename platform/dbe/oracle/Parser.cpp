@@ -1,6 +1,7 @@
 // Parser, first half: token helpers and the statement forms (SELECT, DML,
 // CREATE/DROP, ALTER SESSION, SET ROLE, anonymous blocks, COMMIT/ROLLBACK).
 #include "oracle/Parser.h"
+#include "oracle/Errors.h"
 
 #include <algorithm>
 #include <array>
@@ -70,29 +71,29 @@ bool Parser::Accept(Tok k) {
 
 void Parser::ExpectWord(std::string_view upper) {
   if (AcceptWord(upper)) return;
-  if (upper == "FROM") Fail("ORA-00923", "FROM keyword not found where expected", Peek().pos);
-  if (upper == "SELECT") Fail("ORA-00928", "missing SELECT keyword", Peek().pos);
-  if (upper == "VALUES") Fail("ORA-00926", "missing VALUES keyword", Peek().pos);
-  if (upper == "INTO") Fail("ORA-00925", "missing INTO keyword", Peek().pos);
-  if (upper == "SET") Fail("ORA-00971", "missing SET keyword", Peek().pos);
-  if (IsKind(Tok::End)) Fail("ORA-00921", "unexpected end of SQL command", Peek().pos);
-  Fail("ORA-00905", "missing keyword", Peek().pos);
+  if (upper == "FROM") Fail(ora::k00923, Peek().pos);
+  if (upper == "SELECT") Fail(ora::k00928, Peek().pos);
+  if (upper == "VALUES") Fail(ora::k00926, Peek().pos);
+  if (upper == "INTO") Fail(ora::k00925, Peek().pos);
+  if (upper == "SET") Fail(ora::k00971, Peek().pos);
+  if (IsKind(Tok::End)) Fail(ora::k00921, Peek().pos);
+  Fail(ora::k00905, Peek().pos);
 }
 
 void Parser::Expect(Tok k) {
   if (Accept(k)) return;
   switch (k) {
-    case Tok::RParen: Fail("ORA-00907", "missing right parenthesis", Peek().pos);
-    case Tok::LParen: Fail("ORA-00906", "missing left parenthesis", Peek().pos);
-    case Tok::Comma: Fail("ORA-00917", "missing comma", Peek().pos);
-    case Tok::Eq: Fail("ORA-00920", "invalid relational operator", Peek().pos);
+    case Tok::RParen: Fail(ora::k00907, Peek().pos);
+    case Tok::LParen: Fail(ora::k00906, Peek().pos);
+    case Tok::Comma: Fail(ora::k00917, Peek().pos);
+    case Tok::Eq: Fail(ora::k00920, Peek().pos);
     default: Unexpected();
   }
 }
 
 void Parser::Unexpected() const {
-  if (Peek().kind == Tok::End) Fail("ORA-00921", "unexpected end of SQL command", Peek().pos);
-  Fail("ORA-00933", "SQL command not properly ended", Peek().pos);
+  if (Peek().kind == Tok::End) Fail(ora::k00921, Peek().pos);
+  Fail(ora::k00933, Peek().pos);
 }
 
 bool Parser::IsIdentifier(int ahead) const {
@@ -106,21 +107,21 @@ std::string Parser::Identifier(SrcPos* pos) {
   if (pos) *pos = t.pos;
   if (t.kind == Tok::QuotedId) return Take().text;
   if (t.kind == Tok::Word && !IsReservedWord(FoldWord(t.text))) return FoldWord(Take().text);
-  if (t.kind == Tok::End) Fail("ORA-00921", "unexpected end of SQL command", t.pos);
-  Fail("ORA-00903", "invalid table name", t.pos);
+  if (t.kind == Tok::End) Fail(ora::k00921, t.pos);
+  Fail(ora::k00903, t.pos);
 }
 
 TableRefPtr Parser::ObjectName() {
   auto r = std::make_unique<TableRef>();
   r->pos = Peek().pos;
   if (!IsIdentifier()) {
-    if (IsKind(Tok::End)) Fail("ORA-00903", "invalid table name", Peek().pos);
-    Fail("ORA-00903", "invalid table name", Peek().pos);
+    if (IsKind(Tok::End)) Fail(ora::k00903, Peek().pos);
+    Fail(ora::k00903, Peek().pos);
   }
   std::string first = Identifier();
   if (IsKind(Tok::Dot)) {
     Take();
-    if (!IsKind(Tok::Word) && !IsKind(Tok::QuotedId)) Fail("ORA-00903", "invalid table name", Peek().pos);
+    if (!IsKind(Tok::Word) && !IsKind(Tok::QuotedId)) Fail(ora::k00903, Peek().pos);
     r->schema = std::move(first);
     r->name = IsKind(Tok::QuotedId) ? Take().text : FoldWord(Take().text);
   } else {
@@ -160,7 +161,7 @@ std::string Parser::TextBetween(std::size_t fromTok, std::size_t toTok) const {
 StatementPtr Parser::Statement() {
   StatementPtr st;
   const Token& t = Peek();
-  if (t.kind == Tok::End) Fail("ORA-00900", "invalid SQL statement", t.pos);
+  if (t.kind == Tok::End) Fail(ora::k00900, t.pos);
   if (IsWord("SELECT") || IsWord("WITH") || IsKind(Tok::LParen)) {
     st = std::make_unique<oracle::Statement>();
     st->kind = StatementKind::Select;
@@ -197,7 +198,7 @@ StatementPtr Parser::Statement() {
              IsWord("RENAME") || IsWord("CALL")) {
     Unsupported(FoldWord(t.text) + " statement", t.pos);
   } else {
-    Fail("ORA-00900", "invalid SQL statement", t.pos);
+    Fail(ora::k00900, t.pos);
   }
   Accept(Tok::Semicolon);
   if (!IsKind(Tok::End)) Unexpected();
@@ -237,7 +238,7 @@ StatementPtr Parser::Insert() {
   } else if (IsWord("SELECT") || IsWord("WITH") || IsKind(Tok::LParen)) {
     st->query = QueryExpr();
   } else {
-    Fail("ORA-00926", "missing VALUES keyword", Peek().pos);
+    Fail(ora::k00926, Peek().pos);
   }
   if (IsWord("RETURNING") || IsWord("RETURN")) Unsupported("RETURNING clause", Peek().pos);
   return st;
@@ -322,7 +323,7 @@ StatementPtr Parser::Create() {
     st->indexName = idx->name;
     ExpectWord("ON");
     st->target = ObjectName();
-    if (!IsKind(Tok::LParen)) Fail("ORA-00906", "missing left parenthesis", Peek().pos);
+    if (!IsKind(Tok::LParen)) Fail(ora::k00906, Peek().pos);
     Take();
     for (;;) {
       SrcPos pos;
@@ -345,23 +346,23 @@ StatementPtr Parser::Create() {
     st->indexSchema = idx->schema;
     return st;
   }
-  if (st->unique) Fail("ORA-00901", "invalid CREATE command", Peek().pos);
+  if (st->unique) Fail(ora::k00901, Peek().pos);
   if (IsWord("GLOBAL") || IsWord("PRIVATE")) Unsupported("temporary table", Peek().pos);
   if (AcceptWord("TABLE")) return CreateTable(std::move(st));
   if (IsWord("FUNCTION") || IsWord("PROCEDURE") || IsWord("PACKAGE") || IsWord("TRIGGER") ||
       IsWord("SEQUENCE") || IsWord("SYNONYM") || IsWord("TYPE") || IsWord("USER") || IsWord("ROLE"))
     Unsupported("CREATE " + FoldWord(Peek().text), Peek().pos);
-  Fail("ORA-00901", "invalid CREATE command", Peek().pos);
+  Fail(ora::k00901, Peek().pos);
 }
 
 void Parser::ColumnType(ColumnDef& c) {
-  if (!IsKind(Tok::Word)) Fail("ORA-00902", "invalid datatype", Peek().pos);
+  if (!IsKind(Tok::Word)) Fail(ora::k00902, Peek().pos);
   const SrcPos pos = Peek().pos;
   std::string t = FoldWord(Take().text);
   auto sizeArg = [&](bool allowStar) {
     int n = 0;
     if (allowStar && Accept(Tok::Star)) return -1;
-    if (!IsKind(Tok::Number)) Fail("ORA-00910", "specified length too long for its datatype", Peek().pos);
+    if (!IsKind(Tok::Number)) Fail(ora::k00910, Peek().pos);
     n = std::atoi(Take().text.c_str());
     return n;
   };
@@ -408,9 +409,9 @@ void Parser::ColumnType(ColumnDef& c) {
       if (!AcceptWord("BYTE")) AcceptWord("CHAR");
       Expect(Tok::RParen);
     } else if (!fixed) {
-      Fail("ORA-00906", "missing left parenthesis", Peek().pos);
+      Fail(ora::k00906, Peek().pos);
     }
-    if (c.size <= 0 || c.size > 32767) Fail("ORA-00910", "specified length too long for its datatype", pos);
+    if (c.size <= 0 || c.size > 32767) Fail(ora::k00910, pos);
     c.typeText = c.oracleType + "(" + std::to_string(c.size) + ")";
   } else if (t == "DATE") {
     c.oracleType = "DATE";
@@ -556,14 +557,14 @@ StatementPtr Parser::AlterSession() {
   if (!AcceptWord("SESSION")) Unsupported("ALTER " + FoldWord(Peek().text), Peek().pos);
   st->kind = StatementKind::AlterSession;
   ExpectWord("SET");
-  if (!IsKind(Tok::Word)) Fail("ORA-02248", "invalid option for ALTER SESSION", Peek().pos);
+  if (!IsKind(Tok::Word)) Fail(ora::k02248, Peek().pos);
   st->settingName = FoldWord(Take().text);
   Expect(Tok::Eq);
   const Token& v = Peek();
   if (v.kind == Tok::String || v.kind == Tok::Number) st->settingValue = Take().text;
   else if (v.kind == Tok::Word) st->settingValue = FoldWord(Take().text);
   else if (v.kind == Tok::QuotedId) st->settingValue = Take().text;
-  else Fail("ORA-00922", "missing or invalid option", v.pos);
+  else Fail(ora::k00922, v.pos);
   if (IsKind(Tok::Word)) Unsupported("several settings in one ALTER SESSION", Peek().pos);
   return st;
 }
@@ -573,17 +574,17 @@ StatementPtr Parser::SetRole() {
   st->pos = Take().pos;
   if (!AcceptWord("ROLE")) {
     if (IsWord("TRANSACTION")) Unsupported("SET TRANSACTION", Peek().pos);
-    Fail("ORA-00922", "missing or invalid option", Peek().pos);
+    Fail(ora::k00922, Peek().pos);
   }
   st->kind = StatementKind::SetRole;
-  if (!IsKind(Tok::Word) && !IsKind(Tok::QuotedId)) Fail("ORA-01919", "role does not exist", Peek().pos);
+  if (!IsKind(Tok::Word) && !IsKind(Tok::QuotedId)) Fail(ora::k01919, Peek().pos);
   st->settingName = IsKind(Tok::QuotedId) ? Take().text : FoldWord(Take().text);
   if (AcceptWord("IDENTIFIED")) {
     ExpectWord("BY");
     const Token& pw = Peek();
     if (pw.kind == Tok::Word || pw.kind == Tok::Number) st->settingValue = FoldWord(Take().text);
     else if (pw.kind == Tok::QuotedId) st->settingValue = Take().text;
-    else Fail("ORA-00988", "missing or invalid password(s)", pw.pos);
+    else Fail(ora::k00988, pw.pos);
   }
   if (IsKind(Tok::Comma) || IsWord("EXCEPT")) Unsupported("several roles in one SET ROLE", Peek().pos);
   return st;
@@ -595,7 +596,7 @@ StatementPtr Parser::Block() {
   st->kind = StatementKind::Block;
   st->pos = Take().pos;  // BEGIN
   while (!IsWord("END") && !IsWord("EXCEPTION")) {
-    if (IsKind(Tok::End)) Fail("PLS-00103", "Encountered the symbol \"end-of-file\"", Peek().pos);
+    if (IsKind(Tok::End)) Fail(ora::kPls00103EndOfFile, Peek().pos);
     StatementPtr step = BlockStep();
     if (!step) continue;
     if (step->kind == StatementKind::Block) {
@@ -608,7 +609,7 @@ StatementPtr Parser::Block() {
   if (st->steps.empty() && !IsWord("END")) Unexpected();
   ExpectWord("END");
   if (IsKind(Tok::Word)) Take();  // END label
-  if (!Accept(Tok::Semicolon)) Fail("PLS-00103", "Encountered the symbol \"end-of-file\" when expecting \";\"", Peek().pos);
+  if (!Accept(Tok::Semicolon)) Fail(ora::kPls00103EndOfFileNoSemicolon, Peek().pos);
   return st;
 }
 
@@ -643,14 +644,14 @@ StatementPtr Parser::BlockStep() {
       call->text = call->names.back();
     }
     if (call->kind != ExprKind::Call || call->outerJoin)
-      Fail("PLS-00103", "Encountered an unexpected symbol", IsKind(Tok::Assign) ? Peek().pos : t.pos);
+      Fail(ora::kPls00103Unexpected, IsKind(Tok::Assign) ? Peek().pos : t.pos);
     st->call = std::move(call);
   } else {
-    Fail("PLS-00103", "Encountered the symbol \"" + t.text + "\"", t.pos);
+    Fail(ora::kPls00103Symbol, {t.text}, t.pos);
   }
   if (!Accept(Tok::Semicolon)) {
     if (IsKind(Tok::Assign)) Unsupported("assignment", Peek().pos);
-    Fail("PLS-00103", "Encountered an unexpected symbol when expecting \";\"", Peek().pos);
+    Fail(ora::kPls00103UnexpectedNoSemicolon, Peek().pos);
   }
   return st;
 }

@@ -5,6 +5,7 @@
 #include <array>
 
 #include "oracle/Parser.h"
+#include "oracle/Errors.h"
 
 namespace korva::dbe::oracle {
 
@@ -67,12 +68,11 @@ QueryPtr Parser::QueryExpr() {
     c->op = op;
     c->left = std::move(q);
     c->right = QueryTerm();
-    if (!c->left->orderBy.empty() || !c->right->orderBy.empty())
-      Fail("ORA-00907", "missing right parenthesis", pos);
+    if (!c->left->orderBy.empty() || !c->right->orderBy.empty()) Fail(ora::k00907, pos);
     q = std::move(c);
   }
   if (IsWord("ORDER")) {
-    if (!q->orderBy.empty()) Fail("ORA-00933", "SQL command not properly ended", Peek().pos);
+    if (!q->orderBy.empty()) Fail(ora::k00933, Peek().pos);
     OrderBy(q->orderBy);
   }
   if (IsWord("FOR") && IsWord("UPDATE", 1)) Unsupported("FOR UPDATE", Peek().pos);
@@ -87,7 +87,7 @@ QueryPtr Parser::QueryTerm() {
     q->parenthesized = true;
     return q;
   }
-  if (!IsWord("SELECT")) Fail("ORA-00928", "missing SELECT keyword", Peek().pos);
+  if (!IsWord("SELECT")) Fail(ora::k00928, Peek().pos);
   auto q = std::make_unique<Query>();
   q->pos = Peek().pos;
   q->block = SelectBlock();
@@ -109,7 +109,7 @@ std::unique_ptr<QueryBlock> Parser::SelectBlock() {
       item.expr = Expression();
       const std::size_t endTok = p_;
       if (AcceptWord("AS")) {
-        if (!IsKind(Tok::Word) && !IsKind(Tok::QuotedId)) Fail("ORA-00923", "FROM keyword not found where expected", Peek().pos);
+        if (!IsKind(Tok::Word) && !IsKind(Tok::QuotedId)) Fail(ora::k00923, Peek().pos);
         item.alias = IsKind(Tok::QuotedId) ? Take().text : FoldWord(Take().text);
       } else if (IsIdentifier()) {
         item.alias = Identifier();
@@ -119,9 +119,8 @@ std::unique_ptr<QueryBlock> Parser::SelectBlock() {
     b->items.push_back(std::move(item));
     if (!Accept(Tok::Comma)) break;
   }
-  if (IsKind(Tok::End) || IsKind(Tok::RParen) || IsKind(Tok::Semicolon))
-    Fail("ORA-00923", "FROM keyword not found where expected", Peek().pos);
-  if (!AcceptWord("FROM")) Fail("ORA-00923", "FROM keyword not found where expected", Peek().pos);
+  if (IsKind(Tok::End) || IsKind(Tok::RParen) || IsKind(Tok::Semicolon)) Fail(ora::k00923, Peek().pos);
+  if (!AcceptWord("FROM")) Fail(ora::k00923, Peek().pos);
   for (;;) {
     b->from.push_back(FromItem());
     if (!Accept(Tok::Comma)) break;
@@ -153,7 +152,7 @@ void Parser::OrderBy(std::vector<OrderItem>& out) {
     if (AcceptWord("NULLS")) {
       if (AcceptWord("FIRST")) o.nulls = NullsOrder::First;
       else if (AcceptWord("LAST")) o.nulls = NullsOrder::Last;
-      else Fail("ORA-00905", "missing keyword", Peek().pos);
+      else Fail(ora::k00905, Peek().pos);
     }
     out.push_back(std::move(o));
     if (!Accept(Tok::Comma)) break;
@@ -219,7 +218,7 @@ TableRefPtr Parser::FromPrimary() {
   if (IsWord("LATERAL")) Unsupported("LATERAL inline view", Peek().pos);
   TableRefPtr r = ObjectName();
   if (IsKind(Tok::Word) && FoldWord(Peek().text) == "PARTITION") Unsupported("PARTITION clause", Peek().pos);
-  if (IsWord("AS") && IsKind(Tok::Word, 1)) Fail("ORA-00933", "SQL command not properly ended", Peek().pos);
+  if (IsWord("AS") && IsKind(Tok::Word, 1)) Fail(ora::k00933, Peek().pos);
   OptionalAlias(*r);
   return r;
 }
@@ -295,7 +294,7 @@ ExprPtr Parser::Predicate() {
     Take();
     auto e = MakeExpr(ExprKind::IsNull, left->pos);
     e->negated = AcceptWord("NOT");
-    if (!AcceptWord("NULL")) Fail("ORA-00908", "missing NULL keyword", Peek().pos);
+    if (!AcceptWord("NULL")) Fail(ora::k00908, Peek().pos);
     e->args.push_back(std::move(left));
     Finish(*e);
     return e;
@@ -323,7 +322,7 @@ ExprPtr Parser::Predicate() {
   }
   if (IsWord("IN")) {
     Take();
-    if (!IsKind(Tok::LParen)) Fail("ORA-00906", "missing left parenthesis", Peek().pos);
+    if (!IsKind(Tok::LParen)) Fail(ora::k00906, Peek().pos);
     Take();
     ExprPtr e;
     if (IsWord("SELECT") || IsWord("WITH") || (IsKind(Tok::LParen) && IsWord("SELECT", 1))) {
@@ -429,10 +428,8 @@ ExprPtr Parser::Primary() {
     case Tok::QuotedId:
       e = NameOrCall();
       break;
-    case Tok::End:
-      Fail("ORA-00936", "missing expression", t.pos);
-    default:
-      Fail("ORA-00936", "missing expression", t.pos);
+    case Tok::End: Fail(ora::k00936, t.pos);
+    default: Fail(ora::k00936, t.pos);
   }
   Finish(*e);
   return e;
@@ -464,7 +461,7 @@ ExprPtr Parser::NameOrCall() {
       return e;
     }
     if (w == "INTERVAL" && IsKind(Tok::String, 1)) Unsupported("INTERVAL literal", pos);
-    if (IsReservedWord(w) && w != "ROWID") Fail("ORA-00936", "missing expression", pos);
+    if (IsReservedWord(w) && w != "ROWID") Fail(ora::k00936, pos);
   }
   std::vector<std::string> names;
   names.push_back(first.kind == Tok::QuotedId ? first.text : FoldWord(first.text));
@@ -567,7 +564,7 @@ ExprPtr Parser::SpecialCall(const std::string& fname, SrcPos pos) {
   if (fname == "EXTRACT") {
     Take();
     auto e = MakeExpr(ExprKind::Call, pos, "EXTRACT");
-    if (!IsKind(Tok::Word)) Fail("ORA-00907", "missing right parenthesis", Peek().pos);
+    if (!IsKind(Tok::Word)) Fail(ora::k00907, Peek().pos);
     const std::string field = FoldWord(Take().text);
     if (field != "YEAR" && field != "MONTH" && field != "DAY" && field != "HOUR" && field != "MINUTE" &&
         field != "SECOND")
@@ -589,7 +586,7 @@ ExprPtr Parser::CaseExpr() {
     e->hasOperand = true;
     e->args.push_back(Expression());
   }
-  if (!IsWord("WHEN")) Fail("ORA-00905", "missing keyword", Peek().pos);
+  if (!IsWord("WHEN")) Fail(ora::k00905, Peek().pos);
   while (AcceptWord("WHEN")) {
     e->args.push_back(Expression());
     ExpectWord("THEN");

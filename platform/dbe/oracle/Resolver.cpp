@@ -8,6 +8,7 @@
 #include "oracle/Builtins.h"
 #include "oracle/OraDate.h"
 #include "rtl/SysUtils.h"
+#include "oracle/Errors.h"
 
 namespace korva::dbe::oracle {
 
@@ -112,7 +113,7 @@ const CatalogTable* Resolver::FindTable(const std::string& schema, const std::st
                                         bool mustExist) {
   const std::string s = schema.empty() ? catalog_.DefaultSchema() : schema;
   const CatalogTable* t = catalog_.FindTable(s, name);
-  if (!t && mustExist) Fail("ORA-00942", "table or view does not exist", pos);
+  if (!t && mustExist) Fail(ora::k00942, pos);
   return t;
 }
 
@@ -127,15 +128,14 @@ void Resolver::ResolveQuery(Query& q, Scope* parent) {
   ResolveQuery(*q.right, parent);
   auto& l = q.left->columns;
   auto& r = q.right->columns;
-  if (l.size() != r.size()) Fail("ORA-01789", "query block has incorrect number of result columns", q.right->pos);
+  if (l.size() != r.size()) Fail(ora::k01789, q.right->pos);
   q.columns = l;
   for (std::size_t i = 0; i < l.size(); ++i) {
     SqlType& t = q.columns[i].type;
     const SqlType& u = r[i].type;
     const bool tNull = t.kind == TypeKind::Null || t.kind == TypeKind::Unknown;
     const bool uNull = u.kind == TypeKind::Null || u.kind == TypeKind::Unknown;
-    if (!tNull && !uNull && t.kind != u.kind && !(t.IsTextual() && u.IsTextual()))
-      Fail("ORA-01790", "expression must have same datatype as corresponding expression", q.right->pos);
+    if (!tNull && !uNull && t.kind != u.kind && !(t.IsTextual() && u.IsTextual())) Fail(ora::k01790, q.right->pos);
     if (tNull && !uNull) t = u;
     else if (t.kind == TypeKind::Text && u.kind == TypeKind::Text) t.size = std::max(t.size, u.size);
     q.columns[i].notNull = q.columns[i].notNull && r[i].notNull;
@@ -178,7 +178,7 @@ void Resolver::ExpandSelectList(QueryBlock& b, Scope& s) {
       continue;
     }
     const auto& q = item.expr->names;
-    if (q.empty() && b.items.size() > 1) Fail("ORA-00923", "FROM keyword not found where expected", item.pos);
+    if (q.empty() && b.items.size() > 1) Fail(ora::k00923, item.pos);
     bool matched = false;
     for (TableRef* r : s.items) {
       if (!q.empty() && !MatchesQualifier(*r, q)) continue;
@@ -232,8 +232,7 @@ void Resolver::ResolveOrderBy(Query& q, Scope* blockScope) {
     if (e.kind == ExprKind::Number) {
       const double v = std::atof(e.text.c_str());
       const int n = static_cast<int>(v);
-      if (n != v || n < 1 || n > static_cast<int>(q.columns.size()))
-        Fail("ORA-01785", "ORDER BY item must be the number of a SELECT-list expression", o.pos);
+      if (n != v || n < 1 || n > static_cast<int>(q.columns.size())) Fail(ora::k01785, o.pos);
       o.position = n;
       continue;
     }
@@ -244,7 +243,7 @@ void Resolver::ResolveOrderBy(Query& q, Scope* blockScope) {
           if (found) {
             // The same expression listed twice under one name is no ambiguity.
             if (!q.block || !SameExpr(*q.block->items[found - 1].expr, *q.block->items[i].expr))
-              Fail("ORA-00960", "ambiguous column naming in select list", o.pos);
+              Fail(ora::k00960, o.pos);
             continue;
           }
           found = static_cast<int>(i) + 1;
@@ -257,7 +256,7 @@ void Resolver::ResolveOrderBy(Query& q, Scope* blockScope) {
     }
     if (!blockScope) {
       if (e.kind == ExprKind::Column) InvalidIdentifier(Quoted(e.names), o.pos);
-      Fail("ORA-01785", "ORDER BY item must be the number of a SELECT-list expression", o.pos);
+      Fail(ora::k01785, o.pos);
     }
     Resolve(o.expr, *blockScope, Ctx{false, true, false});
     if (ContainsAggregate(*o.expr)) q.block->grouped = true;
@@ -267,7 +266,7 @@ void Resolver::ResolveOrderBy(Query& q, Scope* blockScope) {
         break;
       }
     }
-    if (q.block->distinct && o.position == 0) Fail("ORA-01791", "not a SELECTed expression", o.pos);
+    if (q.block->distinct && o.position == 0) Fail(ora::k01791, o.pos);
   }
 }
 
@@ -301,8 +300,7 @@ void Resolver::CheckGrouping(Query& q) {
     for (const auto& g : b.groupBy)
       if (SameExpr(*g, e)) return;
     if (!inSubquery && e.kind == ExprKind::Call && e.builtin && e.builtin->Aggregate()) return;
-    if (e.kind == ExprKind::Column && mine.count(e.source))
-      Fail("ORA-00979", "not a GROUP BY expression", e.pos);
+    if (e.kind == ExprKind::Column && mine.count(e.source)) Fail(ora::k00979, e.pos);
     for (const auto& a : e.args)
       if (a) check(*a, inSubquery);
     if (e.query) checkQuery(*e.query);
@@ -395,8 +393,7 @@ void Resolver::Resolve(ExprPtr& e, Scope& s, Ctx ctx) {
     case ExprKind::Call:
       ResolveCall(e, s, ctx);
       return;
-    case ExprKind::Star:
-      Fail("ORA-00936", "missing expression", e->pos);
+    case ExprKind::Star: Fail(ora::k00936, e->pos);
     case ExprKind::Subquery:
     case ExprKind::Exists:
     case ExprKind::InQuery: {
@@ -433,12 +430,11 @@ void Resolver::ResolveColumn(ExprPtr& e, Scope& s, Ctx ctx) {
       qualifierSeen = true;
       int c = FindColumnIn(*r, name);
       if (c == -2 && name == "ROWID") {
-        if (r->kind != TableRef::Kind::Table)
-          Fail("ORA-01446", "cannot select ROWID from, or sample, a view with DISTINCT, GROUP BY, etc.", e->pos);
+        if (r->kind != TableRef::Kind::Table) Fail(ora::k01446, e->pos);
         c = -1;
       }
       if (c == -2) continue;
-      if (hit) Fail("ORA-00918", "column ambiguously defined", e->pos);
+      if (hit) Fail(ora::k00918, e->pos);
       hit = r;
       hitColumn = c;
     }
@@ -449,8 +445,8 @@ void Resolver::ResolveColumn(ExprPtr& e, Scope& s, Ctx ctx) {
       e->type = hitColumn >= 0 ? hit->columns[hitColumn].type : SqlType::Of(TypeKind::RowId);
       if (hit->kind == TableRef::Kind::Dual) hit->usedDummy = true;
       if (e->outerJoin) {
-        if (!ctx.where) Fail("ORA-30563", "outer join operator (+) is not allowed here", e->pos);
-        if (depth != 0) Fail("ORA-01705", "an outer join cannot be specified on a correlation column", e->pos);
+        if (!ctx.where) Fail(ora::k30563, e->pos);
+        if (depth != 0) Fail(ora::k01705, e->pos);
       }
       return;
     }
@@ -489,22 +485,19 @@ void Resolver::ResolveCall(ExprPtr& e, Scope& s, Ctx ctx) {
     e->builtin = FindBuiltin(path[0]);
   if (!e->builtin) {
     if (!ResolveRoutine(*e, path)) InvalidIdentifier(Quoted(path), e->pos);
-    if (!e->routine->isFunction)
-      Fail("ORA-06553", "PLS-221: '" + path.back() + "' is not a procedure or is undefined", e->pos);
+    if (!e->routine->isFunction) Fail(ora::k06553Pls221, {path.back()}, e->pos);
     const int argc = static_cast<int>(e->args.size());
-    if (argc < e->routine->minArgs || argc > e->routine->maxArgs)
-      Fail("ORA-06553", "PLS-306: wrong number or types of arguments in call to '" + path.back() + "'", e->pos);
+    if (argc < e->routine->minArgs || argc > e->routine->maxArgs) Fail(ora::k06553Pls306, {path.back()}, e->pos);
     for (auto& a : e->args) Resolve(a, s, Ctx{ctx.where, ctx.aggregates, ctx.inAggregate});
     InferType(*e, types_);
     return;
   }
   const BuiltinFunction& b = *e->builtin;
   const int argc = static_cast<int>(e->args.size()) + (e->star ? 1 : 0);
-  if (argc < b.minArgs || argc > b.maxArgs || (e->star && b.kind != CallKind::GroupStar))
-    Fail("ORA-00909", "invalid number of arguments", e->pos);
-  if (e->distinct && !b.Aggregate()) Fail("ORA-30482", "DISTINCT option not allowed for this function", e->pos);
+  if (argc < b.minArgs || argc > b.maxArgs || (e->star && b.kind != CallKind::GroupStar)) Fail(ora::k00909, e->pos);
+  if (e->distinct && !b.Aggregate()) Fail(ora::k30482, e->pos);
   if (b.Aggregate()) {
-    if (!ctx.aggregates) Fail("ORA-00934", "group function is not allowed here", e->pos);
+    if (!ctx.aggregates) Fail(ora::k00934, e->pos);
     if (ctx.inAggregate) Unsupported("nested group function", e->pos);
     Ctx inner = ctx;
     inner.inAggregate = true;

@@ -4,6 +4,7 @@
 #include <set>
 
 #include "oracle/Resolver.h"
+#include "oracle/Errors.h"
 
 namespace korva::dbe::oracle {
 
@@ -26,7 +27,7 @@ void Resolver::ResolveStatement(Statement& st) {
       return;
     case StatementKind::CreateIndex: {
       target_ = FindTable(st.target->schema, st.target->name, st.target->pos);
-      if (target_->isView) Fail("ORA-01702", "a view is not appropriate here", st.target->pos);
+      if (target_->isView) Fail(ora::k01702, st.target->pos);
       for (std::size_t i = 0; i < st.columnNames.size(); ++i) {
         bool found = false;
         for (const auto& c : target_->columns) found = found || c.name == st.columnNames[i];
@@ -37,10 +38,8 @@ void Resolver::ResolveStatement(Statement& st) {
     case StatementKind::DropTable:
     case StatementKind::DropView:
       target_ = FindTable(st.target->schema, st.target->name, st.target->pos);
-      if (st.kind == StatementKind::DropTable && target_->isView)
-        Fail("ORA-00942", "table or view does not exist", st.target->pos);
-      if (st.kind == StatementKind::DropView && !target_->isView)
-        Fail("ORA-00942", "table or view does not exist", st.target->pos);
+      if (st.kind == StatementKind::DropTable && target_->isView) Fail(ora::k00942, st.target->pos);
+      if (st.kind == StatementKind::DropView && !target_->isView) Fail(ora::k00942, st.target->pos);
       return;
     default:
       return;
@@ -50,7 +49,7 @@ void Resolver::ResolveStatement(Statement& st) {
 void Resolver::ResolveDml(Statement& st) {
   TableRef& t = *st.target;
   ResolveTable(t);
-  if (t.kind == TableRef::Kind::Dual) Fail("ORA-01031", "insufficient privileges", t.pos);
+  if (t.kind == TableRef::Kind::Dual) Fail(ora::k01031, t.pos);
   target_ = t.table;
   if (target_->isView) Unsupported("DML on a view", t.pos);
   Scope s;
@@ -68,7 +67,7 @@ void Resolver::ResolveDml(Statement& st) {
     } else {
       for (std::size_t i = 0; i < st.columnNames.size(); ++i) {
         const int c = columnIndex(st.columnNames[i], st.columnPos[i]);
-        if (!seen.insert(c).second) Fail("ORA-00957", "duplicate column name", st.columnPos[i]);
+        if (!seen.insert(c).second) Fail(ora::k00957, st.columnPos[i]);
         cols.push_back(c);
       }
     }
@@ -82,15 +81,15 @@ void Resolver::ResolveDml(Statement& st) {
       for (auto& v : st.values) Resolve(v, empty, Ctx{});
       count = st.values.size();
     }
-    if (count < cols.size()) Fail("ORA-00947", "not enough values", st.pos);
-    if (count > cols.size()) Fail("ORA-00913", "too many values", st.pos);
+    if (count < cols.size()) Fail(ora::k00947, st.pos);
+    if (count > cols.size()) Fail(ora::k00913, st.pos);
     return;
   }
   if (st.kind == StatementKind::Update) {
     std::set<int> seen;
     for (auto& a : st.sets) {
       a.targetColumn = columnIndex(a.column, a.pos);
-      if (!seen.insert(a.targetColumn).second) Fail("ORA-00957", "duplicate column name", a.pos);
+      if (!seen.insert(a.targetColumn).second) Fail(ora::k00957, a.pos);
       Resolve(a.value, s, Ctx{});
     }
   }
@@ -100,56 +99,48 @@ void Resolver::ResolveDml(Statement& st) {
 void Resolver::ResolveCreateTable(Statement& st) {
   TableRef& t = *st.target;
   if (t.schema.empty()) t.schema = catalog_.DefaultSchema();
-  if (catalog_.FindTable(t.schema, t.name))
-    Fail("ORA-00955", "name is already used by an existing object", t.pos);
+  if (catalog_.FindTable(t.schema, t.name)) Fail(ora::k00955, t.pos);
   std::set<std::string> names;
   int primaryKeys = 0;
   for (auto& c : st.columns) {
-    if (!names.insert(c.name).second) Fail("ORA-00957", "duplicate column name", c.pos);
+    if (!names.insert(c.name).second) Fail(ora::k00957, c.pos);
     if (c.primaryKey) ++primaryKeys;
     if (c.defaultValue) {
       Scope empty;
       Resolve(c.defaultValue, empty, Ctx{});
     }
   }
-  if (primaryKeys > 1) Fail("ORA-02260", "table can have only one primary key", st.pos);
+  if (primaryKeys > 1) Fail(ora::k02260, st.pos);
 }
 
 void Resolver::ResolveCreateView(Statement& st) {
   TableRef& t = *st.target;
   if (t.schema.empty()) t.schema = catalog_.DefaultSchema();
   const CatalogTable* existing = catalog_.FindTable(t.schema, t.name);
-  if (existing && (!st.orReplace || !existing->isView))
-    Fail("ORA-00955", "name is already used by an existing object", t.pos);
+  if (existing && (!st.orReplace || !existing->isView)) Fail(ora::k00955, t.pos);
   ResolveQuery(*st.query, nullptr);
   auto& cols = st.query->columns;
   if (!st.columnNames.empty()) {
-    if (st.columnNames.size() != cols.size())
-      Fail(st.columnNames.size() < cols.size() ? "ORA-01730" : "ORA-01730",
-           "invalid number of column names specified", st.pos);
+    if (st.columnNames.size() != cols.size()) Fail(ora::k01730, st.pos);
     for (std::size_t i = 0; i < cols.size(); ++i) cols[i].name = st.columnNames[i];
   } else if (st.query->block) {
     for (const auto& item : st.query->block->items)
-      if (item.alias.empty() && item.expr->kind != ExprKind::Column)
-        Fail("ORA-00998", "must name this expression with a column alias", item.pos);
+      if (item.alias.empty() && item.expr->kind != ExprKind::Column) Fail(ora::k00998, item.pos);
   }
   std::set<std::string> names;
   for (const auto& c : cols)
-    if (!names.insert(c.name).second) Fail("ORA-00957", "duplicate column name", st.pos);
+    if (!names.insert(c.name).second) Fail(ora::k00957, st.pos);
 }
 
 void Resolver::ResolveProcedureCall(Statement& st) {
   Expr& call = *st.call;
   std::string dotted;
   for (const auto& n : call.names) dotted += (dotted.empty() ? "" : ".") + n;
-  if (!ResolveRoutine(call, call.names))
-    Fail("ORA-06550", "PLS-00201: identifier '" + dotted + "' must be declared", call.pos);
-  if (call.routine->isFunction)
-    Fail("ORA-06550", "PLS-00221: '" + call.names.back() + "' is not a procedure or is undefined", call.pos);
+  if (!ResolveRoutine(call, call.names)) Fail(ora::k06550Pls00201, {dotted}, call.pos);
+  if (call.routine->isFunction) Fail(ora::k06550Pls00221, {call.names.back()}, call.pos);
   const int argc = static_cast<int>(call.args.size());
   if (argc < call.routine->minArgs || argc > call.routine->maxArgs)
-    Fail("ORA-06550", "PLS-00306: wrong number or types of arguments in call to '" + call.names.back() + "'",
-         call.pos);
+    Fail(ora::k06550Pls00306, {call.names.back()}, call.pos);
   Scope empty;
   for (auto& a : call.args) Resolve(a, empty, Ctx{});
 }

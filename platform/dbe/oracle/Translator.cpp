@@ -11,6 +11,7 @@
 #include "oracle/Resolver.h"
 #include "oracle/Rewriter.h"
 #include "oracle/OraDate.h"
+#include "oracle/Errors.h"
 
 namespace korva::dbe::oracle {
 
@@ -302,16 +303,15 @@ private:
   static void CheckSessionSetting(const std::string& name, const std::string& value, const SrcPos& pos) {
     if (name == "NLS_DATE_FORMAT") {
       std::string error;
-      if (!ValidDateFormat(value, &error)) Fail(error.substr(0, 9), error.size() > 11 ? error.substr(11) : error, pos);
+      if (!ValidDateFormat(value, &error)) throw EDatabaseError(FormatError(error, &pos));
     } else if (name == "NLS_DATE_LANGUAGE" || name == "NLS_LANGUAGE") {
       DateLanguage lang;
-      if (!DateLanguageOf(value, lang))
-        Fail("ORA-12705", "Cannot access NLS data files or invalid environment specified", pos);
+      if (!DateLanguageOf(value, lang)) Fail(ora::k12705, pos);
     } else if (name == "NLS_NUMERIC_CHARACTERS") {
       const std::string bad = "0123456789+-<>";
       if (value.size() != 2 || value[0] == value[1] || bad.find(value[0]) != std::string::npos ||
           bad.find(value[1]) != std::string::npos)
-        Fail("ORA-12705", "Cannot access NLS data files or invalid environment specified", pos);
+        Fail(ora::k12705, pos);
     }
   }
 

@@ -5,6 +5,7 @@
 
 #include "oracle/Builtins.h"
 #include "rtl/SysUtils.h"
+#include "oracle/Errors.h"
 
 namespace korva::dbe::oracle {
 
@@ -17,9 +18,7 @@ constexpr int kNumberTextSize = 40;   // Oracle's length of a NUMBER shown as te
 int CapTextSize(long n) { return static_cast<int>(std::min<long>(n, kMaxTextSize)); }
 
 void Inconsistent(TypeKind expected, TypeKind got, const SrcPos& pos) {
-  Fail("ORA-00932", std::string("inconsistent datatypes: expected ") + TypeName(expected) + " got " +
-                        TypeName(got),
-       pos);
+  Fail(ora::k00932, {TypeName(expected), TypeName(got)}, pos);
 }
 
 bool IsUnknownOrNull(const SqlType& t) { return t.kind == TypeKind::Unknown || t.kind == TypeKind::Null; }
@@ -195,7 +194,7 @@ void InferType(Expr& e, const TypeContext& ctx) {
       e.type = SqlType::Of(TypeKind::Bool);
       return;
     case ExprKind::InQuery:
-      if (e.query->columns.size() != 1) Fail("ORA-00913", "too many values", e.query->pos);
+      if (e.query->columns.size() != 1) Fail(ora::k00913, e.query->pos);
       e.type = SqlType::Of(TypeKind::Bool);
       return;
     case ExprKind::Like:
@@ -211,7 +210,7 @@ void InferType(Expr& e, const TypeContext& ctx) {
       e.type = SqlType::Of(TypeKind::Bool);
       return;
     case ExprKind::Subquery:
-      if (e.query->columns.size() != 1) Fail("ORA-00913", "too many values", e.query->pos);
+      if (e.query->columns.size() != 1) Fail(ora::k00913, e.query->pos);
       e.type = e.query->columns[0].type;
       return;
     case ExprKind::Cast: e.type = e.castType; return;

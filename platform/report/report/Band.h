@@ -39,7 +39,7 @@ public:
   // Adds a component of type T, owned by the band; inside `region` it
   // hides with the region.
   template <class T>
-  T& Add(std::string name, TRptRegion* region = nullptr) {
+  T& Add(std::string name, TRegion* region = nullptr) {
     auto c = std::make_unique<T>(std::move(name));
     T& ref = *c;
     Insert(c.get(), region);
@@ -48,17 +48,17 @@ public:
   }
   // Places a component owned elsewhere (by a window, say) on the band; it
   // leaves the band when it is destroyed.
-  void Insert(TRptComponent* c, TRptRegion* region = nullptr);
-  void Remove(TRptComponent* c);
-  const std::vector<TRptComponent*>& Components() const { return components_; }
-  TRptComponent* Find(std::string_view name) const;
+  void Insert(TPrintable* c, TRegion* region = nullptr);
+  void Remove(TPrintable* c);
+  const std::vector<TPrintable*>& Components() const { return components_; }
+  TPrintable* Find(std::string_view name) const;
 
 private:
   friend class TReport;
   friend class TGroup;
-  friend class TRptComponent;
-  std::vector<TRptComponent*> components_;  // drawing order
-  std::vector<std::unique_ptr<TRptComponent>> owned_;
+  friend class TPrintable;
+  std::vector<TPrintable*> components_;  // drawing order
+  std::vector<std::unique_ptr<TPrintable>> owned_;
   TReport* report_ = nullptr;
   class TGroup* group_ = nullptr;
   BandKind kind_;
@@ -75,7 +75,7 @@ public:
   std::string Name;
   // The group breaks when the text shown by BreakComponent changes, or,
   // without one, when the value of the field BreakName changes.
-  TRptDBText* BreakComponent = nullptr;
+  TDBText* BreakComponent = nullptr;
   std::string BreakName;
   // Every instance starts on a new page (the first one only when the page
   // already has rows of its own).

@@ -21,22 +21,22 @@ namespace korva::report {
 
 class TBand;
 class TGroup;
-class TRptRegion;
+class TRegion;
 class DataPipeline;
 
 enum class ComponentKind { Label, DBText, DBMemo, Line, Shape, Image, Region, SystemVariable, DBCalc };
 
-class TRptComponent {
+class TPrintable {
 public:
-  TRptComponent(ComponentKind kind, std::string name) : Name(std::move(name)), kind_(kind) {}
+  TPrintable(ComponentKind kind, std::string name) : Name(std::move(name)), kind_(kind) {}
   // Leaves its band and region, so neither keeps a dangling pointer.
-  virtual ~TRptComponent();
-  TRptComponent(const TRptComponent&) = delete;
-  TRptComponent& operator=(const TRptComponent&) = delete;
+  virtual ~TPrintable();
+  TPrintable(const TPrintable&) = delete;
+  TPrintable& operator=(const TPrintable&) = delete;
 
   ComponentKind Kind() const { return kind_; }
   TBand* Band() const { return band_; }
-  TRptRegion* Region() const { return region_; }
+  TRegion* Region() const { return region_; }
   // Visible and not inside a hidden region.
   bool Shown() const;
   double Bottom() const { return Top + Height; }
@@ -59,15 +59,15 @@ protected:
 
 private:
   friend class TBand;
-  friend class TRptRegion;
+  friend class TRegion;
   ComponentKind kind_;
   TBand* band_ = nullptr;
-  TRptRegion* region_ = nullptr;
+  TRegion* region_ = nullptr;
 };
 
-class TRptTextComponent : public TRptComponent {
+class TTextPrintable : public TPrintable {
 public:
-  using TRptComponent::TRptComponent;
+  using TPrintable::TPrintable;
   FontStyle Font;
   TextAlign Alignment = TextAlign::Left;
   bool Transparent = true;
@@ -84,17 +84,17 @@ protected:
   virtual bool GrowsToText() const { return false; }
 };
 
-class TRptLabel : public TRptTextComponent {
+class TLabel : public TTextPrintable {
 public:
-  explicit TRptLabel(std::string name) : TRptTextComponent(ComponentKind::Label, std::move(name)) {}
+  explicit TLabel(std::string name) : TTextPrintable(ComponentKind::Label, std::move(name)) {}
   std::string Caption;
   std::string_view Text(TPrintContext&) override { return Caption; }
 };
 
 // Field components read the report's pipeline unless given their own.
-class TRptDBText : public TRptTextComponent {
+class TDBText : public TTextPrintable {
 public:
-  explicit TRptDBText(std::string name) : TRptTextComponent(ComponentKind::DBText, std::move(name)) {}
+  explicit TDBText(std::string name) : TTextPrintable(ComponentKind::DBText, std::move(name)) {}
   std::string DataField;
   // Number or date pattern; empty prints the field's default text form.
   std::string DisplayFormat;
@@ -114,9 +114,9 @@ private:
 
 // A memo wraps its text at word boundaries, keeps empty lines and, with
 // Stretch set in a dynamic band, grows the band downwards across pages.
-class TRptDBMemo : public TRptTextComponent {
+class TDBMemo : public TTextPrintable {
 public:
-  explicit TRptDBMemo(std::string name) : TRptTextComponent(ComponentKind::DBMemo, std::move(name)) {}
+  explicit TDBMemo(std::string name) : TTextPrintable(ComponentKind::DBMemo, std::move(name)) {}
   std::string DataField;
   bool Stretch = true;
   DataPipeline* Pipeline = nullptr;
@@ -137,9 +137,9 @@ private:
 
 enum class LinePosition { Top, Bottom, Left, Right };
 
-class TRptLine : public TRptComponent {
+class TLine : public TPrintable {
 public:
-  explicit TRptLine(std::string name) : TRptComponent(ComponentKind::Line, std::move(name)) {}
+  explicit TLine(std::string name) : TPrintable(ComponentKind::Line, std::move(name)) {}
   double Weight = 0.75;  // points
   Color PenColor = clBlack;
   LinePosition Position = LinePosition::Top;
@@ -148,9 +148,9 @@ protected:
   void PrintAt(TPrintContext& ctx, double x, double y) override;
 };
 
-class TRptShape : public TRptComponent {
+class TShape : public TPrintable {
 public:
-  explicit TRptShape(std::string name) : TRptComponent(ComponentKind::Shape, std::move(name)) {}
+  explicit TShape(std::string name) : TPrintable(ComponentKind::Shape, std::move(name)) {}
   Color BrushColor = clWhite;
   bool Filled = true;
   bool Outline = true;
@@ -161,9 +161,9 @@ protected:
   void PrintAt(TPrintContext& ctx, double x, double y) override;
 };
 
-class TRptImage : public TRptComponent {
+class TImage : public TPrintable {
 public:
-  explicit TRptImage(std::string name) : TRptComponent(ComponentKind::Image, std::move(name)) {}
+  explicit TImage(std::string name) : TPrintable(ComponentKind::Image, std::move(name)) {}
   std::shared_ptr<TPicture> Picture;  // none prints nothing
   bool Stretch = true;
   bool MaintainAspectRatio = false;
@@ -173,14 +173,14 @@ protected:
   void PrintAt(TPrintContext& ctx, double x, double y) override;
 };
 
-class TRptRegion : public TRptComponent {
+class TRegion : public TPrintable {
 public:
-  explicit TRptRegion(std::string name) : TRptComponent(ComponentKind::Region, std::move(name)) {}
-  ~TRptRegion() override;
+  explicit TRegion(std::string name) : TPrintable(ComponentKind::Region, std::move(name)) {}
+  ~TRegion() override;
   bool Transparent = true;
   bool Border = false;
   Color BrushColor = clWhite;
-  const std::vector<TRptComponent*>& Children() const { return children_; }
+  const std::vector<TPrintable*>& Children() const { return children_; }
 
   // A region takes no room of its own: its children do.
   void Measure(TPrintContext&, TBandMeasure&) override {}
@@ -190,16 +190,15 @@ protected:
 
 private:
   friend class TBand;
-  friend class TRptComponent;
-  std::vector<TRptComponent*> children_;
+  friend class TPrintable;
+  std::vector<TPrintable*> children_;
 };
 
 enum class SystemVarType { PrintDateTime, PrintDate, PrintTime, PageNo, PageNoDesc };
 
-class TRptSystemVariable : public TRptTextComponent {
+class TSystemVariable : public TTextPrintable {
 public:
-  explicit TRptSystemVariable(std::string name)
-      : TRptTextComponent(ComponentKind::SystemVariable, std::move(name)) {}
+  explicit TSystemVariable(std::string name) : TTextPrintable(ComponentKind::SystemVariable, std::move(name)) {}
   SystemVarType VarType = SystemVarType::PrintDateTime;
   std::string DisplayFormat;  // date pattern for the date and time kinds
 
@@ -217,9 +216,9 @@ enum class CalcType { Sum, Count, Minimum, Maximum, Average };
 
 // A running calculation over the detail rows; it restarts with every
 // instance of ResetGroup (or runs over the whole report without one).
-class TRptDBCalc : public TRptTextComponent {
+class TDBCalc : public TTextPrintable {
 public:
-  explicit TRptDBCalc(std::string name) : TRptTextComponent(ComponentKind::DBCalc, std::move(name)) {}
+  explicit TDBCalc(std::string name) : TTextPrintable(ComponentKind::DBCalc, std::move(name)) {}
   std::string DataField;
   CalcType Calc = CalcType::Sum;
   std::string DisplayFormat;

@@ -48,7 +48,7 @@ private:
   // TPrintContext
   int FieldSlot(const DataPipeline* pipeline, const std::string& field) override;
   const Variant& FieldValue(int slot, const DataPipeline* pipeline, const std::string& field) override;
-  void AddCalc(TRptDBCalc& calc) override { calcs_.push_back(&calc); }
+  void AddCalc(TDBCalc& calc) override { calcs_.push_back(&calc); }
   const TReport& Report() const override { return report_; }
   int PageNo() const override { return pageNo_; }
   TDateTime PrintedAt() const override { return printedAt_; }
@@ -96,7 +96,7 @@ private:
   std::string breakText_;
 
   std::vector<GroupState> groups_;
-  std::vector<TRptDBCalc*> calcs_;
+  std::vector<TDBCalc*> calcs_;
   std::vector<int> breakSlots_;
   TDateTime printedAt_ = 0;
 

@@ -17,7 +17,7 @@ namespace korva::report {
 class DataPipeline;
 class TPage;
 class TReport;
-class TRptDBCalc;
+class TDBCalc;
 class TTextEngine;
 
 // Millimetres below which two positions are the same.
@@ -34,7 +34,7 @@ public:
   // row of the group); a field without a slot is read where its pipeline stands.
   virtual const Variant& FieldValue(int slot, const DataPipeline* pipeline, const std::string& field) = 0;
   // A calculation the generator feeds with every row and restarts with its group.
-  virtual void AddCalc(TRptDBCalc& calc) = 0;
+  virtual void AddCalc(TDBCalc& calc) = 0;
 
   virtual const TReport& Report() const = 0;
   virtual int PageNo() const = 0;

@@ -130,7 +130,7 @@ public:
   TGroup& Groups(int index) const;
 
   // Finds a component on any band by name (case ignored).
-  TRptComponent* FindComponent(std::string_view name) const;
+  TPrintable* FindComponent(std::string_view name) const;
   template <class T>
   T* Find(std::string_view name) const { return dynamic_cast<T*>(FindComponent(name)); }
   std::vector<TBand*> AllBands();

@@ -1,7 +1,9 @@
 // Report parts as components of window definitions: a window keeps its
 // report layout in its stored definition, and its code reaches the report,
 // bands, groups and printables by name as published fields. Each class is
-// both the window component and the report part it stands for.
+// both the window component and the report part it stands for: TRp<Name>,
+// the name stored definitions use, is the component of report::T<Name>
+// (TRpLabel of report::TLabel, TRpRegion of report::TRegion).
 //
 //   object ppRelatorio: TRpReport
 //     DataPipeline = ppBDERelatorio
@@ -147,18 +149,18 @@ public:
   public:                                                                 \
     using TRpPrintable::TRpPrintable;                                     \
   };
-KORVA_REPORT_PRINTABLE(TRpLabel, TRptLabel)
-KORVA_REPORT_PRINTABLE(TRpDBText, TRptDBText)
-KORVA_REPORT_PRINTABLE(TRpDBMemo, TRptDBMemo)
-KORVA_REPORT_PRINTABLE(TRpLine, TRptLine)
-KORVA_REPORT_PRINTABLE(TRpShape, TRptShape)
-KORVA_REPORT_PRINTABLE(TRpImage, TRptImage)
-KORVA_REPORT_PRINTABLE(TRpSystemVariable, TRptSystemVariable)
-KORVA_REPORT_PRINTABLE(TRpDBCalc, TRptDBCalc)
+KORVA_REPORT_PRINTABLE(TRpLabel, TLabel)
+KORVA_REPORT_PRINTABLE(TRpDBText, TDBText)
+KORVA_REPORT_PRINTABLE(TRpDBMemo, TDBMemo)
+KORVA_REPORT_PRINTABLE(TRpLine, TLine)
+KORVA_REPORT_PRINTABLE(TRpShape, TShape)
+KORVA_REPORT_PRINTABLE(TRpImage, TImage)
+KORVA_REPORT_PRINTABLE(TRpSystemVariable, TSystemVariable)
+KORVA_REPORT_PRINTABLE(TRpDBCalc, TDBCalc)
 #undef KORVA_REPORT_PRINTABLE
 
 // A region holds the printables nested in it in the definition.
-class TRpRegion : public TRpPrintable<report::TRptRegion> {
+class TRpRegion : public TRpPrintable<report::TRegion> {
   KORVA_CLASS(TRpRegion)
 public:
   using TRpPrintable::TRpPrintable;

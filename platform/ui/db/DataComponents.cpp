@@ -1,3 +1,4 @@
+// TQuery and TDataSource as window components, and the data view they hand to grids and combos.
 #include "ui/DataComponents.h"
 #include <algorithm>
 #include "rtl/SysUtils.h"

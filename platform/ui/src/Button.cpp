@@ -1,3 +1,4 @@
+// TButton: drawing the raised face, Default/Cancel keys and ModalResult.
 #include "ui/Button.h"
 #include "rtl/SysUtils.h"
 #include "ui/Form.h"

@@ -1,3 +1,4 @@
+// TCheckBox and TRadioButton: drawing, toggling and the radio group of a parent.
 #include "ui/CheckBox.h"
 #include <cairo.h>
 #include "rtl/SysUtils.h"

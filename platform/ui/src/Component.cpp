@@ -1,3 +1,4 @@
+// TComponent: ownership, lookup by name and free notification.
 #include "ui/Component.h"
 #include <algorithm>
 #include "rtl/Exceptions.h"

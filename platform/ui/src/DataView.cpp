@@ -1,3 +1,4 @@
+// TDataView's shared behaviour and TMemoryDataView's rows in memory.
 #include "ui/DataView.h"
 #include <algorithm>
 #include "rtl/Exceptions.h"

@@ -1,3 +1,4 @@
+// The headless backend: windows without a display, driven by the scripted user's steps.
 #include "ui/Headless.h"
 #include <cstdlib>
 #include <fstream>

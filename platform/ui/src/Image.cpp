@@ -1,3 +1,4 @@
+// TImage: drawing a bitmap as is, centred or stretched, with its transparent colour left out.
 #include "ui/Image.h"
 #include <algorithm>
 #include "rtl/SysUtils.h"

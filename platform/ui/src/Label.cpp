@@ -1,3 +1,4 @@
+// TLabel: drawing its text, sizing itself to it and its '&' focus letter.
 #include "ui/Label.h"
 #include "rtl/SysUtils.h"
 #include "ui/Reader.h"

@@ -1,3 +1,4 @@
+// TPanel and TBevel: bevels, captions and etched lines.
 #include "ui/Panel.h"
 #include "rtl/SysUtils.h"
 #include "ui/Reader.h"

@@ -1,3 +1,4 @@
+// TSpeedButton: pressing with the mouse and drawing its flat or raised face with its glyph.
 #include "ui/SpeedButton.h"
 #include <algorithm>
 #include "rtl/SysUtils.h"

@@ -1,3 +1,4 @@
+// TToolBar's left-to-right layout and TToolButton, including its divider style.
 #include "ui/ToolBar.h"
 #include <algorithm>
 #include "rtl/SysUtils.h"
