@@ -111,8 +111,7 @@ void TF_Print_Form5::exportar_excel2(db::TDataSet* Q_Registro, const std::string
     causa = e.Message;
   } catch (const std::exception& e) {
     causa = e.what();
-  } catch (...) {
-  }
+  } catch (...) {}
   // The one message, with what went wrong below it.
   std::string mensagem = "Erro ao Gerar Arquivo! Por favor verifique se esta instalado o programa: Office ou OpenOffice.";
   if (!causa.empty()) mensagem += "\r\n\r\n" + causa;

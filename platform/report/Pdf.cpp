@@ -87,7 +87,8 @@ void TPdfWriter::AddPage(const TPage& page, const TFontTable& fonts, const std::
   cairo_destroy(cr);
   ++pages_;
   file_->CheckWrites();
-  if (st != CAIRO_STATUS_SUCCESS) throw EInOutError(i18n::Text("Writing %1 failed: %2", {path_, cairo_status_to_string(st)}));
+  if (st != CAIRO_STATUS_SUCCESS)
+    throw EInOutError(i18n::Text("Writing %1 failed: %2", {path_, cairo_status_to_string(st)}));
 }
 
 void TPdfWriter::SetInfo(const DocumentInfo& info) {

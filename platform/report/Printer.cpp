@@ -21,10 +21,12 @@ namespace {
 int g_lastJob = 0;
 
 void CheckSettings(const TReport& report, const PrintSettings& s) {
-  if (s.Copies < 1 || s.Copies > 9999) throw EInvalidOperation(i18n::Text("Invalid number of copies: %1", {std::to_string(s.Copies)}));
+  if (s.Copies < 1 || s.Copies > 9999)
+    throw EInvalidOperation(i18n::Text("Invalid number of copies: %1", {std::to_string(s.Copies)}));
   auto badRange = [](int from, int to) { return from < 0 || to < 0 || (to > 0 && from > to); };
   if (badRange(s.FromPage, s.ToPage))
-    throw EInvalidOperation(i18n::Text("Invalid page range: %1 to %2", {std::to_string(s.FromPage), std::to_string(s.ToPage)}));
+    throw EInvalidOperation(
+        i18n::Text("Invalid page range: %1 to %2", {std::to_string(s.FromPage), std::to_string(s.ToPage)}));
   for (const auto& [from, to] : s.Ranges)
     if (from < 1 || badRange(from, to))
       throw EInvalidOperation(i18n::Text("Invalid page range: %1 to %2", {std::to_string(from), std::to_string(to)}));
@@ -137,7 +139,8 @@ void TPsWriter::AddPage(const TPage& page, const TFontTable& fonts) {
   cairo_destroy(cr);
   ++pages_;
   file_->CheckWrites();
-  if (st != CAIRO_STATUS_SUCCESS) throw EInOutError(i18n::Text("Writing %1 failed: %2", {path_, cairo_status_to_string(st)}));
+  if (st != CAIRO_STATUS_SUCCESS)
+    throw EInOutError(i18n::Text("Writing %1 failed: %2", {path_, cairo_status_to_string(st)}));
 }
 
 void TPsWriter::Commit() {
@@ -147,7 +150,8 @@ void TPsWriter::Commit() {
   const cairo_status_t st = cairo_surface_status(surface_);
   cairo_surface_destroy(surface_);
   surface_ = nullptr;
-  if (st != CAIRO_STATUS_SUCCESS) throw EInOutError(i18n::Text("Writing %1 failed: %2", {path_, cairo_status_to_string(st)}));
+  if (st != CAIRO_STATUS_SUCCESS)
+    throw EInOutError(i18n::Text("Writing %1 failed: %2", {path_, cairo_status_to_string(st)}));
   file_->Commit();
 }
 

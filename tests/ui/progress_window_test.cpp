@@ -133,8 +133,7 @@ TEST_F(Window, CancelStopsTheWorkAtTheStepItCameIn) {
       TProgress p(ProgressWork::Exporting);
       for (reached = 1; reached <= 100; ++reached) p.Step(reached);
       ADD_FAILURE() << "the work ran to its end";
-    } catch (const EAbort&) {
-    }
+    } catch (const EAbort&) {}
     // The step the user cancelled in is the last one.
     EXPECT_EQ(reached, 4);
     EXPECT_EQ(w.Form(), nullptr);

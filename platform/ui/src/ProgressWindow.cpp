@@ -60,8 +60,7 @@ std::string ProgressText(const ProgressState& s) {
     case ProgressWork::Exporting:
       return s.Total > 0 ? Formatted("Exporting record %1 of %2 ...", s.Current, s.Total)
                          : Formatted("Exporting record %1 ...", s.Current);
-    case ProgressWork::Querying:
-      return i18n::Text("Querying the database ...");
+    case ProgressWork::Querying: return i18n::Text("Querying the database ...");
   }
   return {};
 }
