@@ -4,6 +4,7 @@
 
 #include "Commands.h"
 #include "Installation.h"
+#include "rtl/ProcessArguments.h"
 
 namespace {
 
@@ -40,6 +41,8 @@ void Usage(std::FILE* to) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  // A password in a --db URL stays out of the process list.
+  argv = korva::HideArgumentPasswords(argc, argv);
   if (argc < 2) {
     Usage(stderr);
     return 2;

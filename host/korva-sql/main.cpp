@@ -16,6 +16,7 @@
 #include "CsvOutput.h"
 #include "dbe/Engine.h"
 #include "rtl/Exceptions.h"
+#include "rtl/ProcessArguments.h"
 #include "rtl/SysUtils.h"
 
 #ifdef KORVA_SQL_HOST_ROUTINES
@@ -145,6 +146,8 @@ void PrintQuery(dbe::Statement& st, std::FILE* out) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  // A password in a --db URL stays out of the process list.
+  argv = korva::HideArgumentPasswords(argc, argv);
   Options o = ParseArgs(argc, argv);
 #ifdef KORVA_SQL_HOST_ROUTINES
   host::InstallHostRoutines();
