@@ -87,6 +87,13 @@ TEST_F(ServerTest, ServerFaultsAreOracleErrors) {
   const std::string down = ErrorOf([] { Connection::Open("postgresql://ana:s3gredo@%2Fnonexistent%2Fsocket/korva"); });
   EXPECT_EQ(down.substr(0, 10), "ORA-12541:");
   EXPECT_EQ(down.find("s3gredo"), std::string::npos) << down;
+  // A server that is there: a login it does not know is the logon refused,
+  // a database it does not have an unknown service.
+  const auto scheme = url.find("://") + 3;
+  const std::string stranger = url.substr(0, scheme) + "ninguem_" + url.substr(url.find('@', scheme));
+  EXPECT_EQ(ErrorOf([&] { Connection::Open(stranger); }), "ORA-01017: invalid username/password; logon denied");
+  const std::string noDb = url.substr(0, url.rfind('/')) + "/nao_existe";
+  EXPECT_EQ(ErrorOf([&] { Connection::Open(noDb); }).substr(0, 10), "ORA-12514:");
 }
 
 TEST_F(ServerTest, AQueryTheUserStopsIsCancelledOnTheServer) {

@@ -166,9 +166,15 @@ void PgOpen(Connection::Impl& impl, const std::string& url, const ConnectOptions
   if (PQstatus(pg->conn) != CONNECTION_OK) {
     // libpq names the server and the reason, never the password.
     const std::string why = OneLine(PQerrorMessage(pg->conn));
+    // A server that answered: a login it does not know or accept is the
+    // logon refused, a database it does not have the service unknown.
+    const bool exists = why.find("does not exist") != std::string::npos;
     const bool auth = why.find("authentication failed") != std::string::npos ||
-                      why.find("password") != std::string::npos;
-    throw EDatabaseError(auth ? ora::Message(ora::k01017) : ora::Message(ora::k12541, {RedactUrl(url), why}));
+                      why.find("password") != std::string::npos || (exists && why.find("role \"") != std::string::npos);
+    if (auth) throw EDatabaseError(ora::Message(ora::k01017));
+    if (exists && why.find("database \"") != std::string::npos)
+      throw EDatabaseError(ora::Message(ora::k12514, {RedactUrl(url), why}));
+    throw EDatabaseError(ora::Message(ora::k12541, {RedactUrl(url), why}));
   }
   // The server's notices (IF NOT EXISTS skipping, ...) are not for users;
   // a FATAL one is the reason the session ends.

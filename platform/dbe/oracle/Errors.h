@@ -165,6 +165,7 @@ inline constexpr OraError k06550Pls00306{"ORA-06550", "PLS-00306: wrong number o
 inline constexpr OraError k06553Pls221{"ORA-06553", "PLS-221: '{}' is not a procedure or is undefined"};
 inline constexpr OraError k06553Pls306{"ORA-06553", "PLS-306: wrong number or types of arguments in call to '{}'"};
 inline constexpr OraError k12154{"ORA-12154", "no database file given"};
+inline constexpr OraError k12514{"ORA-12514", "TNS:listener does not currently know of service requested - {}: {}"};
 inline constexpr OraError k12541{"ORA-12541", "TNS:no listener - {}: {}"};
 inline constexpr OraError k12541Role{"ORA-12541", "TNS:no listener - the role's password could not be checked"};
 inline constexpr OraError k12702{"ORA-12702", "invalid NLS parameter string used in SQL function"};
