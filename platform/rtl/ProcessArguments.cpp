@@ -2,7 +2,9 @@
 #include "rtl/ProcessArguments.h"
 
 #include <cstring>
+#include <string>
 #include <string_view>
+#include <vector>
 
 namespace korva {
 
@@ -27,15 +29,19 @@ std::pair<std::size_t, std::size_t> UrlPassword(std::string_view arg) {
 }  // namespace
 
 char** HideArgumentPasswords(int argc, char** argv) {
-  char** copy = new char*[static_cast<std::size_t>(argc) + 1];
+  // The copy lives with the process, held here.
+  static std::vector<std::vector<std::string>> kept;
+  static std::vector<std::vector<char*>> pointers;
+  std::vector<std::string>& copy = kept.emplace_back(argv, argv + argc);
+  std::vector<char*>& copyArgv = pointers.emplace_back();
+  for (std::string& arg : copy) copyArgv.push_back(arg.data());
+  copyArgv.push_back(nullptr);
   for (int i = 0; i < argc; ++i) {
-    copy[i] = ::strdup(argv[i]);
     // "--db=URL" and "--db URL" alike: any URL inside the argument.
     const auto [offset, length] = UrlPassword(argv[i]);
     std::memset(argv[i] + offset, '*', length);
   }
-  copy[argc] = nullptr;
-  return copy;
+  return copyArgv.data();
 }
 
 }  // namespace korva
