@@ -22,6 +22,24 @@ protected:
     q.Name = "Q_Teste";
     q.SetDatabaseName("Data_Base");
   }
+  // KORVA.TESTE.CONTA_LINHA(x) returns x and counts each row the database
+  // produces through it; the count starts at zero.
+  static int& CountProducedRows() {
+    static int produced = 0;
+    produced = 0;
+    dbe::RoutineRegistry::Global().DefineFunction("KORVA", "TESTE", "CONTA_LINHA", dbe::FieldType::Float, 1, 1,
+                                                  [](dbe::CallContext& c) {
+                                                    ++produced;
+                                                    return c.Arg(0);
+                                                  });
+    return produced;
+  }
+  // Manifests `from` to `to`, plate "P<number>".
+  void AddRows(int from, int to) {
+    for (int i = from; i <= to; ++i)
+      host->Execute("INSERT INTO KORVA_VEN.ROMANEIO (NUMERO, PLACA) VALUES (:n, :p)",
+                    {{"n", i}, {"p", Variant("P" + std::to_string(i))}});
+  }
   std::vector<double> Numbers() {
     std::vector<double> out;
     for (q.First(); !q.Eof(); q.Next()) out.push_back(q.FieldByName("NUMERO").AsFloat());
@@ -146,16 +164,8 @@ TEST_F(Query, MovingCountingAndBookmarks) {
 // edits keep to the rows as they were read, and the statement runs once (a
 // routine in the select list counts the rows the database produces).
 TEST_F(Query, RowsReadStayPutWhenTheTableChangesBehindTheQuery) {
-  static int produced = 0;
-  produced = 0;
-  dbe::RoutineRegistry::Global().DefineFunction("KORVA", "TESTE", "CONTA_LINHA", dbe::FieldType::Float, 1, 1,
-                                                [](dbe::CallContext& c) {
-                                                  ++produced;
-                                                  return c.Arg(0);
-                                                });
-  for (int i = 5; i <= 40; ++i)
-    host->Execute("INSERT INTO KORVA_VEN.ROMANEIO (NUMERO, PLACA) VALUES (:n, :p)",
-                  {{"n", i}, {"p", Variant("P" + std::to_string(i))}});
+  int& produced = CountProducedRows();
+  AddRows(5, 40);
   q.SetCachedUpdates(true);
   q.SetRowMemoryBound(256);  // most rows read go to the temporary file
   q.SQL().Add("SELECT KORVA.TESTE.CONTA_LINHA(NUMERO) NUMERO, PLACA FROM KORVA_VEN.ROMANEIO ORDER BY NUMERO");
@@ -206,16 +216,8 @@ TEST_F(Query, RowsReadStayPutWhenTheTableChangesBehindTheQuery) {
 // it again (new rows show, a routine in the select list counts again);
 // switched off, it keeps rows from the current one on.
 TEST_F(Query, AUniDirectionalQueryKeepsNoRowsAndRunsAgainToGoBack) {
-  static int produced = 0;
-  produced = 0;
-  dbe::RoutineRegistry::Global().DefineFunction("KORVA", "TESTE", "CONTA_LINHA", dbe::FieldType::Float, 1, 1,
-                                                [](dbe::CallContext& c) {
-                                                  ++produced;
-                                                  return c.Arg(0);
-                                                });
-  for (int i = 5; i <= 12; ++i)
-    host->Execute("INSERT INTO KORVA_VEN.ROMANEIO (NUMERO, PLACA) VALUES (:n, :p)",
-                  {{"n", i}, {"p", Variant("P" + std::to_string(i))}});
+  int& produced = CountProducedRows();
+  AddRows(5, 12);
   q.SQL().Add("SELECT KORVA.TESTE.CONTA_LINHA(NUMERO) NUMERO, PLACA FROM KORVA_VEN.ROMANEIO ORDER BY NUMERO");
   q.SetUniDirectional(true);
   q.Open();

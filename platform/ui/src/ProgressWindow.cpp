@@ -65,10 +65,9 @@ std::string ProgressText(const ProgressState& s) {
   return {};
 }
 
-TProgressWindow::~TProgressWindow() {
-  // The application's forms are gone by now; the form went with them.
-  form_ = nullptr;
-}
+// The application's forms (the window's among them) are gone by the time
+// this one goes.
+TProgressWindow::~TProgressWindow() = default;
 
 void TProgressWindow::Begin(const ProgressState& state) {
   state_ = state;
