@@ -37,4 +37,15 @@ inline long StatusKb(const char* key) {
 // The process's peak resident memory so far, in kB.
 inline long PeakRssKb() { return StatusKb("VmHWM:"); }
 
+// A "--sizes 10000,100000" list.
+inline std::vector<long> ParseSizes(const std::string& list) {
+  std::vector<long> sizes;
+  for (std::size_t p = 0; p < list.size();) {
+    const std::size_t q = list.find(',', p);
+    sizes.push_back(std::atol(list.substr(p, q - p).c_str()));
+    p = q == std::string::npos ? list.size() : q + 1;
+  }
+  return sizes;
+}
+
 }  // namespace korva::bench

@@ -71,13 +71,7 @@ int main(int argc, char** argv) {
   for (int i = 1; i + 1 < argc; i += 2) {
     std::string a = argv[i];
     if (a == "--sizes") {
-      sizes.clear();
-      std::string s = argv[i + 1];
-      for (std::size_t p = 0; p < s.size();) {
-        std::size_t q = s.find(',', p);
-        sizes.push_back(std::atol(s.substr(p, q - p).c_str()));
-        p = q == std::string::npos ? s.size() : q + 1;
-      }
+      sizes = korva::bench::ParseSizes(argv[i + 1]);
     } else if (a == "--dir") {
       dir = argv[i + 1];
     } else if (a == "--repeat") {
