@@ -3,9 +3,6 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
-#include <cstdio>
-#include <cstdlib>
-#include <cstring>
 #include "rtl/Exceptions.h"
 #include "rtl/FloatDigits.h"
 #include "rtl/SysUtils.h"
@@ -32,23 +29,8 @@ namespace {
 // Characters a key press brings for backspace and the clipboard's Ctrl keys.
 constexpr char32_t kBackspace = VK_BACK, kCtrlC = CtrlChar('C'), kCtrlV = CtrlChar('V'), kCtrlX = CtrlChar('X');
 
-// The decimal digits of an extended value taken to 18 significant digits,
-// the most it holds faithfully.
-FloatDigits DigitsOf(long double v) {
-  FloatDigits fd;
-  if (v == 0) {
-    fd.digits = "0";
-    return fd;
-  }
-  fd.negative = v < 0;
-  char buf[64];
-  std::snprintf(buf, sizeof buf, "%.17Le", std::fabs(v));
-  const char* e = std::strchr(buf, 'e');
-  fd.exponent = std::atoi(e + 1);
-  for (const char* p = buf; p < e; ++p)
-    if (*p >= '0' && *p <= '9') fd.digits += *p;  // whatever point the C locale writes
-  return fd;
-}
+// An extended value holds 18 significant digits faithfully.
+constexpr int kSignificant = 18;
 
 }  // namespace
 
@@ -56,7 +38,7 @@ std::string TNumEdit::Format(long double v, bool grouped) const {
   if (std::isnan(v)) return "NAN";
   if (std::isinf(v)) return v > 0 ? "INF" : "-INF";
   const TFormatSettings& fs = FormatSettings();
-  const FloatDigits fd = DigitsOf(v);
+  const FloatDigits fd = FloatDigits::Of(v, kSignificant);
   std::string intPart, fracPart;
   fd.RoundToDecimals(FDecimals, intPart, fracPart);
   if (intPart.empty()) intPart = "0";

@@ -1,9 +1,13 @@
 // Defaults every test program runs with, unless its environment says
 // otherwise: the project's font configuration (layouts measure alike
-// everywhere) and the headless window backend. A program started for the
-// server backend (KORVA_TEST_BACKEND=server) without a server skips.
+// everywhere) and the headless window backend. Every program takes the C
+// library's locale from its environment, as a desktop program does (GTK
+// sets it): the suite run under LANG=pt_BR.UTF-8 runs in the user's world.
+// A program started for the server backend (KORVA_TEST_BACKEND=server)
+// without a server skips.
 #include <gtest/gtest.h>
 
+#include <clocale>
 #include <cstdlib>
 #include <string>
 
@@ -11,6 +15,7 @@ namespace {
 [[maybe_unused]] const bool kTestDefaults = [] {
   ::setenv("FONTCONFIG_FILE", KORVA_SOURCE_DIR "/fonts/fonts.conf", 0);
   ::setenv("KORVA_UI_BACKEND", "headless", 0);
+  std::setlocale(LC_ALL, "");
   return true;
 }();
 

@@ -15,6 +15,7 @@
 #include "demo/DemoDatabase.h"
 #include "rtl/DateTime.h"
 #include "rtl/Exceptions.h"
+#include "rtl/FloatText.h"
 
 namespace korva::host {
 
@@ -166,8 +167,11 @@ int DemoDbCommand(int argc, char** argv) {
     std::printf("%s: %lld invoices, %lld manifests, %lld orders, %lld items, %lld customers, %zu companies\n",
                 file.c_str(), rows(DemoTable::NotaSaida), rows(DemoTable::Romaneio), rows(DemoTable::Pedido),
                 rows(DemoTable::ItemPedido), rows(DemoTable::Cliente), f.companies.size());
-    if (ec) std::printf("built in %.2f s\n", seconds);  // a server: no file to measure
-    else std::printf("built in %.2f s, %.1f MB\n", seconds, static_cast<double>(bytes) / (1024.0 * 1024.0));
+    const std::string took = FixedText(seconds, 2);
+    if (ec) std::printf("built in %s s\n", took.c_str());  // a server: no file to measure
+    else
+      std::printf("built in %s s, %s MB\n", took.c_str(),
+                  FixedText(static_cast<double>(bytes) / (1024.0 * 1024.0), 1).c_str());
     if (!o.rolePassword)
       std::fprintf(stderr, "note: no role password given: the role %s was not created\n", kUserRole);
     return 0;

@@ -3,10 +3,10 @@
 
 #include <cmath>
 #include <cstdio>
-#include <cstdlib>
 
 #include "rtl/DateTime.h"
 #include "rtl/FloatDigits.h"
+#include "rtl/FloatText.h"
 
 namespace korva::sqltool {
 
@@ -91,11 +91,10 @@ std::string CsvLine(const std::vector<std::string>& fields) {
 }
 
 bool ParseNumber(std::string_view text, double& out) {
-  std::string s(text);
-  if (s.empty() || s.find_first_of(" \t\n") != std::string::npos) return false;
-  char* end = nullptr;
-  out = std::strtod(s.c_str(), &end);
-  return end && *end == '\0' && std::isfinite(out);
+  double v = 0;
+  if (!ReadFloat(text, v) || !std::isfinite(v)) return false;
+  out = v;
+  return true;
 }
 
 bool ParseIsoDateTime(std::string_view t, double& out) {

@@ -1,4 +1,8 @@
 // Workbook writing on libxlsxwriter: a temporary file that replaces the target only when complete.
+// libxlsxwriter 1.1 writes a cell's number and a column's width with the C
+// library's printf, so under a decimal-comma desktop "1234.5" would reach the
+// file as "1234,5", which no reader takes: every call that may write the
+// sheet's rows runs in a TCNumericScope.
 #include "office/Workbook.h"
 
 #include <xlsxwriter.h>
@@ -10,6 +14,7 @@
 #include "office/WriteFailure.h"
 #include "rtl/Exceptions.h"
 #include "rtl/FileReplacement.h"
+#include "rtl/FloatText.h"
 #include "rtl/SysUtils.h"
 
 namespace korva::office {
@@ -93,6 +98,7 @@ void TWorksheet::WriteNumber(int row, int col, double value) {
     WriteText(row, col, std::isnan(value) ? "NaN" : value > 0 ? "INF" : "-INF");
     return;
   }
+  const TCNumericScope numbers;
   if (worksheet_write_number(sheet_, static_cast<lxw_row_t>(row), static_cast<lxw_col_t>(col), value, nullptr) !=
       LXW_NO_ERROR)
     throw EConvertError("Não foi possível escrever o número da " + Celula(row, col));
@@ -106,6 +112,7 @@ void TWorksheet::WriteText(int row, int col, std::string_view text) {
                         " caracteres, o máximo de uma célula");
   // An empty text is an empty cell.
   if (valid.empty()) return;
+  const TCNumericScope numbers;  // the rows before are written out
   if (worksheet_write_string(sheet_, static_cast<lxw_row_t>(row), static_cast<lxw_col_t>(col), valid.c_str(),
                              nullptr) != LXW_NO_ERROR)
     throw EConvertError("Não foi possível escrever o texto da " + Celula(row, col));
@@ -119,6 +126,7 @@ void TWorksheet::WriteDateTime(int row, int col, TDateTime value) {
     return;
   }
   Check(row, col);
+  const TCNumericScope numbers;
   if (worksheet_write_number(sheet_, static_cast<lxw_row_t>(row), static_cast<lxw_col_t>(col), value,
                              book_.DateFormat(withTime)) != LXW_NO_ERROR)
     throw EConvertError("Não foi possível escrever a data da " + Celula(row, col));
@@ -133,6 +141,7 @@ void TWorksheet::SetColumnWidth(int col, double width) {
   if (col < 0 || col >= kMaxColumns) throw EConvertError("A planilha não tem a coluna " + std::to_string(col + 1));
   width = std::min(std::max(width, 0.0), 255.0);
   widths_[col] = width;
+  const TCNumericScope numbers;
   worksheet_set_column(sheet_, static_cast<lxw_col_t>(col), static_cast<lxw_col_t>(col), width, nullptr);
 }
 
@@ -181,9 +190,14 @@ void TWorkbook::Commit() {
   if (!book_) throw EInvalidOperation("A planilha " + path_ + " já foi gravada");
   // A workbook needs a sheet to be opened at all.
   if (sheets_.empty()) AddWorksheet();
-  errno = 0;
-  const lxw_error e = workbook_close(book_);  // frees the workbook, also on failure
-  const int error = errno;
+  lxw_error e;
+  int error;
+  {
+    const TCNumericScope numbers;
+    errno = 0;
+    e = workbook_close(book_);  // frees the workbook, also on failure
+    error = errno;
+  }
   book_ = nullptr;
   sheets_.clear();
   if (e != LXW_NO_ERROR) {

@@ -6,13 +6,13 @@
 // of the file.
 #include <cairo-pdf.h>
 #include <cairo.h>
-#include <charconv>
 
 #include "i18n/Language.h"
 #include "report/Devices.h"
 #include "report/Generator.h"
 #include "rtl/Exceptions.h"
 #include "rtl/FileReplacement.h"
+#include "rtl/FloatText.h"
 #include "rtl/Progress.h"
 
 namespace korva::report {
@@ -23,13 +23,6 @@ namespace {
 cairo_status_t WriteToFile(void* closure, const unsigned char* data, unsigned int length) {
   static_cast<TFileReplacement*>(closure)->Write(data, length);
   return CAIRO_STATUS_SUCCESS;
-}
-
-// Locale-independent decimal text for cairo's attribute strings.
-std::string Number(double v) {
-  char buf[32];
-  auto r = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::fixed, 3);
-  return std::string(buf, r.ptr);
 }
 
 std::string DestName(std::size_t node) { return "n" + std::to_string(node); }
@@ -56,11 +49,15 @@ TPdfWriter::TPdfWriter(std::string path, const std::string& title) : path_(std::
 }
 
 TPdfWriter::~TPdfWriter() {
-  if (surface_) cairo_surface_destroy(surface_);
+  if (surface_) {
+    const TCNumericScope numbers;  // destroying finishes the file
+    cairo_surface_destroy(surface_);
+  }
   // An uncommitted file goes with its temporary file; the old one stays.
 }
 
 void TPdfWriter::AddPage(const TPage& page, const TFontTable& fonts, const std::vector<OutlineNode>& nodes) {
+  const TCNumericScope numbers;  // cairo reads the destinations' coordinates
   for (; outlineDone_ < nodes.size() && nodes[outlineDone_].PageNo <= page.PageNo; ++outlineDone_) {
     const OutlineNode& n = nodes[outlineDone_];
     int parent = CAIRO_PDF_OUTLINE_ROOT;
@@ -77,7 +74,7 @@ void TPdfWriter::AddPage(const TPage& page, const TFontTable& fonts, const std::
   for (; destDone_ < nodes.size() && nodes[destDone_].PageNo <= page.PageNo; ++destDone_) {
     const OutlineNode& n = nodes[destDone_];
     double y = n.PageNo == page.PageNo ? MmToPt(n.Y) : 0;
-    std::string attrs = "name=" + Quoted(DestName(destDone_)) + " x=0 y=" + Number(y);
+    std::string attrs = "name=" + Quoted(DestName(destDone_)) + " x=0 y=" + FixedText(y, 3);
     cairo_tag_begin(cr, CAIRO_TAG_DEST, attrs.c_str());
     cairo_tag_end(cr, CAIRO_TAG_DEST);
   }
@@ -104,6 +101,7 @@ void TPdfWriter::SetInfo(const DocumentInfo& info) {
 void TPdfWriter::Commit() {
   if (!surface_) throw EInvalidOperation(i18n::Text("%1 already finished", {"PDF"}));
   if (pages_ == 0) throw EInvalidOperation(i18n::Text("%1 without pages", {"PDF"}));
+  const TCNumericScope numbers;
   cairo_surface_finish(surface_);
   cairo_status_t st = cairo_surface_status(surface_);
   cairo_surface_destroy(surface_);

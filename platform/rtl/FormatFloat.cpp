@@ -1,32 +1,36 @@
 // FormatFloat: the picture-string number formatting that report layouts and
 // grids use ("#,0.00;-#,0.00", ",0", "0.000", ...).
 #include <cmath>
-#include <cstdio>
 #include <cstdlib>
 #include <vector>
 
 #include "rtl/FloatDigits.h"
+#include "rtl/FloatText.h"
 #include "rtl/SysUtils.h"
 
 namespace korva {
 
-FloatDigits FloatDigits::Of(double value, int significant) {
+namespace {
+// The digits and exponent of a positive value's scientific text ("d.ddde+xx").
+template <typename Float>
+FloatDigits DigitsOf(Float value, int significant) {
   FloatDigits fd;
   if (value == 0 || !std::isfinite(value)) {
     fd.digits.assign(1, '0');
     return fd;
   }
   fd.negative = value < 0;
-  char buf[64];
-  std::snprintf(buf, sizeof buf, "%.*e", significant - 1, std::fabs(value));
-  // buf: d.ddddde[+-]xx
-  std::string s(buf);
+  const std::string s = ScientificText(std::fabs(value), significant - 1);
   const std::size_t e = s.find('e');
   fd.exponent = std::atoi(s.c_str() + e + 1);
   for (std::size_t i = 0; i < e; ++i)
     if (s[i] != '.') fd.digits += s[i];
   return fd;
 }
+}  // namespace
+
+FloatDigits FloatDigits::Of(double value, int significant) { return DigitsOf(value, significant); }
+FloatDigits FloatDigits::Of(long double value, int significant) { return DigitsOf(value, significant); }
 
 void FloatDigits::RoundToDecimals(int decimals, std::string& intPart, std::string& fracPart) const {
   // Position of the digit after which we cut: digits before the point = exponent+1.

@@ -4,16 +4,15 @@
 #include <sys/stat.h>
 
 #include <cctype>
-#include <cerrno>
 #include <climits>
 #include <cmath>
-#include <cstdio>
 #include <cstdlib>
 #include <cwctype>
 #include <locale.h>
 
 #include "rtl/Exceptions.h"
 #include "rtl/FloatDigits.h"
+#include "rtl/FloatText.h"
 
 namespace korva {
 
@@ -89,10 +88,8 @@ bool TryStrToFloat(const std::string& text, double& out, const TFormatSettings& 
     if (!expDigits) return false;
   }
   if (i != t.size()) return false;
-  errno = 0;
-  char* end = nullptr;
-  const double v = std::strtod(c.c_str(), &end);
-  if (end != c.c_str() + c.size() || std::isinf(v)) return false;
+  double v = 0;
+  if (!ReadFloat(c, v)) return false;
   out = v;
   return true;
 }

@@ -3,6 +3,7 @@
 // SQLite and, through the engine, on a PostgreSQL server.
 #include <gtest/gtest.h>
 
+#include "../LocaleSupport.h"
 #include "oracle_harness.h"
 #include "server_bench.h"
 #include "rtl/DateTime.h"
@@ -229,6 +230,24 @@ TEST_P(Conformance, NumbersAndText) {
       {"LPAD, RPAD, LTRIM, RTRIM", "select lpad('7', 3, '0'), rpad('ab', 4, '.'), ltrim('xxa', 'x'), rtrim('a  ') from dual",
        {{"007", "ab..", "a", "a"}}},
   });
+}
+
+// The desktop's locale (decimal comma) changes nothing in what the dialect
+// reads and writes: literals, positions, TO_CHAR and TO_NUMBER, values read
+// from the server.
+TEST_P(Conformance, NumbersUnderTheUsersLocale) {
+  const korva::testing::ScopedLocale br("pt_BR.UTF-8");
+  ASSERT_TRUE(br.Ok()) << "pt_BR.UTF-8 is not generated on this machine (scripts/install-deps.sh does it)";
+  Check({
+      {"literals with decimals",
+       "select 1.5 * 3, 7.5 || '', to_number('12.5') * 2, 2.5e1 from dual",
+       {{"4.5", "7.5", "25", "25"}}},
+      {"TO_CHAR",
+       "select to_char(5317.23), to_char(1234.5, 'fm999G990D00'), to_char(-0.25) from dual",
+       {{"5317.23", "1,234.50", "-.25"}}},
+      {"a NUMBER(12,2) column", "select valor from korva.ped where id = 101", {{"7.5"}}},
+  });
+  CheckErrors({{"a position with decimals", "select id from korva.cli order by 1.5", "ORA-01785"}});
 }
 
 // One call of every built-in function the other tables leave out, as Oracle

@@ -5,6 +5,7 @@
 #pragma once
 #include <sqlite3.h>
 
+#include <charconv>
 #include <cmath>
 #include <functional>
 #include <map>
@@ -18,6 +19,13 @@
 #include "rtl/Variant.h"
 
 namespace korva::dbe::oracle::testing {
+
+// A REAL value as the tables write it: 15 significant digits, a point.
+inline std::string Shown(double d) {
+  char buf[64];
+  const auto r = std::to_chars(buf, buf + sizeof buf, d, std::chars_format::general, 15);
+  return std::string(buf, r.ptr);
+}
 
 class MemoryCatalog : public Catalog {
 public:
@@ -145,11 +153,7 @@ public:
     switch (sqlite3_column_type(st, c)) {
       case SQLITE_NULL: return "<null>";
       case SQLITE_INTEGER: return std::to_string(sqlite3_column_int64(st, c));
-      case SQLITE_FLOAT: {
-        char buf[64];
-        std::snprintf(buf, sizeof buf, "%.15g", sqlite3_column_double(st, c));
-        return buf;
-      }
+      case SQLITE_FLOAT: return Shown(sqlite3_column_double(st, c));
       default: return reinterpret_cast<const char*>(sqlite3_column_text(st, c));
     }
   }

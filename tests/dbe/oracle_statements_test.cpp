@@ -9,6 +9,7 @@
 
 #include "oracle_harness.h"
 #include "rtl/DateTime.h"
+#include "rtl/FloatText.h"
 #include "rtl/SysUtils.h"
 
 using namespace korva;
@@ -40,7 +41,8 @@ std::vector<std::string> Lines(const std::string& text) {
 Variant BindValue(const std::string& bind) {
   const std::size_t colon = bind.find(':');
   const std::string type = bind.substr(0, colon), value = bind.substr(colon + 1);
-  if (type == "num") return Variant(std::stod(value));
+  double number = 0;
+  if (type == "num" && korva::ReadFloat(value, number)) return Variant(number);
   if (type == "date")
     return Variant::FromDateTime(
         EncodeDate(std::stoi(value.substr(0, 4)), std::stoi(value.substr(5, 2)), std::stoi(value.substr(8, 2))));

@@ -62,10 +62,8 @@ public:
       case VarType::Float:
       case VarType::DateTime: {
         const double d = v.Type() == VarType::DateTime ? v.ToDateTime() : v.ToFloat();
-        char buf[64];
-        if (d == std::trunc(d) && std::fabs(d) < 9.0e15) std::snprintf(buf, sizeof buf, "%lld", static_cast<long long>(d));
-        else std::snprintf(buf, sizeof buf, "%.15g", d);
-        return buf;
+        if (d == std::trunc(d) && std::fabs(d) < 9.0e15) return std::to_string(static_cast<long long>(d));
+        return Shown(d);
       }
       default: return v.ToString();
     }

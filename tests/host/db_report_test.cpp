@@ -7,6 +7,7 @@
 #include <cstring>
 #include <map>
 
+#include "../LocaleSupport.h"
 #include "../ServerTestSupport.h"
 #include "DbTestSupport.h"
 #include "dbe/Engine.h"
@@ -135,12 +136,21 @@ protected:
   }
 
   static std::vector<std::string> Args(const Filter& f) {
-    return {Tool("korva-sql"), "--db", db_,
-            "--num", "empresa=" + std::to_string(f.empresa),
-            "--num", "sequencial_romaneio=" + std::to_string(f.romaneio),
-            "--num", "codigo_motorista=" + std::to_string(f.motorista),
-            "--param", "placa=" + f.placa,
-            "--date", "data_inicial=" + f.from, "--date", "data_final=" + f.to};
+    return {Tool("korva-sql"),
+            "--db",
+            db_,
+            "--num",
+            "empresa=" + korva::testing::NumberText(f.empresa),
+            "--num",
+            "sequencial_romaneio=" + korva::testing::NumberText(f.romaneio),
+            "--num",
+            "codigo_motorista=" + korva::testing::NumberText(f.motorista),
+            "--param",
+            "placa=" + f.placa,
+            "--date",
+            "data_inicial=" + f.from,
+            "--date",
+            "data_final=" + f.to};
   }
 
   static std::vector<std::vector<std::string>> Query(const Filter& f, const std::string& sql) {
@@ -173,7 +183,7 @@ protected:
       Totals& t = out[std::stoll(rows[i][m])];
       ++t.invoices;
       // The group footer sums what the rows show; an empty cell adds nothing.
-      auto num = [&](std::size_t c) { return rows[i][c].empty() ? 0.0 : std::stod(rows[i][c]); };
+      auto num = [&](std::size_t c) { return rows[i][c].empty() ? 0.0 : korva::testing::NumberIn(rows[i][c]); };
       t.value += num(v);
       t.freight += num(fr);
       t.weight += num(w);
@@ -186,14 +196,14 @@ protected:
     const auto items = Query(f, kPlainItems);
     for (std::size_t i = 1; i < items.size(); ++i) {
       Totals& t = out[std::stoll(items[i][0])];
-      t.value = std::stod(items[i][1]);
-      t.weight = std::stod(items[i][2]);
+      t.value = korva::testing::NumberIn(items[i][1]);
+      t.weight = korva::testing::NumberIn(items[i][2]);
     }
     const auto invoices = Query(f, kPlainInvoices);
     for (std::size_t i = 1; i < invoices.size(); ++i) {
       Totals& t = out[std::stoll(invoices[i][0])];
       t.invoices = std::stoll(invoices[i][1]);
-      t.freight = std::stod(invoices[i][2]);
+      t.freight = korva::testing::NumberIn(invoices[i][2]);
     }
     return out;
   }

@@ -5,6 +5,7 @@
 #include <map>
 #include <set>
 
+#include "../LocaleSupport.h"
 #include "DdlColumns.h"
 #include "demo/Brasil.h"
 #include "demo/Generator.h"
@@ -64,7 +65,8 @@ std::uint64_t Fingerprint(const Capture& c) {
     for (const auto& r : rows)
       for (const auto& v : r) {
         if (v.Type() == VarType::Bytes) mix(std::string(v.AsBytes().begin(), v.AsBytes().end()));
-        else if (v.Type() == VarType::DateTime || v.Type() == VarType::Float) mix(std::to_string(v.ToFloat()));
+        else if (v.Type() == VarType::DateTime || v.Type() == VarType::Float)
+          mix(korva::testing::NumberText(v.ToFloat()));
         else mix(v.ToString());
       }
   return h;

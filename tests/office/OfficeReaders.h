@@ -16,6 +16,8 @@
 #include <string>
 #include <vector>
 
+#include "../LocaleSupport.h"
+
 namespace korva::testing {
 
 namespace fs = std::filesystem;
@@ -187,7 +189,7 @@ inline std::vector<WorkbookSheet> ReadWithOpenpyxl(const std::string& file) {
       f.push_back(line.substr(start, tab - start));
     f.push_back(line.substr(start));
     if (f[0] == "sheet") sheets.push_back({Unescape(f[1]), {}, {}});
-    else if (f[0] == "width" && !sheets.empty()) sheets.back().widths[std::stoi(f[1])] = std::stod(f[2]);
+    else if (f[0] == "width" && !sheets.empty()) sheets.back().widths[std::stoi(f[1])] = NumberIn(f[2]);
     else if (f[0] == "cell" && !sheets.empty() && f.size() == 6)
       sheets.back().cells[{std::stoi(f[1]), std::stoi(f[2])}] = {f[3], Unescape(f[4]), Unescape(f[5])};
   }

@@ -10,6 +10,7 @@
 #include <cmath>
 #include <regex>
 
+#include "../LocaleSupport.h"
 #include "OfficeReaders.h"
 #include "Ven122Fixture.h"
 #include "rtl/SysUtils.h"
@@ -168,7 +169,7 @@ TEST_F(Comando, TheWorkbookHoldsTheReportStatementsRows) {
       switch (f.DataType()) {
         case korva::db::ftFloat: {
           EXPECT_EQ(cell->kind, "number") << f.FieldName();
-          const double v = std::stod(cell->value);
+          const double v = korva::testing::NumberIn(cell->value);
           EXPECT_NEAR(v, f.AsFloat(), 1e-12 * std::max(1.0, std::fabs(f.AsFloat()))) << f.FieldName();
           break;
         }

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "../LocaleSupport.h"
 #include "Fixture.h"
 #include "U_Preview.h"
 #include "rtl/Exceptions.h"
@@ -574,6 +575,38 @@ TEST_F(PreviewTest, SnapshotOfThePreview) {
   ASSERT_GT(ink.width, 0);
   EXPECT_GT(ink.white, ink.width * ink.height / 10);
   EXPECT_GT(ink.dark, 500);
+}
+
+// The preview is the same picture whatever the process locale says (GTK
+// sets it from the desktop): the amounts of page 1 (1.234,50, -12,30,
+// 1.000.000,00) follow the session's format settings under C.UTF-8 and
+// pt_BR.UTF-8 alike.
+TEST_F(PreviewTest, ThePreviewIsTheSamePictureUnderTheUsersLocale) {
+  std::vector<std::vector<std::uint8_t>> pictures;
+  for (const char* locale : korva::testing::kLocales) {
+    const korva::testing::ScopedLocale scoped(locale);
+    ASSERT_TRUE(scoped.Ok()) << locale << " is not generated on this machine (scripts/install-deps.sh does it)";
+    const std::string png = fixture::TempDir() + "/preview-" + locale + ".png";
+    std::filesystem::remove(png);
+    Run([&] {
+      w->ppViewer1->Viewer().FinishGeneration();
+      User().Snapshot(png);
+    });
+    std::ifstream in(png, std::ios::binary);
+    pictures.emplace_back(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    const InkCount ink = CountInk(png);
+    EXPECT_GT(ink.dark, 500) << locale;
+  }
+  EXPECT_EQ(generations, 2);  // each picture from its own generation
+  TBitmap c, br;
+  ASSERT_TRUE(c.LoadFromBytes(pictures[0]));
+  ASSERT_TRUE(br.LoadFromBytes(pictures[1]));
+  ASSERT_EQ(c.Width(), br.Width());
+  ASSERT_EQ(c.Height(), br.Height());
+  int differ = 0;
+  for (int y = 0; y < c.Height(); ++y)
+    for (int x = 0; x < c.Width(); ++x) differ += c.Pixel(x, y) != br.Pixel(x, y);
+  EXPECT_EQ(differ, 0) << "pixels that differ between C.UTF-8 and pt_BR.UTF-8";
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include <regex>
 
 #include "../FileWriteChecks.h"
+#include "../LocaleSupport.h"
 #include "Fixture.h"
 #include "report/Devices.h"
 #include "report/Viewer.h"
@@ -162,11 +163,19 @@ TEST(ReportPdf, FontsAreEmbeddedAndTheLogoIsStoredOnce) {
   EXPECT_EQ(objects.size(), 1u) << images;
 }
 
-TEST(ReportPdf, OutlineHasANodePerGroupWithItsPages) {
+// The outline's destinations sit at fractional heights, which cairo reads
+// with the C library: a desktop's decimal comma must not spoil the file.
+class PdfUnderLocale : public korva::testing::UnderLocale {};
+KORVA_UNDER_EVERY_LOCALE(PdfUnderLocale);
+
+TEST_P(PdfUnderLocale, OutlineHasANodePerGroupWithItsPages) {
   fixture::OrdersReport f(fixture::SampleOrders());
   f.group->NewPage = true;
   const std::string pdf = WriteFixturePdf(f, "indice.pdf");
   EXPECT_EQ(Outline(pdf), "(101@1 (Página 1@1 )102@2 (Página 2@2 )103@3 (Página 3@3 Página 4@4 ))");
+  const std::string text = PdfText(pdf, 1);
+  for (const char* amount : {"1.234,50", "-12,30", "1.000.000,00", "1.001.222,20"})
+    EXPECT_NE(text.find(amount), std::string::npos) << amount;
 }
 
 TEST(ReportPdf, EveryWayOfWritingAPdfCarriesTheOutline) {

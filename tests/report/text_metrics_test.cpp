@@ -10,6 +10,7 @@
 #include <cmath>
 #include <regex>
 
+#include "../LocaleSupport.h"
 #include "Fixture.h"
 #include "report/Devices.h"
 #include "report/TextEngine.h"
@@ -117,8 +118,8 @@ TEST(ReportTextMetrics, TextsTakeTheFontsOwnAdvancesWithoutKerningOnScreenAndInT
                           std::string(c.text) + "</word>");
     std::smatch m;
     ASSERT_TRUE(std::regex_search(boxes, m, word)) << boxes;
-    EXPECT_NEAR(std::stod(m[1]), left, 0.05);
-    EXPECT_NEAR(std::stod(m[2]) - std::stod(m[1]), want, 0.1);
+    EXPECT_NEAR(korva::testing::NumberIn(m[1].str()), left, 0.05);
+    EXPECT_NEAR(korva::testing::NumberIn(m[2].str()) - korva::testing::NumberIn(m[1].str()), want, 0.1);
   }
   cairo_surface_destroy(screen);
 }

@@ -10,6 +10,7 @@
 #include <fstream>
 #include <regex>
 
+#include "../LocaleSupport.h"
 #include "Fixture.h"
 #include "report/Devices.h"
 #include "report/TextEngine.h"
@@ -32,7 +33,8 @@ std::vector<Word> PdfWords(const std::string& pdf, int page) {
       R"re(<word xMin="([\d.]+)" yMin="([\d.]+)" xMax="([\d.]+)" yMax="([\d.]+)">([^<]*)</word>)re");
   std::vector<Word> out;
   for (std::sregex_iterator i(html.begin(), html.end(), word), end; i != end; ++i)
-    out.push_back({std::stod((*i)[1]), std::stod((*i)[2]), std::stod((*i)[3]), std::stod((*i)[4]), (*i)[5]});
+    out.push_back({korva::testing::NumberIn((*i)[1].str()), korva::testing::NumberIn((*i)[2].str()),
+                   korva::testing::NumberIn((*i)[3].str()), korva::testing::NumberIn((*i)[4].str()), (*i)[5]});
   return out;
 }
 

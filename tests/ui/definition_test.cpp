@@ -1,6 +1,7 @@
 // Window definitions: parsing, errors with file and line, inheritance,
 // handler binding by name.
 #include <gtest/gtest.h>
+#include "../LocaleSupport.h"
 #include "ui/Application.h"
 #include "ui/Button.h"
 #include "ui/Dfm.h"
@@ -62,6 +63,20 @@ TEST(DfmParser, ReadsEveryKindOfValue) {
   // Writing the tree and reading it back gives the same tree.
   DfmDocument again = ParseDfm(WriteDfm(o), "again.dfm");
   EXPECT_EQ(WriteDfm(again.root), WriteDfm(o));
+}
+
+// Definitions hold their numbers with a point (report positions in
+// millimetres among them), whatever the process locale says.
+class DfmNumbers : public korva::testing::UnderLocale {};
+KORVA_UNDER_EVERY_LOCALE(DfmNumbers);
+
+TEST_P(DfmNumbers, FloatsReadAndWriteWithAPoint) {
+  const DfmDocument d = ParseDfm("object A: TB\n  mmLeft = 12.5\n  Zoom = 0.125E1\n  Width = 3\nend\n", "n.dfm");
+  ASSERT_EQ(d.root.properties.size(), 3u);
+  EXPECT_DOUBLE_EQ(d.root.properties[0].value.f, 12.5);
+  EXPECT_DOUBLE_EQ(d.root.properties[1].value.f, 1.25);
+  EXPECT_EQ(d.root.properties[2].value.i, 3);
+  EXPECT_EQ(WriteDfm(d.root), "object A: TB\n  mmLeft = 12.5\n  Zoom = 1.25\n  Width = 3\nend\n");
 }
 
 TEST(DfmParser, BadFilesNameFileAndLine) {

@@ -3,10 +3,10 @@
 // than p-s integer digits with ORA-01438, as the server refuses them,
 // instead of being stored. Enforced by triggers made with the table.
 #include <cmath>
-#include <cstdio>
 
 #include "Internal.h"
 #include "rtl/Exceptions.h"
+#include "rtl/FloatText.h"
 #include "oracle/Errors.h"
 
 namespace korva::dbe {
@@ -76,8 +76,7 @@ std::string ColumnCheckTriggers(const oracle::CatalogTable& t) {
       body += " SELECT korva_too_large(" + Literal(ColumnLabel(t, c)) + ", length(" + col + "), " + limit +
               ") WHERE length(" + col + ") > " + limit + ";";
     } else if (IsBoundedNumber(c)) {
-      char limit[64];
-      std::snprintf(limit, sizeof limit, "%.0f", std::pow(10.0, c.precision - c.scale));
+      const std::string limit = FixedText(std::pow(10.0, c.precision - c.scale), 0);
       body += " SELECT korva_too_precise(" + Literal(ColumnLabel(t, c)) + ") WHERE typeof(" + col +
               ") IN ('integer', 'real') AND abs(round(" + col + ", " + std::to_string(c.scale) + ")) >= " + limit +
               ";";

@@ -5,12 +5,12 @@
 
 #include <poll.h>
 
-#include <charconv>
 #include <cstdlib>
 #include <cstring>
 
 #include "Internal.h"
 #include "rtl/Exceptions.h"
+#include "rtl/FloatText.h"
 #include "oracle/Errors.h"
 
 namespace korva::dbe {
@@ -102,12 +102,6 @@ std::string OracleTextForPg(const PGresult* r, PGconn* conn, StatementKind kind,
   return ora::Message(ora::k00600, {state, msg});
 }
 
-std::string NumberText(double d) {
-  char buf[64];
-  auto res = std::to_chars(buf, buf + sizeof buf, d);
-  return std::string(buf, res.ptr);
-}
-
 // The session's settings as the server reads them (korva.* variables).
 std::string SettingsQuery(const SessionState& s) {
   auto set = [](const std::string& name, const std::string& value) {
@@ -119,7 +113,7 @@ std::string SettingsQuery(const SessionState& s) {
     return "set_config('korva." + name + "', " + v + "', false)";
   };
   std::string q = "SELECT " + set("user", s.user) + ", " + set("nls_date_format", s.nlsDateFormat) + ", " +
-                  set("fixed_date", s.fixedDate ? NumberText(*s.fixedDate) : std::string());
+                  set("fixed_date", s.fixedDate ? FloatText(*s.fixedDate) : std::string());
   for (const char* n : {"NLS_NUMERIC_CHARACTERS", "NLS_DATE_LANGUAGE", "NLS_LANGUAGE"}) {
     auto it = s.nls.find(n);
     std::string lower(n);
@@ -276,8 +270,8 @@ void PgParams(const oracle::Translation& t, const ParamValues& values, std::vect
         case VarType::Null: null = true; break;
         case VarType::Integer: s = std::to_string(v->ToInt64()); break;
         case VarType::Boolean: s = v->ToBool() ? "1" : "0"; break;
-        case VarType::Float: s = NumberText(v->ToFloat()); break;
-        case VarType::DateTime: s = NumberText(v->ToDateTime()); break;
+        case VarType::Float: s = FloatText(v->ToFloat()); break;
+        case VarType::DateTime: s = FloatText(v->ToDateTime()); break;
         case VarType::String:
           // Oracle keeps no empty strings: '' is NULL, bound or literal.
           s = v->ToString();
@@ -421,6 +415,12 @@ bool PgStream::Next() {
   return false;
 }
 
+// The server writes numbers in its own fixed syntax ("5317.23", "-Infinity").
+double ServerNumber(const char* p, int n) {
+  double v = 0;
+  return ReadFloat(std::string_view(p, static_cast<std::size_t>(n)), v) ? v : 0;
+}
+
 Variant PgValue(const PGresult* r, int column, FieldType type) {
   if (PQgetisnull(r, 0, column)) return Variant::Null();
   const char* p = PQgetvalue(r, 0, column);
@@ -435,8 +435,8 @@ Variant PgValue(const PGresult* r, int column, FieldType type) {
   }
   switch (type) {
     case FieldType::Integer: return Variant(static_cast<std::int64_t>(std::strtoll(p, nullptr, 10)));
-    case FieldType::Float: return Variant(std::strtod(p, nullptr));
-    case FieldType::DateTime: return Variant::FromDateTime(std::strtod(p, nullptr));
+    case FieldType::Float: return Variant(ServerNumber(p, n));
+    case FieldType::DateTime: return Variant::FromDateTime(ServerNumber(p, n));
     case FieldType::Blob: {
       if (oid != 17) return Variant(Variant::Bytes(p, p + n));
       std::size_t len = 0;

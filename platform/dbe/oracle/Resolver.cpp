@@ -7,6 +7,7 @@
 
 #include "oracle/Builtins.h"
 #include "oracle/OraDate.h"
+#include "rtl/FloatText.h"
 #include "rtl/SysUtils.h"
 #include "oracle/Errors.h"
 
@@ -230,7 +231,8 @@ void Resolver::ResolveOrderBy(Query& q, Scope* blockScope) {
   for (auto& o : q.orderBy) {
     Expr& e = *o.expr;
     if (e.kind == ExprKind::Number) {
-      const double v = std::atof(e.text.c_str());
+      double v = 0;
+      ReadFloat(e.text, v);
       const int n = static_cast<int>(v);
       if (n != v || n < 1 || n > static_cast<int>(q.columns.size())) Fail(ora::k01785, o.pos);
       o.position = n;

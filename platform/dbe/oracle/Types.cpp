@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "oracle/Builtins.h"
+#include "rtl/FloatText.h"
 #include "rtl/SysUtils.h"
 #include "oracle/Errors.h"
 
@@ -41,7 +42,8 @@ void RequireNumberLike(const Expr& a) {
 
 int LiteralInt(const Expr& e, int fallback) {
   if (e.kind != ExprKind::Number) return fallback;
-  return static_cast<int>(std::atof(e.text.c_str()));
+  double v = 0;
+  return ReadFloat(e.text, v) ? static_cast<int>(v) : fallback;
 }
 
 const char* TypeName(TypeKind k) {

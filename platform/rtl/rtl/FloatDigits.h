@@ -12,6 +12,7 @@ struct FloatDigits {
   int exponent = 0;    // scientific exponent of the first digit
 
   static FloatDigits Of(double value, int significant);
+  static FloatDigits Of(long double value, int significant);
 
   // The value rounded to `decimals` places, split into integer digits
   // (no leading zeros; empty when the integer part is zero) and exactly

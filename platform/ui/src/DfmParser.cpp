@@ -3,6 +3,7 @@
 // stack; every error carries the file and the line.
 #include <cctype>
 #include <cstdio>
+#include "rtl/FloatText.h"
 #include "rtl/SysUtils.h"
 #include "ui/Dfm.h"
 
@@ -100,7 +101,7 @@ private:
     std::string text(s_.substr(b, p_ - b));
     if (isFloat) {
       t.kind = Tok::Float;
-      try { t.f = std::stod(text); } catch (...) { Fail(t.line, "bad number " + text); }
+      if (!ReadFloat(text, t.f)) Fail(t.line, "bad number " + text);
     } else {
       t.kind = Tok::Integer;
       try { t.i = std::stoll(text); } catch (...) { Fail(t.line, "integer out of range: " + text); }
@@ -363,8 +364,7 @@ void WriteValue(std::string& out, const DfmValue& v, int indent) {
   switch (v.kind) {
     case DfmValue::Kind::Integer: out += std::to_string(v.i); break;
     case DfmValue::Kind::Float: {
-      std::snprintf(buf, sizeof buf, "%.17g", v.f);
-      std::string s = buf;
+      std::string s = FloatText(v.f);
       if (s.find_first_of(".eE") == std::string::npos) s += ".0";
       out += s;
       break;
