@@ -1,6 +1,7 @@
 // The VEN122 report as the user prints it: Imprime to a PDF file, read back
 // with pdftotext - headers, one group per manifest with totals that match
-// the rows of the statement, the two layout options, the plate filter.
+// plain sums written apart from the report, the two layout options, the
+// plate filter.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -66,22 +67,32 @@ protected:
     return Comando("pdftotext -layout '" + pdf + "' -");
   }
 
-  // The statement's rows with the window's bindings, summed per manifest.
+  // What each manifest must total, with the window's bindings, from
+  // statements written apart from the report's own (plain joins and sums in
+  // the data folder): a wrong join in the report shows as a difference.
+  // The plates are those of the manifests listed.
   std::map<std::int64_t, Totais> PorRomaneio(std::vector<std::string>* placas = nullptr) {
-    korva::db::TQuery q;
-    q.SetDatabaseName("Data_Base");
-    q.SQL().SetText(form_->Q_Relatorio->SQL().Text());
-    q.SetParams(form_->Q_Relatorio->Params());
-    q.Open();
     std::map<std::int64_t, Totais> m;
-    for (; !q.Eof(); q.Next()) {
-      Totais& t = m[static_cast<std::int64_t>(q.FieldByName("SEQUENCIAL_ROMANEIO").AsFloat())];
-      t.valor += q.FieldByName("VALOR_TOTAL").AsFloat();
-      t.frete += q.FieldByName("VALOR_FRETE").AsFloat();
-      t.peso += q.FieldByName("PESO_BRUTO").AsFloat();
-      ++t.pedidos;
-      if (placas) placas->push_back(q.FieldByName("PLACA_VEICULO").AsString());
-    }
+    const auto ler = [&](const char* arquivo, const auto& linha) {
+      std::ifstream in(std::string(KORVA_SOURCE_DIR) + "/tests/host/data/" + arquivo, std::ios::binary);
+      std::stringstream sql;
+      sql << in.rdbuf();
+      korva::db::TQuery q;
+      q.SetDatabaseName("Data_Base");
+      q.SQL().SetText(sql.str());
+      q.SetParams(form_->Q_Relatorio->Params());
+      q.Open();
+      for (; !q.Eof(); q.Next()) linha(q, m[static_cast<std::int64_t>(q.Fields(0).AsFloat())]);
+    };
+    ler("ven122_totals_items.sql", [](korva::db::TQuery& q, Totais& t) {
+      t.valor = q.FieldByName("VALOR").AsFloat();
+      t.peso = q.FieldByName("PESO").AsFloat();
+    });
+    ler("ven122_totals_invoices.sql", [&](korva::db::TQuery& q, Totais& t) {
+      t.pedidos = static_cast<int>(q.FieldByName("NOTAS").AsFloat());
+      t.frete = q.FieldByName("FRETE").AsFloat();
+      if (placas) placas->push_back(q.FieldByName("PLACA").AsString());
+    });
     return m;
   }
 
