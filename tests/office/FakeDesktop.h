@@ -71,11 +71,16 @@ public:
     return {WIFEXITED(st) ? WEXITSTATUS(st) : -1, ReadFile(out)};
   }
 
-  // What the started programs noted, once they have (they run on their own).
+  // What the started programs noted, once a whole line is there (they run on
+  // their own and each notes one line in one write); gives up after 10 s.
   std::string WaitForLog() const {
-    for (int i = 0; i < 100 && !fs::exists(Log()); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    return ReadFile(Log());
+    std::string log;
+    for (int i = 0; i < 1000; ++i) {
+      log = fs::exists(Log()) ? ReadFile(Log()) : std::string();
+      if (!log.empty() && log.back() == '\n') break;
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    return log;
   }
 
 private:
