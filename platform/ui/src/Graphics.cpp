@@ -207,7 +207,17 @@ std::size_t EditIndexAt(const TFont& font, std::string_view text, bool wrap, int
 std::uint64_t TextLinesLaidOut() { return linesLaidOut; }
 
 int TextWidthOf(const TFont& font, std::string_view text) { return Layout(font, text).Width(); }
-int TextHeightOf(const TFont& font) { return Layout(font, "Xg").Height(); }
+int TextHeightOf(const TFont& font) {
+  // Asked for on every move of a grid and every key in an edit: a line's
+  // height is measured once per font.
+  static std::map<std::tuple<std::string, int, unsigned>, int> heights;
+  auto key = std::make_tuple(font.Name, font.Height, font.Style);
+  if (auto it = heights.find(key); it != heights.end()) return it->second;
+  if (heights.size() >= 256) heights.clear();
+  const int h = Layout(font, "Xg").Height();
+  heights.emplace(key, h);
+  return h;
+}
 
 std::size_t TextOffsetAt(const TFont& font, std::string_view text, int x) {
   Layout lay(font, text);
