@@ -73,6 +73,7 @@ void TDataSet::Open() {
       fields_.push_back(std::make_unique<TField>(this, static_cast<int>(i), descs[i].name,
                                                  FieldTypeOf(descs[i].type), descs[i].size));
     rows_.Clear();
+    readRecNo_ = 0;
     rows_.SetMemoryBound(rowMemoryBound_);
     base_ = 0;
     allRead_ = false;
@@ -91,6 +92,7 @@ void TDataSet::Open() {
     fields_.clear();
     row_.clear();
     rows_.Clear();
+    readRecNo_ = 0;
     state_ = dsInactive;
     eof_ = bof_ = true;
     recNo_ = 0;
@@ -114,6 +116,7 @@ void TDataSet::Close() {
   fields_.clear();
   row_.clear();
   rows_.Clear();
+  readRecNo_ = 0;
   base_ = 0;
   peek_.clear();
   peekNo_ = 0;
@@ -140,14 +143,23 @@ bool TDataSet::ReadTo(std::int64_t count) {
       recordCount_ = KeptEnd();
       break;
     }
+    readRecNo_ = 0;
     for (std::size_t i = 0; i < readBuffer_.size(); ++i) readBuffer_[i] = cursor_->Value(static_cast<int>(i));
     rows_.Append(readBuffer_);
+    readRecNo_ = KeptEnd();
   }
   return KeptEnd() >= count;
 }
 
 void TDataSet::Load(std::int64_t recNo) {
-  rows_.Get(recNo - 1 - base_, row_);
+  // A walk forward stands on the row it has just read: its values are at
+  // hand, not to be decoded back from where they were kept.
+  if (recNo == readRecNo_) {
+    row_.swap(readBuffer_);
+    readRecNo_ = 0;
+  } else {
+    rows_.Get(recNo - 1 - base_, row_);
+  }
   recNo_ = recNo;
 }
 
@@ -166,6 +178,7 @@ bool TDataSet::ReadNext() {
 void TDataSet::Rerun() {
   cursor_->Rewind();
   rows_.Clear();
+  readRecNo_ = 0;
   base_ = 0;
   allRead_ = false;
   recNo_ = 0;
@@ -205,6 +218,7 @@ void TDataSet::SetUniDirectional(bool on) {
   uniDirectional_ = on;
   if (!Active()) return;
   rows_.Clear();
+  readRecNo_ = 0;
   peekNo_ = 0;
   base_ = recNo_;
   if (!on && recNo_ > 0) {

@@ -178,7 +178,8 @@ private:
   std::vector<Variant> editBuffer_;
   std::vector<bool> editedFields_;  // the fields given a value since Edit
   TCachedEdits edits_;
-  std::vector<Variant> readBuffer_;  // a row on its way from the cursor to rows_
+  std::vector<Variant> readBuffer_;  // the row read last from the cursor
+  std::int64_t readRecNo_ = 0;       // its record number while it holds it, else 0
   TDataSetState state_ = dsInactive;
   std::int64_t recNo_ = 0;
   std::int64_t recordCount_ = -1;
