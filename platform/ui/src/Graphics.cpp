@@ -238,6 +238,20 @@ int TextCaretX(const TFont& font, std::string_view text, std::size_t index) {
   return PANGO_PIXELS(pos.x);
 }
 
+std::vector<int> TextCaretXs(const TFont& font, std::string_view text) {
+  Layout lay(font, text);
+  std::vector<int> xs;
+  PangoRectangle pos;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    if ((static_cast<unsigned char>(text[i]) & 0xC0) == 0x80) continue;
+    pango_layout_index_to_pos(lay.l, static_cast<int>(i), &pos);
+    xs.push_back(PANGO_PIXELS(pos.x));
+  }
+  pango_layout_index_to_pos(lay.l, static_cast<int>(text.size()), &pos);
+  xs.push_back(PANGO_PIXELS(pos.x));
+  return xs;
+}
+
 std::vector<std::string> WrapText(const TFont& font, std::string_view text, int width) {
   std::vector<std::string> lines;
   Layout lay(font, text);
