@@ -24,6 +24,7 @@
 #include <string_view>
 #include <vector>
 
+#include "db/CachedEdits.h"
 #include "db/Fields.h"
 #include "db/RowStore.h"
 #include "dbe/Engine.h"
@@ -117,7 +118,14 @@ public:
   void Post();
   void Cancel();
   void CancelUpdates();
-  bool UpdatesPending() const { return !edits_.empty(); }
+  bool UpdatesPending() const { return !edits_.Empty(); }
+  // Gives `field` of every record the value `change` makes of its current
+  // one (its cached edit, or as read), as Edit, setting the field and Post
+  // on each record in turn would, and leaves the current record where it
+  // was. The result is read to its end; data sources hear of it once. A
+  // record's value passes through a handler on every record when the
+  // dataset has edit or post handlers.
+  void EditEveryRecord(TField& field, const std::function<Variant(const Variant&)>& change);
 
   // --- data-aware consumers
   void DisableControls() { ++disabled_; }
@@ -168,7 +176,10 @@ private:
   mutable std::vector<Variant> peek_;  // the last record read by RecordValue
   mutable std::int64_t peekNo_ = 0;
   std::vector<Variant> editBuffer_;
-  std::map<std::int64_t, std::vector<Variant>> edits_;
+  std::vector<bool> editedFields_;  // the fields given a value since Edit
+  TCachedEdits edits_;
+  std::vector<Variant> readBuffer_;  // the row read last from the cursor
+  std::int64_t readRecNo_ = 0;       // its record number while it holds it, else 0
   TDataSetState state_ = dsInactive;
   std::int64_t recNo_ = 0;
   std::int64_t recordCount_ = -1;
