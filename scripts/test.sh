@@ -13,7 +13,7 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 build=${BUILD_DIR:-$root/build}
 bash "$root/scripts/install-deps.sh" test
 # shellcheck disable=SC2086  # BUILD_OPTIONS is a blank-separated list
-bash "$root/scripts/build.sh" "$build" -DKORVA_TESTS=ON ${BUILD_OPTIONS:-}
+bash "$root/scripts/build.sh" "$build" -DKORVA_TESTS=ON -DKORVA_BENCH=ON ${BUILD_OPTIONS:-}
 
 pgdir=""
 ctest_pid=""
