@@ -1,6 +1,7 @@
 # The distribution's hardening flags, as Debian builds its own packages:
 # the stack protector, fortified libc calls, format-string checks, stack
-# clash protection and a read-only relocation table bound at start-up. The
+# clash and control-flow protection and a read-only relocation table bound
+# at start-up. The
 # flags come from dpkg-buildflags (hardening=+all) where it is installed,
 # without its -g, -O and path-map choices (the build type and this file
 # make those); elsewhere the same list is used as is.
@@ -45,11 +46,18 @@ if(DPKG_BUILDFLAGS)
     endif()
   endforeach()
 endif()
-# Older dpkg versions leave stack clash protection out of the list.
+# Older dpkg versions leave stack clash protection and control-flow
+# protection (branch targets, x86) out of the list; newer ones add them.
 include(CheckCXXCompilerFlag)
 check_cxx_compiler_flag(-fstack-clash-protection KORVA_HAS_STACK_CLASH)
 if(KORVA_HAS_STACK_CLASH)
   list(APPEND KORVA_HARDENING_COMPILE -fstack-clash-protection)
+endif()
+if(CMAKE_SYSTEM_PROCESSOR MATCHES "^(x86_64|AMD64|i[3-6]86)$")
+  check_cxx_compiler_flag(-fcf-protection KORVA_HAS_CF_PROTECTION)
+  if(KORVA_HAS_CF_PROTECTION)
+    list(APPEND KORVA_HARDENING_COMPILE -fcf-protection)
+  endif()
 endif()
 list(REMOVE_DUPLICATES KORVA_HARDENING_COMPILE)
 list(REMOVE_DUPLICATES KORVA_HARDENING_LINK)

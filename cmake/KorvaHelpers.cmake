@@ -50,9 +50,11 @@ endfunction()
 # korva_test_code(<target>): a test program's own code is compiled for
 # debugging (-Og, full debug information) in the optimised build types: it
 # drives the libraries, which keep the build type's optimisation, and its
-# assertion-heavy cases compile in half the time at -O2.
+# assertion-heavy cases compile in half the time at -O2. It is never
+# installed: the libraries it tests are fortified (cmake/KorvaHardening.cmake),
+# its own calls to the C library are not.
 function(korva_test_code target)
-  target_compile_options(${target} PRIVATE $<$<CONFIG:RelWithDebInfo,Release,MinSizeRel>:-Og>)
+  target_compile_options(${target} PRIVATE $<$<CONFIG:RelWithDebInfo,Release,MinSizeRel>:-Og> -U_FORTIFY_SOURCE)
 endfunction()
 
 # korva_require_targets(<part> <targets...>): a part of the module or a test

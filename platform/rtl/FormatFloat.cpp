@@ -23,7 +23,7 @@ FloatDigits FloatDigits::Of(double value, int significant) {
   // faster and with the decimal point of no locale.
   // Past 100 digits a double has nothing more to show.
   char buf[160];
-  const int precision = std::min(significant > 0 ? significant - 1 : 6, 100);   // printf's default: 6
+  const int precision = std::min(significant > 0 ? significant - 1 : 6, 100);  // printf's default: 6
   const auto r = std::to_chars(buf, buf + sizeof buf, std::fabs(value), std::chars_format::scientific, precision);
   const std::string s(buf, r.ptr);
   const std::size_t e = s.find('e');

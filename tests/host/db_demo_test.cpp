@@ -365,7 +365,9 @@ TEST_P(ServerDemoDb, EachLoginSeesOnlyItsOwnRows) {
 INSTANTIATE_TEST_SUITE_P(Backends, DemoDb, ::testing::Values(Backend::File, Backend::Server),
                          [](const ::testing::TestParamInfo<Backend>& i) { return std::string(testing::BackendName(i.param)); });
 INSTANTIATE_TEST_SUITE_P(Backends, ServerDemoDb, ::testing::Values(Backend::Server),
-                         [](const ::testing::TestParamInfo<Backend>& i) { return std::string(testing::BackendName(i.param)); });
+                         [](const ::testing::TestParamInfo<Backend>& i) {
+                           return std::string(testing::BackendName(i.param));
+                         });
 
 TEST(DemoDbBuild, NoPasswordNoRoleAndFailuresLeaveNoFile) {
   ScratchDir dir;

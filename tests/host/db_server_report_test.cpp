@@ -20,9 +20,7 @@ using testing::ScratchDir;
 using testing::ScratchServerDb;
 using testing::Tool;
 
-int Pages(const std::string& pdf) {
-  return korva::testing::PdfInfoPages(RunProgram({"/usr/bin/pdfinfo", pdf}).out);
-}
+int Pages(const std::string& pdf) { return korva::testing::PdfInfoPages(RunProgram({"/usr/bin/pdfinfo", pdf}).out); }
 
 TEST(ServerReport, PrintsTheSamePagesAsTheFile) {
   if (testing::AdminUrl().empty()) GTEST_SKIP() << testing::kNoServer;

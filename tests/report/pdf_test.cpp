@@ -22,9 +22,7 @@ std::string PdfText(const std::string& pdf, int page) {
   return fixture::Run("pdftotext -layout -f " + std::to_string(page) + " -l " + std::to_string(page) + " '" + pdf + "' -");
 }
 
-int PdfPages(const std::string& pdf) {
-  return korva::testing::PdfInfoPages(fixture::Run("pdfinfo '" + pdf + "'"));
-}
+int PdfPages(const std::string& pdf) { return korva::testing::PdfInfoPages(fixture::Run("pdfinfo '" + pdf + "'")); }
 
 // The PDF's outline, flat: "(node@page (child@page ))".
 std::string Outline(const std::string& pdf) {
