@@ -13,8 +13,10 @@ function(korva_test name)
       korva_require_targets(${name} ${lib})
     endif()
   endforeach()
+  # korva_test_support (tests/CMakeLists.txt), built once for all of them:
   # tests/TestEnvironment.cpp gives every program the project's fonts and the
-  # headless backend; ENV entries are added to the test's environment.
+  # headless backend, tests/TextPattern.h the regular expressions; ENV
+  # entries are added to the test's environment.
   set(env)
   if(T_ENV)
     set(env ENVIRONMENT ${T_ENV})
@@ -23,8 +25,9 @@ function(korva_test name)
   if(T_LOCK)
     set(lock RESOURCE_LOCK ${T_LOCK})
   endif()
-  add_executable(${name} ${T_SOURCES} ${CMAKE_SOURCE_DIR}/tests/TestEnvironment.cpp)
-  target_link_libraries(${name} PRIVATE ${T_LIBS} GTest::gtest GTest::gtest_main GTest::gmock)
+  add_executable(${name} ${T_SOURCES})
+  korva_test_code(${name})
+  target_link_libraries(${name} PRIVATE ${T_LIBS} korva_test_support GTest::gtest GTest::gtest_main GTest::gmock)
   target_compile_definitions(${name} PRIVATE
     KORVA_SOURCE_DIR="${CMAKE_SOURCE_DIR}" KORVA_BINARY_DIR="${CMAKE_BINARY_DIR}")
   gtest_discover_tests(${name}
@@ -42,6 +45,16 @@ function(korva_test name)
       PROPERTIES LABELS ${T_LABEL} RESOURCE_LOCK pgserver
                  ENVIRONMENT "${server_env}")
   endif()
+endfunction()
+
+# korva_test_code(<target>): a test program's own code is compiled for
+# debugging (-Og, full debug information) in the optimised build types: it
+# drives the libraries, which keep the build type's optimisation, and its
+# assertion-heavy cases compile in half the time at -O2. It is never
+# installed: the libraries it tests are fortified (cmake/KorvaHardening.cmake),
+# its own calls to the C library are not.
+function(korva_test_code target)
+  target_compile_options(${target} PRIVATE $<$<CONFIG:RelWithDebInfo,Release,MinSizeRel>:-Og> -U_FORTIFY_SOURCE)
 endfunction()
 
 # korva_require_targets(<part> <targets...>): a part of the module or a test

@@ -104,8 +104,9 @@ protected:
   std::unique_ptr<ServerBench> server;
 };
 
-// Tests that look into the SQLite bench (its catalog, routines, translation).
-constexpr const char* kBenchOnly = "reads the SQLite bench's translation, catalog or routines";
+// Cases that look into the SQLite bench (its catalog, routines, translation):
+// the embedded backend only.
+class BenchConformance : public Conformance {};
 
 Variant Day(int y, int m, int d) { return Variant::FromDateTime(EncodeDate(y, m, d)); }
 
@@ -363,8 +364,7 @@ TEST_P(Conformance, Ordering) {
   });
 }
 
-TEST_P(Conformance, IdentifiersAndComments) {
-  if (Server()) GTEST_SKIP() << kBenchOnly;
+TEST_P(BenchConformance, IdentifiersAndComments) {
   Check({
       {"comments anywhere",
        "select /* a */ nome -- b\n from korva.cli /* c */ where id = 1 -- fim", {{"Ana"}}},
@@ -387,8 +387,7 @@ TEST_P(Conformance, IdentifiersAndComments) {
   });
 }
 
-TEST_P(Conformance, ParameterTypesThatChangeTheText) {
-  if (Server()) GTEST_SKIP() << kBenchOnly;
+TEST_P(BenchConformance, ParameterTypesThatChangeTheText) {
   // The engine translates again with the bound types when they matter.
   dbe::oracle::TranslateOptions none;
   EXPECT_TRUE(Translate("select id from korva.cli where nome = :x", b.catalog, none).dependsOnParamTypes);
@@ -397,8 +396,7 @@ TEST_P(Conformance, ParameterTypesThatChangeTheText) {
   EXPECT_FALSE(Translate("select nome from korva.cli", b.catalog, none).dependsOnParamTypes);
 }
 
-TEST_P(Conformance, FieldTypes) {
-  if (Server()) GTEST_SKIP() << kBenchOnly;
+TEST_P(BenchConformance, FieldTypes) {
   b.Run("select p.id, nome, data, obs, foto, trunc(data), sysdate, :d, valor || '', to_char(1, 'fm09') "
         "from korva.ped p, korva.cli c where c.rowid is null",
         {{"D", Day(2026, 3, 5)}});
@@ -418,8 +416,7 @@ TEST_P(Conformance, FieldTypes) {
   EXPECT_EQ(c[9].type, FieldType::Text);
 }
 
-TEST_P(Conformance, RoutinesAndBlocks) {
-  if (Server()) GTEST_SKIP() << kBenchOnly;
+TEST_P(BenchConformance, RoutinesAndBlocks) {
   Check({
       {"a block calls a package procedure", "BEGIN KORVA.PKG_KORVA.SET_EMPRESA(:empresa); END;", {},
        {{"EMPRESA", Variant(5.0)}}},
@@ -433,8 +430,7 @@ TEST_P(Conformance, RoutinesAndBlocks) {
   });
 }
 
-TEST_P(Conformance, Statements) {
-  if (Server()) GTEST_SKIP() << kBenchOnly;
+TEST_P(BenchConformance, Statements) {
   Check({
       {"CREATE TABLE with Oracle types",
        "create table korva_ven.romaneio (sequencial_romaneio number(10) primary key, data date, placa_veiculo varchar2(8), "
@@ -504,4 +500,6 @@ TEST_P(Conformance, Errors) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Backends, Conformance, ::testing::Values("sqlite", "postgres"),
+                         [](const auto& info) { return std::string(info.param); });
+INSTANTIATE_TEST_SUITE_P(Backends, BenchConformance, ::testing::Values("sqlite"),
                          [](const auto& info) { return std::string(info.param); });

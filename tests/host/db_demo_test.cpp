@@ -334,8 +334,10 @@ TEST_P(DemoDb, RoleNeedsTheInstallationPassword) {
 
 // On a server every user is a login: what one login's session leaves (work
 // rows, hand-over rows, the company, the user it claims) never reaches another.
-TEST_P(DemoDb, EachLoginSeesOnlyItsOwnRows) {
-  if (!Server()) GTEST_SKIP() << "one user per file session: the server's logins only";
+// (A file has one user per session: the server's logins only.)
+class ServerDemoDb : public DemoDb {};
+
+TEST_P(ServerDemoDb, EachLoginSeesOnlyItsOwnRows) {
   const std::string db = Copy("logins.db");
   auto korva = Open("KORVA", db), contabil = Open("CONTABIL", db);
   const std::string grava = "BEGIN KORVA_FIS.PKG_INCONSISTENCIA_CONTABIL.GRAVA_INCONSISTENCIA; END;";
@@ -362,6 +364,10 @@ TEST_P(DemoDb, EachLoginSeesOnlyItsOwnRows) {
 
 INSTANTIATE_TEST_SUITE_P(Backends, DemoDb, ::testing::Values(Backend::File, Backend::Server),
                          [](const ::testing::TestParamInfo<Backend>& i) { return std::string(testing::BackendName(i.param)); });
+INSTANTIATE_TEST_SUITE_P(Backends, ServerDemoDb, ::testing::Values(Backend::Server),
+                         [](const ::testing::TestParamInfo<Backend>& i) {
+                           return std::string(testing::BackendName(i.param));
+                         });
 
 TEST(DemoDbBuild, NoPasswordNoRoleAndFailuresLeaveNoFile) {
   ScratchDir dir;

@@ -8,9 +8,9 @@
 #include <cairo.h>
 #include <cmath>
 #include <fstream>
-#include <regex>
 
 #include "Fixture.h"
+#include "TextPattern.h"
 #include "report/Devices.h"
 #include "report/TextEngine.h"
 #include "report/Viewer.h"
@@ -28,11 +28,11 @@ struct Word {
 std::vector<Word> PdfWords(const std::string& pdf, int page) {
   const std::string p = std::to_string(page);
   const std::string html = fixture::Run("pdftotext -bbox -f " + p + " -l " + p + " '" + pdf + "' -");
-  static const std::regex word(
+  static const korva::testing::Pattern word(
       R"re(<word xMin="([\d.]+)" yMin="([\d.]+)" xMax="([\d.]+)" yMax="([\d.]+)">([^<]*)</word>)re");
   std::vector<Word> out;
-  for (std::sregex_iterator i(html.begin(), html.end(), word), end; i != end; ++i)
-    out.push_back({std::stod((*i)[1]), std::stod((*i)[2]), std::stod((*i)[3]), std::stod((*i)[4]), (*i)[5]});
+  for (const auto& m : word.SearchAll(html))
+    out.push_back({std::stod(m[1]), std::stod(m[2]), std::stod(m[3]), std::stod(m[4]), m[5]});
   return out;
 }
 
