@@ -270,11 +270,10 @@ void TF_PesquisaGlobal5Report::Marcar(TMarca marca) {
   // Every row of the result, the current one staying current; the ticks are
   // cached edits of the SEL field.
   db::TField& sel = Query->FieldByName("SEL");
-  Query->EditEveryRecord(sel, [&sel, marca](const Variant& valor) {
-    if (marca == TMarca::Todos) return Variant(1);
-    if (marca == TMarca::Nenhum) return Variant(0);
-    return Variant(sel.IntegerOf(valor) != 0 ? 0 : 1);
-  });
+  if (marca == TMarca::Inverter)
+    Query->EditEveryRecord(sel, [&sel](const Variant& valor) { return Variant(sel.IntegerOf(valor) != 0 ? 0 : 1); });
+  else
+    Query->SetEveryRecord(sel, Variant(marca == TMarca::Todos ? 1 : 0));
 }
 
 void TF_PesquisaGlobal5Report::b_SelecionarTodosClick(TObject*) { Marcar(TMarca::Todos); }

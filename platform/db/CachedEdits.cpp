@@ -61,8 +61,10 @@ std::uint32_t TCachedEdits::Column::CodeOf(const Variant& v) {
 }
 
 std::uint32_t TCachedEdits::Column::At(std::size_t record) const {
-  if (!wide.empty() || values.size() >= 255) return record < wide.size() ? wide[record] : 0;
-  return record < narrow.size() ? narrow[record] : 0;
+  std::uint32_t own;
+  if (!wide.empty() || values.size() >= 255) own = record < wide.size() ? wide[record] : 0;
+  else own = record < narrow.size() ? narrow[record] : 0;
+  return own ? own : all;
 }
 
 void TCachedEdits::Column::Put(std::size_t record, std::uint32_t code) {
@@ -82,12 +84,45 @@ const Variant* TCachedEdits::Find(std::int64_t recNo, int field) const {
   return code ? &c.values[code - 1] : nullptr;
 }
 
+TCachedEdits::Column& TCachedEdits::ColumnOf(int field) {
+  if (static_cast<std::size_t>(field) >= columns_.size()) columns_.resize(static_cast<std::size_t>(field) + 1);
+  return columns_[static_cast<std::size_t>(field)];
+}
+
 void TCachedEdits::Set(std::int64_t recNo, int field, const Variant& value) {
   if (recNo < 1 || field < 0) return;
-  if (static_cast<std::size_t>(field) >= columns_.size()) columns_.resize(static_cast<std::size_t>(field) + 1);
-  Column& c = columns_[static_cast<std::size_t>(field)];
+  Column& c = ColumnOf(field);
   c.Put(static_cast<std::size_t>(recNo - 1), c.CodeOf(value));
   any_ = true;
+}
+
+void TCachedEdits::SetAll(int field, const Variant& value) {
+  if (field < 0) return;
+  Column& c = ColumnOf(field);
+  c = Column{};
+  c.all = c.CodeOf(value);
+  any_ = true;
+}
+
+bool TCachedEdits::CoversAll(int field) const {
+  return field >= 0 && static_cast<std::size_t>(field) < columns_.size() &&
+         columns_[static_cast<std::size_t>(field)].all != 0;
+}
+
+void TCachedEdits::ChangeAll(int field, const std::function<Variant(const Variant&)>& change) {
+  if (!CoversAll(field)) return;
+  Column& c = ColumnOf(field);
+  // The codes stay; each stands for its value's new value. Two values may
+  // now be the same: new edits take the first code of it.
+  std::vector<Variant> changed;
+  changed.reserve(c.values.size());
+  for (const Variant& v : c.values) changed.push_back(change(v));
+  c.values = std::move(changed);
+  c.codes.clear();
+  for (std::size_t i = 0; i < c.values.size(); ++i)
+    c.codes.try_emplace(Key(c.values[i]), static_cast<std::uint32_t>(i + 1));
+  c.last = Variant();
+  c.lastCode = 0;
 }
 
 }  // namespace korva::db

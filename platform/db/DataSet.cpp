@@ -463,35 +463,64 @@ void TDataSet::CancelUpdates() {
   if (Active()) Notify(TDataSource::Changed);
 }
 
-void TDataSet::EditEveryRecord(TField& field, const std::function<Variant(const Variant&)>& change) {
+bool TDataSet::WalkToEditEveryRecord(TField& field) {
   CheckActive();
   if (state_ == dsEdit) Post();
   if (!cachedUpdates_)
     throw EDatabaseError((Name.empty() ? std::string("Dataset") : Name) + ": Cannot modify a read-only dataset");
-  if (IsEmpty()) return;
   const int index = field.Index();
   if (field.DataSet() != this || index < 0 || index >= FieldCount())
     throw EDatabaseError((Name.empty() ? std::string("Dataset") : Name) + ": Field '" + field.FieldName() +
                          "' not found");
-  if (uniDirectional_ || base_ > 0 || BeforeEdit || AfterEdit || BeforePost || AfterPost || AfterScroll) {
-    // Every record in turn, so each handler sees each record.
-    TBookmark back = GetBookmark();
-    DisableControls();
-    ScopeGuard enable([this] { EnableControls(); });
-    for (First(); !Eof(); Next()) {
-      Edit();
-      field.SetValue(change(field.Value()));
-      Post();
-    }
-    GotoBookmark(back);
+  // Handlers see each record in turn.
+  return uniDirectional_ || base_ > 0 || BeforeEdit || AfterEdit || BeforePost || AfterPost || AfterScroll;
+}
+
+void TDataSet::WalkEditing(TField& field, const std::function<Variant(const Variant&)>& change) {
+  TBookmark back = GetBookmark();
+  DisableControls();
+  ScopeGuard enable([this] { EnableControls(); });
+  for (First(); !Eof(); Next()) {
+    Edit();
+    field.SetValue(change(field.Value()));
+    Post();
+  }
+  GotoBookmark(back);
+}
+
+void TDataSet::SetEveryRecord(TField& field, const Variant& value) {
+  const bool walk = WalkToEditEveryRecord(field);
+  if (IsEmpty()) return;
+  if (walk) {
+    WalkEditing(field, [&value](const Variant&) { return value; });
     return;
   }
-  ReadTo(kAllRecords);
-  for (std::int64_t recNo = 1; recNo <= KeptEnd(); ++recNo) {
-    const Variant* edited = edits_.Find(recNo, index);
-    Variant v = edited ? *edited : rows_.GetValue(recNo - 1, index);
-    v = change(v.IsEmpty() ? Variant::Null() : v);
-    edits_.Set(recNo, index, v.IsEmpty() ? Variant::Null() : v);
+  edits_.SetAll(field.Index(), value.IsEmpty() ? Variant::Null() : value);
+  Notify(TDataSource::Changed);
+}
+
+void TDataSet::EditEveryRecord(TField& field, const std::function<Variant(const Variant&)>& change) {
+  const bool walk = WalkToEditEveryRecord(field);
+  if (IsEmpty()) return;
+  if (walk) {
+    WalkEditing(field, change);
+    return;
+  }
+  const int index = field.Index();
+  auto changed = [&change](const Variant& v) {
+    Variant w = change(v.IsEmpty() ? Variant::Null() : v);
+    return w.IsEmpty() ? Variant::Null() : w;
+  };
+  if (edits_.CoversAll(index)) {
+    // Every record has an edited value: changing each different value once
+    // changes every record.
+    edits_.ChangeAll(index, changed);
+  } else {
+    ReadTo(kAllRecords);
+    for (std::int64_t recNo = 1; recNo <= KeptEnd(); ++recNo) {
+      const Variant* edited = edits_.Find(recNo, index);
+      edits_.Set(recNo, index, changed(edited ? *edited : rows_.GetValue(recNo - 1, index)));
+    }
   }
   Notify(TDataSource::Changed);
 }

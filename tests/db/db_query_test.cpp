@@ -369,9 +369,9 @@ TEST_F(Query, CachedEditsStayInMemoryAndAreNeverApplied) {
 }
 
 // One field of every record at once, as the bulk buttons of a
-// multi-selection list set it: the current record stays, the values read
-// back per record - also past 254 different values in one field - and with
-// a post handler each record goes through it.
+// multi-selection list set it: records not read yet included, the current
+// record staying, the values read back per record - also past 254 different
+// values in one field - and with a post handler each record goes through it.
 TEST_F(Query, EditingEveryRecordGivesEachItsValueAndStaysPut) {
   auto ins = host->Prepare("INSERT INTO KORVA_VEN.ROMANEIO (NUMERO, PLACA, PESO) VALUES (:n, :p, :w)");
   for (int n = 5; n <= 600; ++n) {
@@ -392,7 +392,7 @@ TEST_F(Query, EditingEveryRecordGivesEachItsValueAndStaysPut) {
       if (q.FieldByName("SEL").AsInteger() == 1) out.push_back(q.FieldByName("NUMERO").AsInteger());
     return out;
   };
-  q.EditEveryRecord(sel, [](const Variant&) { return Variant(1); });
+  q.SetEveryRecord(sel, Variant(1));
   EXPECT_EQ(q.RecNo(), 3);
   EXPECT_EQ(sel.AsInteger(), 1);
   EXPECT_EQ(ticked().size(), 600u);
@@ -426,7 +426,7 @@ TEST_F(Query, EditingEveryRecordGivesEachItsValueAndStaysPut) {
   int posts = 0;
   q.AfterPost = [&posts](TDataSet*) { ++posts; };
   q.SetRecNo(10);
-  q.EditEveryRecord(sel, [](const Variant&) { return Variant(0); });
+  q.SetEveryRecord(sel, Variant(0));
   EXPECT_EQ(posts, 600);
   EXPECT_EQ(q.RecNo(), 10);
   EXPECT_EQ(ticked(), std::vector<int>{});

@@ -214,7 +214,7 @@ TEST_F(PesquisaGlobal2, OpeningAgainFocusesTheKeptWordWithoutSelectingIt) {
       User().Click("RadioMinuscula");
       User().Type("Word_Search", "palavra");
     });
-    for (const auto& [control, keys] : c.leave) Then([&] { User().PressKeys(control, keys); });
+    for (const auto& step : c.leave) Then([step] { User().PressKeys(step.first, step.second); });
     EXPECT_TRUE(f->Open(kNomesTeste, 1, 2, 3, pgWordSearch).IsNull());
 
     std::string word, selected, column, mode, typed;

@@ -119,12 +119,15 @@ public:
   void Cancel();
   void CancelUpdates();
   bool UpdatesPending() const { return !edits_.Empty(); }
-  // Gives `field` of every record the value `change` makes of its current
-  // one (its cached edit, or as read), as Edit, setting the field and Post
-  // on each record in turn would, and leaves the current record where it
-  // was. The result is read to its end; data sources hear of it once. A
-  // record's value passes through a handler on every record when the
-  // dataset has edit or post handlers.
+  // Give `field` of every record `value`, or the value `change` makes of
+  // its current one (its cached edit, or as read), as Edit, setting the
+  // field and Post on each record in turn would, and leave the current
+  // record where it was; data sources hear of it once. `change` depends on
+  // the value alone. Setting one value costs nothing per record, read or
+  // not; changing reads the result to its end unless every record has an
+  // edited value already. With edit, post or scroll handlers the records
+  // are walked, so each handler sees each one.
+  void SetEveryRecord(TField& field, const Variant& value);
   void EditEveryRecord(TField& field, const std::function<Variant(const Variant&)>& change);
 
   // --- data-aware consumers
@@ -163,6 +166,9 @@ private:
   void Goto(std::int64_t recNo);
   void Notify(int what);
   void Scrolled();
+  // Checks for the two above; true when the records must be walked.
+  bool WalkToEditEveryRecord(TField& field);
+  void WalkEditing(TField& field, const std::function<Variant(const Variant&)>& change);
 
   std::unique_ptr<dbe::Statement> statement_;
   std::unique_ptr<dbe::Cursor> cursor_;
