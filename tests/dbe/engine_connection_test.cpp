@@ -164,6 +164,32 @@ TEST(EngineFiles, AFileThatIsNotAKorvaDatabaseIsRefusedAndLeftAsItWas) {
   std::filesystem::remove_all(dir);
 }
 
+// The password of a server URL shows in no error, whatever form it takes: a
+// URL a client library would misread (an unencoded '@' or '/' in the
+// password, which it would take in part for the host or the port) is refused
+// before it is sent anywhere; one it cannot read is named without it.
+TEST(EngineServerUrls, NoErrorShowsTheUrlsPassword) {
+  const struct {
+    const char* url;
+    const char* named;  // the URL as the message names it
+  } cases[] = {
+      {"postgresql://ana:Xq7/Zw9@Kp3@%2Fnao%2Fexiste/korva", "postgresql://ana@%2Fnao%2Fexiste/korva"},
+      {"postgresql://ana:Xq7@Zw9@%2Fnao%2Fexiste/korva", "postgresql://ana@%2Fnao%2Fexiste/korva"},
+      {"postgresql://ana:Xq7%Zw9@%2Fnao%2Fexiste/korva", "postgresql://ana@%2Fnao%2Fexiste/korva"},
+      {"postgresql://ana:Xq7Zw9@%2Fnao%2Fexiste/korva", "postgresql://ana@%2Fnao%2Fexiste/korva"},
+      {"postgresql://%2Fnao%2Fexiste/korva?password=Xq7%zzZw9&sslmode=disable",
+       "postgresql://%2Fnao%2Fexiste/korva?sslmode=disable"},
+  };
+  for (const auto& c : cases) {
+    const std::string e = ErrorOf([&] { Connection::Open(c.url); });
+    EXPECT_EQ(e.substr(0, 10), "ORA-12541:") << e;
+    EXPECT_NE(e.find(c.named), std::string::npos) << e;
+    for (const char* piece : {"Xq7", "Zw9", "Kp3"}) EXPECT_EQ(e.find(piece), std::string::npos) << e;
+  }
+  const std::string first = cases[0].url;
+  EXPECT_NE(ErrorOf([&] { Connection::Open(first); }).find("write '@' as %40 and '/' as %2F"), std::string::npos);
+}
+
 TEST(ParamScan, ListsDistinctNamesOutsideStringsAndComments) {
   struct Case {
     const char* sql;

@@ -2,6 +2,7 @@
 // of application per type, and a PATH, all in a scratch folder. Programs
 // "installed" there only note how they were started. The desktop's
 // registry is read once per process, so what uses it runs in a child.
+// The programs also note any password their environment holds.
 #pragma once
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -86,7 +87,9 @@ public:
 private:
   std::string Program(const std::string& name, const std::string& tag) {
     const std::string path = dir_.File(name);
-    std::ofstream(path) << "#!/bin/sh\necho \"" << tag << " $*\" >> '" << Log() << "'\n";
+    // Secrets it was started with would show after the arguments.
+    std::ofstream(path) << "#!/bin/sh\necho \"" << tag << " $*\" >> '" << Log() << "'\n"
+                        << "/usr/bin/env | /usr/bin/grep -E 'PASSWORD|^KORVA_SERVER_NAME=' >> '" << Log() << "'\n";
     ::chmod(path.c_str(), 0755);
     return path;
   }

@@ -35,8 +35,9 @@ protected:
       struct { int id; const char* nome; int ativo; } rows[] = {
           {900001, "TESTE ABC", 1}, {900002, "TESTE Abc", 1},  {900003, "TESTE abc", 0},
           {900004, "TESTE D'AVILA", 1}, {900005, "TESTE ÁGUA", 1}, {900006, "TESTE ÚNICO", 0}};
+      auto owner = fixture::DemoDb::Get().OwnerSession();  // a login may not add them
       for (const auto& r : rows)
-        conn_->Execute("insert into korva.entidade (id_entidade, nome, tipo_pessoa, ativo) values (:i, :n, 'F', :a)",
+        owner->Execute("insert into korva.entidade (id_entidade, nome, tipo_pessoa, ativo) values (:i, :n, 'F', :a)",
                        {{"i", r.id}, {"n", korva::Variant(r.nome)}, {"a", r.ativo}});
     }
     database_ = std::make_unique<korva::db::TDatabase>();

@@ -258,6 +258,7 @@ TEST_F(Relatorio, TheFinalDateTakesInItsWholeDay) {
   const std::string naqueleDia = "select count(*) from korva_mat.nota_saida where data_emissao >= :de and data_emissao < :ate";
   const korva::dbe::ParamValues dias{{"de", Variant::FromDateTime(hoje - 1)}, {"ate", Variant::FromDateTime(hoje + 2)}};
   const Variant antes = conn_->QueryValue(naqueleDia, dias);
+  fixture::LoginMayChange mayChange("KORVA_MAT.NOTA_SAIDA");
   conn_->StartTransaction();
   // Nothing else is issued on these days.
   conn_->Execute("update korva_mat.nota_saida set data_emissao = data_emissao - 400"

@@ -32,6 +32,19 @@ void Connection::ExecuteServerSql(std::string_view serverSql) {
   impl_->catalog->Refresh();
 }
 
+std::vector<std::vector<std::string>> Connection::QueryServerSql(std::string_view serverSql,
+                                                                 const std::vector<std::string>& params) {
+  impl_->CheckOpen();
+  if (!impl_->pg) NotOnFile();
+  PgSync(*impl_);
+  PGresult* r = PgExec(*impl_, std::string(serverSql), params);
+  std::vector<std::vector<std::string>> rows(static_cast<std::size_t>(PQntuples(r)));
+  for (int i = 0; i < PQntuples(r); ++i)
+    for (int j = 0; j < PQnfields(r); ++j) rows[i].push_back(PQgetisnull(r, i, j) ? "" : PQgetvalue(r, i, j));
+  PQclear(r);
+  return rows;
+}
+
 void Connection::CopyRows(std::string_view schema, std::string_view table, const std::vector<std::string>& columns,
                           std::string_view copyText) {
   impl_->CheckOpen();
