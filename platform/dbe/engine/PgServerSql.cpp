@@ -1,5 +1,6 @@
 // What only a server offers: its own SQL for installers, and bulk loading
-// with COPY (one round trip for many rows instead of one per INSERT).
+// with COPY (one round trip for many rows instead of one per INSERT); and
+// the planner's statistics, gathered on either engine.
 #include "Internal.h"
 #include "PgDriver.h"
 #include "rtl/Exceptions.h"
@@ -30,6 +31,16 @@ void Connection::ExecuteServerSql(std::string_view serverSql) {
   PgSync(*impl_);
   PgExecSimple(*impl_, std::string(serverSql));
   impl_->catalog->Refresh();
+}
+
+void Connection::GatherStatistics() {
+  impl_->CheckOpen();
+  if (impl_->pg) {
+    PgSync(*impl_);
+    PgExecSimple(*impl_, "ANALYZE");
+    return;
+  }
+  ExecSqlite(*impl_, "ANALYZE");
 }
 
 void Connection::CopyRows(std::string_view schema, std::string_view table, const std::vector<std::string>& columns,
