@@ -314,8 +314,9 @@ TEST_F(Engine, CursorsFetchOneRowPerNext) {
 }
 
 // The first row of an ordered query comes without running its select
-// list for every row first: a range of dates that spans the table walks the
-// index of the order instead of sorting. The rows are the same.
+// list's subqueries, or its other items, for every row first: the
+// subqueries wait for the sort, and a range of dates that spans the table
+// walks the index of the order instead of sorting. The rows are the same.
 TEST_F(Engine, TheFirstRowOfAnOrderedQueryComesAtOnce) {
   static int calls = 0;
   RoutineRegistry::Global().DefineFunction("KORVA", "TESTE", "CONTA", FieldType::Float, 1, 1, [](CallContext& c) {
@@ -338,6 +339,10 @@ TEST_F(Engine, TheFirstRowOfAnOrderedQueryComesAtOnce) {
     bool everyPeriod;   // at once for a short period too, not only the whole one
   };
   const Shape shapes[] = {
+      {"a subquery of the select list",
+       "SELECT M.ID, (SELECT KORVA.TESTE.CONTA(MAX(X.VALOR)) FROM KORVA.MOV X WHERE X.ID = M.ID) V"
+       " FROM KORVA.MOV M WHERE M.DIA BETWEEN :DE AND :ATE ORDER BY M.ID DESC",
+       true},
       {"a routine of the select list",
        "SELECT M.ID, KORVA.TESTE.CONTA(M.VALOR) V FROM KORVA.MOV M WHERE M.DIA BETWEEN :DE AND :ATE ORDER BY M.ID DESC",
        false},

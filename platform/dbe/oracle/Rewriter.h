@@ -67,6 +67,11 @@ private:
   std::vector<ParamRange> ranges_;
 };
 
+// A rewritten query whose select list holds subqueries and whose rows are
+// ordered: the subqueries are computed after the sort, as its rows are read
+// (LateSubqueries.cpp). The statement's own query only.
+void ComputeSubqueriesAfterSort(Query& q, Target target);
+
 // A new SQLite function call node: name(args...) of type t.
 ExprPtr SqlCall(std::string name, std::vector<ExprPtr> args, SqlType t, SrcPos pos);
 // A new text literal node.

@@ -143,6 +143,7 @@ private:
       return;
     }
     w.RewriteQuery(*st.query);
+    ComputeSubqueriesAfterSort(*st.query, target_);
     t.sqlite = p.QueryText(*st.query);
     for (const auto& c : st.query->columns) t.columns.push_back(FieldDesc{c.sqlName, c.field, c.fieldSize});
   }
