@@ -103,6 +103,8 @@ DemoFacts Build(const std::string& path, const DemoDatabaseOptions& o) {
   DemoFacts facts = GenerateDemoData(o.data, sink);
   sink.Finish();
   for (const auto& st : SchemaStatements(SchemaPart::Indexes)) conn->Execute(st);
+  // Without statistics the planner guesses how many rows each index finds.
+  conn->GatherStatistics();
   return facts;
 }
 

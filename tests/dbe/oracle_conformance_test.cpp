@@ -364,6 +364,44 @@ TEST_P(Conformance, Ordering) {
   });
 }
 
+// An ordered select list with subqueries reads them after the sort: the
+// same rows in the same order, whatever the shape.
+TEST_P(Conformance, SubqueriesOfAnOrderedSelectList) {
+  Check({
+      {"correlated sum, NULLs of the key last",
+       "select c.cidade, c.id, (select sum(p.valor) from korva.ped p where p.cli = c.id) total"
+       " from korva.cli c order by c.cidade, c.id",
+       {{"Natal", "3", "<null>"}, {"Recife", "1", "127.5"}, {"Recife", "4", "<null>"}, {"<null>", "2", "<null>"}}},
+      {"descending key and an expression of columns not selected",
+       "select c.nome, (select count(*) from korva.ped p where p.cli = c.id) n"
+       " from korva.cli c order by nvl(c.setor, 0) desc, c.id desc",
+       {{"bruno", "1"}, {"<null>", "0"}, {"Ana", "2"}, {"Ção", "0"}}},
+      {"key named by alias and position; the subquery reads two outer tables",
+       "select p.id k, s.descr, (select max(x.valor) from korva.ped x where x.cli = c.id and x.id <> p.id) other"
+       " from korva.ped p, korva.cli c, korva.setor s where c.id = p.cli and s.id(+) = c.setor order by 2 desc, k",
+       {{"102", "<null>", "<null>"}, {"100", "Norte", "7.5"}, {"101", "Norte", "120"}}},
+      {"subquery inside CASE, EXISTS in the list, a bound value",
+       "select c.id, case when c.setor is null then -1 else (select count(*) from korva.setor s where s.id = c.setor) end n,"
+       " case when exists (select 1 from korva.ped p where p.cli = c.id and p.valor > :v) then 'S' else 'N' end big"
+       " from korva.cli c order by c.id desc",
+       {{"4", "1", "N"}, {"3", "-1", "N"}, {"2", "0", "N"}, {"1", "1", "S"}},
+       {{"V", Variant(100.0)}}},
+      {"the ORDER BY sorts by the subquery itself",
+       "select c.id, (select sum(p.valor) from korva.ped p where p.cli = c.id) total from korva.cli c"
+       " order by 2 desc, c.id",
+       {{"2", "<null>"}, {"3", "<null>"}, {"4", "<null>"}, {"1", "127.5"}}},
+      {"a date key and a subquery reading it",
+       "select p.id, (select count(*) from korva.ped q where q.data < p.data) earlier from korva.ped p"
+       " where p.data is not null order by p.data desc",
+       {{"102", "2"}, {"101", "1"}, {"100", "0"}}},
+  });
+  CheckErrors({
+      {"a subquery of several rows still fails, read after the sort",
+       "select c.id, (select p.id from korva.ped p where p.cli = c.id) ped from korva.cli c order by c.id",
+       "ORA-01427"},
+  });
+}
+
 TEST_P(BenchConformance, IdentifiersAndComments) {
   Check({
       {"comments anywhere",

@@ -117,6 +117,11 @@ public:
   void CopyRows(std::string_view schema, std::string_view table, const std::vector<std::string>& columns,
                 std::string_view copyText);
 
+  // Has the planner read the tables' statistics afresh (ANALYZE on the file
+  // and on a server), so that it picks good plans after the rows changed in
+  // bulk: at the end of a load, and now and then in a deployment.
+  void GatherStatistics();
+
   // Tables and views known to the dialect, kept in the database file.
   const oracle::Catalog& Catalog();
   // Schemas holding at least one table or view, sorted.

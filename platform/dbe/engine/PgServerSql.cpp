@@ -1,5 +1,6 @@
 // What only a server offers: its own SQL for installers, and bulk loading
-// with COPY (one round trip for many rows instead of one per INSERT).
+// with COPY (one round trip for many rows instead of one per INSERT); and
+// the planner's statistics, gathered on either engine.
 #include "Internal.h"
 #include "PgDriver.h"
 #include "rtl/Exceptions.h"
@@ -43,6 +44,16 @@ std::vector<std::vector<std::string>> Connection::QueryServerSql(std::string_vie
     for (int j = 0; j < PQnfields(r); ++j) rows[i].push_back(PQgetisnull(r, i, j) ? "" : PQgetvalue(r, i, j));
   PQclear(r);
   return rows;
+}
+
+void Connection::GatherStatistics() {
+  impl_->CheckOpen();
+  if (impl_->pg) {
+    PgSync(*impl_);
+    PgExecSimple(*impl_, "ANALYZE");
+    return;
+  }
+  ExecSqlite(*impl_, "ANALYZE");
 }
 
 void Connection::CopyRows(std::string_view schema, std::string_view table, const std::vector<std::string>& columns,
