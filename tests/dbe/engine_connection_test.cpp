@@ -349,8 +349,9 @@ TEST_F(Engine, TheFirstRowOfAnOrderedQueryComesAtOnce) {
     ++calls;
     return c.Arg(0);
   });
-  conn->Execute("CREATE TABLE KORVA.MOV (ID NUMBER NOT NULL, DIA DATE NOT NULL, VALOR NUMBER(12,2), "
-                "CONSTRAINT PK_MOV PRIMARY KEY (ID))");
+  conn->Execute(
+      "CREATE TABLE KORVA.MOV (ID NUMBER NOT NULL, DIA DATE NOT NULL, VALOR NUMBER(12,2), "
+      "CONSTRAINT PK_MOV PRIMARY KEY (ID))");
   conn->Execute("CREATE INDEX KORVA.IX_MOV_DIA ON KORVA.MOV (DIA)");
   conn->StartTransaction();
   const TDateTime first = EncodeDate(2020, 1, 1);
@@ -362,7 +363,7 @@ TEST_F(Engine, TheFirstRowOfAnOrderedQueryComesAtOnce) {
   struct Shape {
     const char* what;
     const char* sql;
-    bool everyPeriod;   // at once for a short period too, not only the whole one
+    bool everyPeriod;  // at once for a short period too, not only the whole one
   };
   const Shape shapes[] = {
       {"a subquery of the select list",

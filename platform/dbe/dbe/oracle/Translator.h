@@ -93,9 +93,9 @@ struct TranslateOptions {
 // A term `column BETWEEN :low AND :high` of a query block, over a table's
 // column (the SQLite planner cannot see bound values; the engine can).
 struct ParamRange {
-  std::string schema, table;   // the table, as the catalog names it
-  std::string column;          // its column, as the SQLite table names it
-  std::string low, high;       // the two parameters' names
+  std::string schema, table;  // the table, as the catalog names it
+  std::string column;         // its column, as the SQLite table names it
+  std::string low, high;      // the two parameters' names
 };
 
 struct Translation {
