@@ -1,6 +1,5 @@
 #!/usr/bin/env bash
-# Installs what the tests need, builds, and runs the whole test suite under
-# the user's locale (pt_BR.UTF-8):
+# Installs what the tests need, builds, and runs the whole test suite:
 #   scripts/test.sh [ctest options...]
 # The server cases run on a private PostgreSQL server this script starts
 # (scripts/pg.sh) and stops however the run ends, unless KORVA_PG_URL names
