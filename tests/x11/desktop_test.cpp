@@ -123,8 +123,8 @@ bool PumpUntil(F done, int ms = 10000) {
 }
 
 // xdotool, waited for; `Later` runs it in the background (while a modal loop runs).
-void Xdo(const std::string& args) { std::system(("xdotool " + args + " >/dev/null 2>&1").c_str()); }
-void Later(const std::string& args) { std::system(("xdotool " + args + " >/dev/null 2>&1 &").c_str()); }
+void Xdo(const std::string& args) { (void)!std::system(("xdotool " + args + " >/dev/null 2>&1").c_str()); }
+void Later(const std::string& args) { (void)!std::system(("xdotool " + args + " >/dev/null 2>&1 &").c_str()); }
 
 class Desktop : public ::testing::Test {
 protected:
