@@ -1,11 +1,11 @@
 # korva_test(NAME LABEL <label> SOURCES <files...> LIBS <targets...> [LOCK <resource>]
-#            [ENV NAME=VALUE] [BOTH_BACKENDS])
+#            [ENV NAME=VALUE] [BOTH_BACKENDS [FILE_ONLY <suites...>]])
 # One GoogleTest executable; its cases are discovered at test time and carry
 # the layer's label so that `ctest -L <label>` runs one layer. Cases that
 # share something only one may use at a time (a private server) name it
 # with LOCK, so a parallel ctest runs them one after the other.
 function(korva_test name)
-  cmake_parse_arguments(T "BOTH_BACKENDS" "LABEL;LOCK" "SOURCES;LIBS;ENV" ${ARGN})
+  cmake_parse_arguments(T "BOTH_BACKENDS" "LABEL;LOCK" "SOURCES;LIBS;ENV;FILE_ONLY" ${ARGN})
   # The project's own libraries it links must exist: a missing one stops the
   # configure here rather than failing the link or dropping the program.
   foreach(lib IN LISTS T_LIBS)
@@ -36,12 +36,21 @@ function(korva_test name)
     PROPERTIES LABELS ${T_LABEL} ${lock} ${env})
   # BOTH_BACKENDS: the same cases once more on the PostgreSQL server
   # (KORVA_TEST_BACKEND=server; skipped without KORVA_PG_URL), named .../server.
+  # FILE_ONLY names suites whose data lives in a file they build themselves:
+  # they have no server run rather than a skipped one.
   if(T_BOTH_BACKENDS)
     set(server_env KORVA_TEST_BACKEND=server ${T_ENV})
+    set(filter)
+    if(T_FILE_ONLY)
+      list(TRANSFORM T_FILE_ONLY APPEND ".*")
+      list(JOIN T_FILE_ONLY ":" excluded)
+      set(filter TEST_FILTER "-${excluded}")
+    endif()
     gtest_discover_tests(${name}
       DISCOVERY_MODE PRE_TEST
       DISCOVERY_TIMEOUT 60
       TEST_SUFFIX /server
+      ${filter}
       PROPERTIES LABELS ${T_LABEL} RESOURCE_LOCK pgserver
                  ENVIRONMENT "${server_env}")
   endif()
