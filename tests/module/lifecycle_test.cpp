@@ -1,6 +1,7 @@
 // The built library as the host sees it: loaded with dlopen, driven only
 // through its three exports.
 #include <dlfcn.h>
+#include <sys/wait.h>
 #include <unistd.h>
 #include <gtest/gtest.h>
 
@@ -154,6 +155,28 @@ TEST_F(Lifecycle, FailuresGoBackToTheHostInTheSessionsLanguage) {
     EXPECT_TRUE(starts(Result(m.Ex_F_RMontagemCargas(0, 0)), c.noConnection));
     EXPECT_EQ(Result(m.LibExit()), "");
     EXPECT_TRUE(starts(Result(m.LibExit()), c.again));
+  }
+}
+
+// Hosts that keep their plug-ins loaded until they end: the process ends
+// cleanly, five times out of five, with and without LibExit first.
+TEST_F(Lifecycle, AHostThatEndsWithTheModuleLoadedEndsCleanly) {
+  conn_->Session().fixedDate.reset();
+  for (const char* last : {"", " libexit"}) {
+    for (int run = 1; run <= 5; ++run) {
+      const std::string command = "KORVA_UI_BACKEND=headless " VEN122_EXIT_HOST " " VEN122_LIBRARY " '" +
+                                  ven122::fixture::DemoDb::Get().Path() + "'" + last + " 2>&1";
+      std::string output;
+      FILE* p = ::popen(command.c_str(), "r");
+      ASSERT_NE(p, nullptr);
+      char buf[512];
+      while (std::fgets(buf, sizeof buf, p)) output += buf;
+      const int status = ::pclose(p);
+      EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0)
+          << "run " << run << last << ": " << (WIFSIGNALED(status) ? "killed by signal " : "status ")
+          << (WIFSIGNALED(status) ? WTERMSIG(status) : WEXITSTATUS(status)) << "\n"
+          << output;
+    }
   }
 }
 

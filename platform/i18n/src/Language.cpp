@@ -23,9 +23,11 @@ int TLanguageDispatcher::Subscribe(std::function<void(int)> listener) {
 
 void TLanguageDispatcher::Unsubscribe(int handle) { listeners_.erase(handle); }
 
+// Never destroyed: windows still open when the process ends unsubscribe
+// from it while static objects are being torn down.
 TLanguageDispatcher& Dispatcher() {
-  static TLanguageDispatcher d;
-  return d;
+  static auto* d = new TLanguageDispatcher();
+  return *d;
 }
 
 void TTranslationTable::Add(const std::string& item, std::vector<std::string> texts) { items_[item] = std::move(texts); }
