@@ -98,8 +98,14 @@ BEGIN
                                           WHERE w."USUARIO" = u AND w."ID_INCONSISTENCIA" = p."ID_INCONSISTENCIA")
    ORDER BY p."ID_INCONSISTENCIA";
 END $$;
+-- Only the pending rows a listing took: another session of the same user may
+-- have recorded new ones since.
 CREATE OR REPLACE FUNCTION "KORVA_FIS"."PKG_INCONSISTENCIA_CONTABIL.ZERA_INCONSISTENCIA"() RETURNS void
-LANGUAGE sql AS $$ DELETE FROM "KORVA_FIS"."INCONSISTENCIA_PENDENTE" WHERE "USUARIO" = korva_sys.ora_user() $$;
+LANGUAGE sql AS $$
+  DELETE FROM "KORVA_FIS"."INCONSISTENCIA_PENDENTE" p
+   WHERE p."USUARIO" = korva_sys.ora_user()
+     AND EXISTS (SELECT 1 FROM "KORVA_FIS"."INCONSISTENCIA_CONTABILIZACAO" w
+                  WHERE w."USUARIO" = p."USUARIO" AND w."ID_INCONSISTENCIA" = p."ID_INCONSISTENCIA") $$;
 -- The number is the next one of every user's: it is drawn under a lock, so
 -- two sessions never draw the same.
 CREATE OR REPLACE FUNCTION "KORVA_FIS"."PKG_INCONSISTENCIA_CONTABIL.REGISTRA_INCONSISTENCIA"(
