@@ -104,11 +104,15 @@ BEGIN
                                           WHERE w."USUARIO" = u AND w."ID_INCONSISTENCIA" = p."ID_INCONSISTENCIA")
    ORDER BY p."ID_INCONSISTENCIA";
 END $$;
+-- Only the pending rows a listing took: another session of the same user may
+-- have recorded new ones since.
 CREATE OR REPLACE FUNCTION "KORVA_FIS"."PKG_INCONSISTENCIA_CONTABIL.ZERA_INCONSISTENCIA"() RETURNS void
 LANGUAGE sql SECURITY DEFINER SET search_path = korva_sys, pg_temp AS $$
-  DELETE FROM "KORVA_FIS"."INCONSISTENCIA_PENDENTE"
-   WHERE "USUARIO" = CASE WHEN (SELECT rolsuper FROM pg_roles WHERE rolname = session_user)
-                          THEN ora_setting('user', upper(session_user)) ELSE upper(session_user) END $$;
+  DELETE FROM "KORVA_FIS"."INCONSISTENCIA_PENDENTE" p
+   WHERE p."USUARIO" = CASE WHEN (SELECT rolsuper FROM pg_roles WHERE rolname = session_user)
+                            THEN ora_setting('user', upper(session_user)) ELSE upper(session_user) END
+     AND EXISTS (SELECT 1 FROM "KORVA_FIS"."INCONSISTENCIA_CONTABILIZACAO" w
+                  WHERE w."USUARIO" = p."USUARIO" AND w."ID_INCONSISTENCIA" = p."ID_INCONSISTENCIA") $$;
 -- The number is the next one of every user's: it is drawn under a lock, so
 -- two sessions never draw the same.
 CREATE OR REPLACE FUNCTION "KORVA_FIS"."PKG_INCONSISTENCIA_CONTABIL.REGISTRA_INCONSISTENCIA"(
