@@ -8,7 +8,7 @@ namespace korva {
 
 namespace {
 
-constexpr int kMaxDecimals = 64;
+constexpr int kMaxDecimals = 100;
 
 template <typename Float>
 std::string Scientific(Float value, int decimals) {

@@ -1,5 +1,6 @@
 // FormatFloat: the picture-string number formatting that report layouts and
 // grids use ("#,0.00;-#,0.00", ",0", "0.000", ...).
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <vector>
@@ -20,7 +21,10 @@ FloatDigits DigitsOf(Float value, int significant) {
     return fd;
   }
   fd.negative = value < 0;
-  const std::string s = ScientificText(std::fabs(value), significant - 1);
+  // d.ddddde[+-]xx, correctly rounded as printf's %e would, with the
+  // decimal point of no locale. Past 100 digits a double has nothing more
+  // to show; printf's default is 6.
+  const std::string s = ScientificText(std::fabs(value), std::min(significant > 0 ? significant - 1 : 6, 100));
   const std::size_t e = s.find('e');
   fd.exponent = std::atoi(s.c_str() + e + 1);
   for (std::size_t i = 0; i < e; ++i)

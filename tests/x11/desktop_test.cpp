@@ -123,8 +123,8 @@ bool PumpUntil(F done, int ms = 10000) {
 }
 
 // xdotool, waited for; `Later` runs it in the background (while a modal loop runs).
-void Xdo(const std::string& args) { std::system(("xdotool " + args + " >/dev/null 2>&1").c_str()); }
-void Later(const std::string& args) { std::system(("xdotool " + args + " >/dev/null 2>&1 &").c_str()); }
+void Xdo(const std::string& args) { (void)!std::system(("xdotool " + args + " >/dev/null 2>&1").c_str()); }
+void Later(const std::string& args) { (void)!std::system(("xdotool " + args + " >/dev/null 2>&1 &").c_str()); }
 
 class Desktop : public ::testing::Test {
 protected:
@@ -268,7 +268,7 @@ TEST_F(Desktop, ADropDownOpensInAWindowOfItsOwnBeyondItsForm) {
   // On the screen below the form, where the list lies, the list's window paints.
   const std::string root = KORVA_BINARY_DIR "/x11-dropdown-root.png";
   std::remove(root.c_str());
-  std::system(("import -window root " + root + " >/dev/null 2>&1").c_str());
+  (void)!std::system(("import -window root " + root + " >/dev/null 2>&1").c_str());
   const Png screen(root);
   ASSERT_TRUE(screen.Ok());
   const int sx = 100 + list->Left() + 20, sy = 100 + f->Height() + 20;
@@ -309,7 +309,7 @@ TEST_F(Desktop, ThePrintDialogKeepsEveryRangeAndTheFormat) {
   d.FileName = fixture::TempDir() + "/x11-print.ps";
   // Enter, once a second while the dialog is there (its Print button waits
   // for the printer list).
-  std::system("for i in $(seq 20); do sleep 0.5; xdotool search --onlyvisible --name '^Imprimir$' "
+  (void)!std::system("for i in $(seq 20); do sleep 0.5; xdotool search --onlyvisible --name '^Imprimir$' "
               "windowfocus --sync %1 key --window %1 Return >/dev/null 2>&1; done &");
   ASSERT_TRUE(d.Execute());
   EXPECT_TRUE(d.PrintToFile);

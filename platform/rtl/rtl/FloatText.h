@@ -14,7 +14,7 @@ namespace korva {
 
 // The shortest text that reads back as the same value: "5317.23", "1e+300".
 std::string FloatText(double value);
-// Fixed notation with `decimals` places (0 to 64): FixedText(0.5, 3) is "0.500".
+// Fixed notation with `decimals` places (0 to 100): FixedText(0.5, 3) is "0.500".
 std::string FixedText(double value, int decimals);
 // Scientific notation with `decimals` places after the first digit:
 // ScientificText(5317.23, 3) is "5.317e+03".
