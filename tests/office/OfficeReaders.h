@@ -125,7 +125,10 @@ inline CsvRows ParseCsv(const std::string& text) {
 
 // Converts the first sheet of each workbook to CSV in one LibreOffice run
 // (it starts slowly: convert everything a test needs at once). Text is
-// UTF-8, cells as shown. The files' names must differ.
+// UTF-8, cells as shown. The files' names must differ. LibreOffice shows the
+// cells in its own locale, taken from the environment: the conversion runs
+// in a fixed one (C.UTF-8, numbers with a point), whatever locale the suite
+// runs in, so what the tests read back is the file's, not the desktop's.
 inline std::map<std::string, CsvRows> ConvertWithLibreOffice(const std::vector<std::string>& files,
                                                             const std::string& workDir) {
   const std::string out = workDir + "/csv", profile = workDir + "/lo-profile";
@@ -134,7 +137,7 @@ inline std::map<std::string, CsvRows> ConvertWithLibreOffice(const std::vector<s
                                    "--norestore", "--convert-to", "csv:Text - txt - csv (StarCalc):44,34,76,1",
                                    "--outdir", out};
   args.insert(args.end(), files.begin(), files.end());
-  const Run r = RunProgram(args, {"HOME=" + workDir});
+  const Run r = RunProgram(args, {"HOME=" + workDir, "LANG=C.UTF-8", "LC_ALL=C.UTF-8", "LANGUAGE="});
   EXPECT_EQ(r.status, 0) << r.out << r.err;
   std::map<std::string, CsvRows> result;
   for (const auto& f : files) {

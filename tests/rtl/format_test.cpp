@@ -29,6 +29,8 @@ TEST_P(Numbers, FormatFloatLayoutPatterns) {
       {"#,0.000;-#,0.000", 487.61, "487,610"},
       {"#,0.00;-#,0.00", -130086, "-130.086,00"},
       {"#,0.00;-#,0.00", 1248246.45, "1.248.246,45"},
+      {"#,0.00;-#,0.00", 3, "3,00"},
+      {"#,0.00;-#,0.00", 0.5, "0,50"},
       {"#,0.00;-#,0.00", -1234.5, "-1.234,50"},
       {"#,0.00;-#,0.00", 0, "0,00"},
       {"#,0.00;-#,0.00", -0.001, "0,00"},  // rounds to zero: no minus sign
@@ -62,7 +64,9 @@ TEST_P(Numbers, FloatToStrGeneralFifteenDigits) {
 
 TEST_P(Numbers, StrToFloatReadsUnderSettingsAndRejectsGarbage) {
   EXPECT_DOUBLE_EQ(StrToFloat("1,5"), 1.5);
-  EXPECT_DOUBLE_EQ(StrToFloat("-1248246,45"), -1248246.45);
+  const std::pair<const char*, double> amounts[] = {
+      {"5317,23", 5317.23}, {"-1248246,45", -1248246.45}, {"-130086,00", -130086}, {"3", 3}, {"0,5", 0.5}};
+  for (const auto& [text, value] : amounts) EXPECT_DOUBLE_EQ(StrToFloat(text), value) << text;
   EXPECT_DOUBLE_EQ(StrToFloat(" -2,25e2 "), -225);
   EXPECT_THROW(StrToFloat("1.000,5"), EConvertError);  // no grouping accepted
   EXPECT_THROW(StrToFloat("1.5"), EConvertError);

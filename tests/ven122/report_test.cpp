@@ -10,6 +10,8 @@
 #include <map>
 #include <sstream>
 
+#include "../LocaleSupport.h"
+#include "../TextPattern.h"
 #include "Ven122Fixture.h"
 #include "db/Query.h"
 #include "report/TextEngine.h"
@@ -325,14 +327,15 @@ std::vector<Palavra> Palavras(const std::string& pdf) {
   const std::string html = Comando("pdftotext -bbox '" + pdf + "' -");
   std::vector<Palavra> out;
   int pagina = 0;
+  // The coordinates are written with a point: read them so under any locale.
+  static const korva::testing::Pattern palavra(
+      R"re(<word xMin="([\d.]+)" yMin="([\d.]+)" xMax="([\d.]+)" yMax="([\d.]+)">([^<]*))re");
   std::istringstream linhas(html);
   for (std::string l; std::getline(linhas, l);) {
     if (l.find("<page ") != std::string::npos) ++pagina;
-    double x0, y0, x1, y1;
-    char texto[512];
-    if (std::sscanf(l.c_str(), " <word xMin=\"%lf\" yMin=\"%lf\" xMax=\"%lf\" yMax=\"%lf\">%511[^<]", &x0, &y0, &x1,
-                    &y1, texto) == 5)
-      out.push_back({pagina, x0, y0, x1, y1, texto});
+    if (const auto m = palavra.Search(l))
+      out.push_back({pagina, korva::testing::NumberIn((*m)[1]), korva::testing::NumberIn((*m)[2]),
+                     korva::testing::NumberIn((*m)[3]), korva::testing::NumberIn((*m)[4]), (*m)[5]});
   }
   return out;
 }

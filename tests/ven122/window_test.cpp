@@ -7,6 +7,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "../LocaleSupport.h"
 #include "C_PesquisaGlobal5.h"
 #include "U_RelatorioExportar.h"
 #include "Ven122Fixture.h"
@@ -58,6 +59,26 @@ TEST_F(Janela, OpensOnTheSessionCompanyAndTheServerDateWithEverythingElseAtAll) 
   // The combo lists "all companies" first.
   ASSERT_GT(form_->cmbEmpresa->ItemCount(), 1);
   EXPECT_EQ(form_->cmbEmpresa->ItemText(0), "(00) < Todas >");
+}
+
+// On a Brazilian desktop (GTK sets the C library's locale from it) the
+// window opens the same: the company list holds every company, on the
+// session's one.
+TEST_F(Janela, UnderTheUsersLocaleTheCompanyListShowsTheSessionCompany) {
+  const korva::testing::ScopedLocale br("pt_BR.UTF-8");
+  ASSERT_TRUE(br.Ok()) << "pt_BR.UTF-8 is not generated on this machine (scripts/install-deps.sh does it)";
+  const int listed = form_->cmbEmpresa->ItemCount();
+  delete form_;
+  form_ = korva::TCustomForm::Create<TF_RMontagemCargas>(&korva::Application());
+  form_->Show();
+  EXPECT_EQ(form_->cmbEmpresa->ItemCount(), listed);
+  ASSERT_GE(form_->cmbEmpresa->ItemIndex(), 1);
+  const std::string shown = form_->cmbEmpresa->ItemText(form_->cmbEmpresa->ItemIndex());
+  char code[8];
+  std::snprintf(code, sizeof code, "(%02d) ", company_);
+  EXPECT_EQ(shown.rfind(code, 0), 0u) << shown;
+  EXPECT_GT(shown.size(), std::string(code).size()) << "the company's name is missing";
+  EXPECT_EQ(errors_, std::vector<std::string>{});
 }
 
 // A user who may see no company is told so, and the window closes; one who
@@ -185,7 +206,7 @@ TEST_F(Janela, ExportarShowsTheExportDialogOverTheFilteredStatementAfterTheCheck
   korva::User().PressKeys("", "Alt+X");
   EXPECT_TRUE(visto);
   EXPECT_FALSE(form_->Ocupado());
-  EXPECT_TRUE(errors_.empty()) << errors_.front();
+  EXPECT_EQ(errors_, std::vector<std::string>{});
   korva::Application().ProcessMessages();
 }
 
@@ -210,7 +231,7 @@ TEST_F(Janela, F3OpensTheSearchOnlyInTheCodeFieldsAndCancellingChangesNothing) {
     EXPECT_EQ(form_->txtRomaneio->Caption(), "<Todos>");
     korva::Headless()->ClearSteps();
   }
-  EXPECT_TRUE(errors_.empty()) << errors_.front();
+  EXPECT_EQ(errors_, std::vector<std::string>{});
 }
 
 TEST_F(Janela, ManifestSearchListsTheChosenCompanyNewestFirst) {
@@ -244,7 +265,7 @@ TEST_F(Janela, ManifestSearchListsTheChosenCompanyNewestFirst) {
     EXPECT_NE(form_->txtRomaneio->Caption(), "<Todos>");
     EXPECT_NE(form_->txtRomaneio->Caption(), "");
   }
-  EXPECT_TRUE(errors_.empty()) << errors_.front();
+  EXPECT_EQ(errors_, std::vector<std::string>{});
 }
 
 TEST_F(Janela, TheReportStatementIsTheOneTheHostKeeps) {
@@ -295,7 +316,7 @@ TEST_F(Janela, EachModelessOpeningHasItsWindowAndTheReferenceTheLatest) {
     EXPECT_NE(dynamic_cast<TF_RMontagemCargas*>(f), nullptr) << f->Name();
   }
   EXPECT_NE(primeira->Name(), segunda->Name());
-  EXPECT_TRUE(errors_.empty()) << errors_.front();
+  EXPECT_EQ(errors_, std::vector<std::string>{});
   // Closing a modeless window only hides it; the reference keeps pointing at it.
   segunda->Close();
   EXPECT_FALSE(segunda->Visible());

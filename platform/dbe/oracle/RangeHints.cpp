@@ -8,9 +8,8 @@
 // rows each one selects and has the statement translated again with those
 // shares, printed as likelihood() around each bound. The rows are the same
 // whatever the share: likelihood() only informs the planner.
-#include <cstdio>
-
 #include "oracle/Rewriter.h"
+#include "rtl/FloatText.h"
 
 namespace korva::dbe::oracle {
 
@@ -32,9 +31,8 @@ ExprPtr Bound(const char* op, ExprPtr column, ExprPtr value, double share) {
   cmp->type = SqlType::Of(TypeKind::Bool);
   cmp->args.push_back(std::move(column));
   cmp->args.push_back(std::move(value));
-  char text[32];
-  std::snprintf(text, sizeof text, "%.6f", share);
-  auto p = MakeExpr(ExprKind::Number, pos, text);
+  // SQL text: a '.' whatever the C library's locale says.
+  auto p = MakeExpr(ExprKind::Number, pos, FixedText(share, 6));
   p->type = SqlType::Of(TypeKind::Number);
   std::vector<ExprPtr> args;
   args.push_back(std::move(cmp));
