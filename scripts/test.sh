@@ -4,7 +4,8 @@
 # The server cases run on a private PostgreSQL server this script starts
 # (scripts/pg.sh) and stops however the run ends, unless KORVA_PG_URL names
 # one. A test that does not run (skipped: its server, display or tool was
-# missing) fails the run: the suite is whole or it did not pass.
+# missing) fails the run: the suite is whole or it did not pass. The tests
+# run in the users' locale, pt_BR.UTF-8 (decimal comma).
 # BUILD_DIR (default build/) and BUILD_OPTIONS (cmake options, blank-
 # separated) choose the build, e.g. the sanitizer build in .ci/run.
 set -euo pipefail
