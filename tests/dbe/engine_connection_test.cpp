@@ -10,6 +10,7 @@
 #include <fstream>
 #include <iterator>
 
+#include "../LocaleSupport.h"
 #include "dbe/Routines.h"
 #include "engine_fixture.h"
 #include "rtl/DateTime.h"
@@ -404,6 +405,29 @@ TEST_F(Engine, TheFirstRowOfAnOrderedQueryComesAtOnce) {
     }
   }
   RoutineRegistry::Global().Remove("KORVA", "TESTE", "CONTA");
+}
+
+// A period over an indexed column tells SQLite's planner the share of rows
+// it selects ("0.5"): on a desktop whose locale writes a decimal comma the
+// statement still runs and counts the same rows.
+TEST_F(Engine, APeriodCountsItsRowsUnderTheUsersLocale) {
+  conn->Execute("CREATE TABLE KORVA.DIAS (ID NUMBER NOT NULL, DIA DATE NOT NULL, CONSTRAINT PK_DIAS PRIMARY KEY (ID))");
+  conn->Execute("CREATE INDEX KORVA.IX_DIAS_DIA ON KORVA.DIAS (DIA)");
+  const TDateTime first = EncodeDate(2026, 1, 1);
+  conn->StartTransaction();
+  for (int i = 0; i < 64; ++i)
+    conn->Execute("INSERT INTO KORVA.DIAS VALUES (:i, :d)", {{"i", i}, {"d", Variant::FromDateTime(first + i)}});
+  conn->Commit();
+  conn->GatherStatistics();
+  const korva::testing::ScopedLocale br("pt_BR.UTF-8");
+  ASSERT_TRUE(br.Ok()) << "pt_BR.UTF-8 is not generated on this machine (scripts/install-deps.sh does it)";
+  auto st = conn->Prepare("SELECT COUNT(*) FROM KORVA.DIAS WHERE DIA BETWEEN :DE AND :ATE");
+  for (const auto& [days, rows] : {std::pair{31, 32}, {7, 8}, {100, 64}, {0, 1}}) {
+    st->Bind({{"de", Variant::FromDateTime(first)}, {"ate", Variant::FromDateTime(first + days)}});
+    auto cur = st->Open();
+    ASSERT_TRUE(cur->Next());
+    EXPECT_EQ(cur->Value(0).ToInt(), rows) << days << " days";
+  }
 }
 
 TEST_F(Engine, ReopeningAStatementEndsItsPreviousCursor) {
