@@ -55,7 +55,8 @@ const std::string kPlainConditions = R"(
 const std::string kPlainGroup = " GROUP BY p.sequencial_romaneio ORDER BY 1";
 
 // Value and gross weight per manifest: one row per invoice and item.
-const std::string kPlainItems = R"(
+const std::string kPlainItems =
+    R"(
 SELECT p.sequencial_romaneio romaneio,
        SUM(NVL(CASE
                  WHEN i.expedido = 1 AND i.tipo_unidade_medida = 'U' AND
@@ -235,7 +236,7 @@ TEST_P(ReportQuery, TotalsPerManifestMatchThePlainQuery) {
 TEST_P(ReportQuery, FiltersThatLeaveManifestsOut) {
   const std::string from = Day(facts_->periodStart - 10), to = Day(facts_->periodEnd) + " 23:59:59";
   const PerManifest all = Report({"all", 0, 0, 0, "", from, to});
-  EXPECT_FALSE(all.count(facts_->manifestWithoutDriver));   // no driver: never listed
+  EXPECT_FALSE(all.count(facts_->manifestWithoutDriver));  // no driver: never listed
   EXPECT_TRUE(all.count(facts_->manifestWithoutPlate));
   EXPECT_TRUE(all.count(facts_->manifestUnknownDriver));    // listed, with an empty driver name
   // A company the user may not see gives nothing, even when asked for by code.

@@ -177,7 +177,10 @@ int TCustomEdit::PosAtPoint(int x, int y) const {
 }
 
 void TCustomEdit::ScrollToCaret() {
-  if (Multiline() || Alignment != TAlignment::taLeftJustify) { scrollX_ = 0; return; }
+  if (Multiline() || Alignment != TAlignment::taLeftJustify) {
+    scrollX_ = 0;
+    return;
+  }
   int room = ClientWidth() - 2 * TextMargin() - 1;
   int x = TextCaretX(Font(), Shown(), ByteIndex(caret_));
   if (x - scrollX_ > room) scrollX_ = x - room;
