@@ -66,6 +66,8 @@ DeploymentSettings ReadDeploymentSettings(const std::vector<std::string>& files)
   s.userName = pick("KORVA_USER_NAME", "USER NAME");
   s.password = pick("KORVA_PASSWORD", "PASSWORD");
   s.rolePassword = pick("KORVA_ROLE_PASSWORD", "ROLE PASSWORD");
+  const std::string exportButton = korva::LowerCase(pick("KORVA_EXPORT_BUTTON", "EXPORT BUTTON"));
+  s.exportButton = exportButton == "yes" || exportButton == "sim" || exportButton == "1" || exportButton == "true";
   return s;
 }
 

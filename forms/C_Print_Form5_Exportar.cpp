@@ -1,8 +1,10 @@
 // TF_Print_Form5's exports: a query's rows into a workbook (two ways), a
 // report into a PDF file, the dialog that asks which, and opening a saved
 // workbook for the user. Files are written whole or not at all.
+#include <algorithm>
 #include <cmath>
 #include <limits>
+#include <vector>
 
 #include "C_Print_Form5.h"
 #include "U_RelatorioExportar.h"
@@ -33,13 +35,15 @@ void CelulaPorTipo(office::TWorksheet& folha, int linha, int coluna, const db::T
   if (campo.IsNull()) return;
   switch (campo.DataType()) {
     case db::ftFloat:
-      folha.WriteNumber(linha, coluna, campo.AsFloat());
+      // The value as it is, shown as the field shows it (two decimals and
+      // the thousands separator for money, when the field says so).
+      folha.WriteNumber(linha, coluna, campo.AsFloat(), campo.DisplayFormat());
       return;
     case db::ftInteger: {
       // A 32-bit integer; a wider one is shown as its text, as any other type.
       const double v = campo.AsFloat();
       if (v >= std::numeric_limits<std::int32_t>::min() && v <= std::numeric_limits<std::int32_t>::max()) {
-        folha.WriteNumber(linha, coluna, std::nearbyint(v));
+        folha.WriteNumber(linha, coluna, std::nearbyint(v), campo.DisplayFormat());
         return;
       }
       break;
@@ -51,6 +55,16 @@ void CelulaPorTipo(office::TWorksheet& folha, int linha, int coluna, const db::T
       break;
   }
   folha.WriteText(linha, coluna, campo.DisplayText());
+}
+
+// The characters a cell of the field shows, for the column's width.
+std::size_t LarguraMostrada(const db::TField& campo) {
+  if (campo.IsNull()) return 0;
+  if (campo.DataType() == db::ftDateTime) {
+    const TDateTime v = campo.AsDateTime();
+    return v != std::floor(v) ? 19 : 10;  // dd/mm/yyyy hh:mm:ss
+  }
+  return Utf8Length(campo.DisplayText());
 }
 
 // exportar_excel's cell for one field: by what its text reads as.
@@ -92,13 +106,27 @@ void TF_Print_Form5::exportar_excel2(db::TDataSet* Q_Registro, const std::string
 
     Q_Registro->First();
     const int campos = Q_Registro->FieldCount();
-    for (int c = 0; c < campos; ++c) folha.WriteText(0, c, Q_Registro->Fields(c).DisplayName());
+    // Each column as wide as its header and its widest value.
+    std::vector<std::size_t> larguras(static_cast<std::size_t>(campos));
+    for (int c = 0; c < campos; ++c) {
+      const std::string nome = Q_Registro->Fields(c).DisplayName();
+      larguras[static_cast<std::size_t>(c)] = Utf8Length(nome);
+      folha.WriteText(0, c, nome);
+    }
     TProgress progresso(ProgressWork::Exporting);
     for (int linha = 1; !Q_Registro->Eof(); ++linha) {
       progresso.Step(linha);
-      for (int c = 0; c < campos; ++c) CelulaPorTipo(folha, linha, c, Q_Registro->Fields(c));
+      for (int c = 0; c < campos; ++c) {
+        const db::TField& campo = Q_Registro->Fields(c);
+        CelulaPorTipo(folha, linha, c, campo);
+        std::size_t& largura = larguras[static_cast<std::size_t>(c)];
+        largura = std::max(largura, LarguraMostrada(campo));
+      }
       Q_Registro->Next();
     }
+    for (int c = 0; c < campos; ++c)
+      folha.SetColumnWidth(
+          c, std::max(office::kDefaultColumnWidth, static_cast<double>(larguras[static_cast<std::size_t>(c)]) + 2));
     pasta.Commit();
 
     if (MessageBox("Exportação concluída! \r\nDeseja visualizar a planilha?", ".:: Processo Concluído ::.",

@@ -1,5 +1,7 @@
 #include "U_RelatorioExportar.h"
 
+#include "report/Components.h"
+#include "report/Report.h"
 #include "ui/Application.h"
 #include "ui/Reader.h"
 #include "U_RelatorioExportar.dfm.inc"
@@ -7,6 +9,26 @@
 namespace korva {
 
 TF_RelatorioExportar* F_RelatorioExportar = nullptr;
+
+namespace {
+
+void FormatosDasPecas(const std::vector<report::TPrintable*>& pecas, db::TDataSet& registros) {
+  for (report::TPrintable* p : pecas) {
+    if (auto* regiao = dynamic_cast<report::TRegion*>(p)) FormatosDasPecas(regiao->Children(), registros);
+    auto* texto = dynamic_cast<report::TDBText*>(p);
+    if (!texto || texto->DisplayFormat.empty() || texto->DataField.empty()) continue;
+    db::TField* campo = registros.FindField(texto->DataField);
+    if (campo && campo->DisplayFormat().empty() &&
+        (campo->DataType() == db::ftFloat || campo->DataType() == db::ftInteger))
+      campo->SetDisplayFormat(texto->DisplayFormat);
+  }
+}
+
+}  // namespace
+
+void FormatosDoRelatorio(report::TReport& relatorio, db::TDataSet& registros) {
+  for (report::TBand* banda : relatorio.AllBands()) FormatosDasPecas(banda->Components(), registros);
+}
 
 KORVA_REGISTER_CLASS(TF_RelatorioExportar, TF_Consult_Form5, [](auto& c) {
   c.Method("FormCreate", &TF_RelatorioExportar::FormCreate);
@@ -56,8 +78,12 @@ void TF_RelatorioExportar::B_LocalizaClick(TObject* Sender) {
     caminho->SetFocus();
     return;
   }
-  if (cxComboFormaExportar->ItemIndex() != 0) F_Print_Form5->exportar_pdf(ppRelatorio, caminho->Text() + ".pdf");
-  else F_Print_Form5->exportar_excel2(Q_Registro, caminho->Text());
+  if (cxComboFormaExportar->ItemIndex() != 0) {
+    F_Print_Form5->exportar_pdf(ppRelatorio, caminho->Text() + ".pdf");
+    return;
+  }
+  if (ppRelatorio && Q_Registro) FormatosDoRelatorio(*ppRelatorio, *Q_Registro);
+  F_Print_Form5->exportar_excel2(Q_Registro, caminho->Text());
 }
 
 }  // namespace korva

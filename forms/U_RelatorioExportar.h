@@ -41,4 +41,9 @@ public:
 // The dialog being shown, and the hidden report window its exports run on.
 extern TF_RelatorioExportar* F_RelatorioExportar;
 
+// The number formats the report prints its number fields with, given to
+// those fields of the rows that have none of their own: the workbook then
+// shows money and weights as the report does.
+void FormatosDoRelatorio(report::TReport& relatorio, db::TDataSet& registros);
+
 }  // namespace korva

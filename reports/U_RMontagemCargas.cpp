@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "C_PesquisaGlobal5.h"
+#include "data/Deployment.h"
 #include "data/U_KORVA.h"
 #include "rtl/DateTime.h"
 #include "rtl/SysUtils.h"
@@ -91,6 +92,8 @@ TF_RMontagemCargas::~TF_RMontagemCargas() = default;
 
 void TF_RMontagemCargas::FormShow(TObject* Sender) {
   TF_Print_Form5::FormShow(Sender);
+  // Exportar stays hidden unless the installation offers it to its users.
+  B_Exportar->SetVisible(Deployment().exportButton);
   Q_Empresa->Close();
   Q_Empresa->Open();
   // Besides "< Todas >" the list holds the user's companies: a user who may

@@ -22,7 +22,6 @@ inherited F_RMontagemCargas: TF_RMontagemCargas
         OnClick = B_VisualizaClick
       end
       inherited B_Exportar: TSpeedButton
-        Visible = True
         OnClick = B_VisualizaClick
       end
     end

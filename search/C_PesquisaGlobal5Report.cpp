@@ -270,10 +270,11 @@ void TF_PesquisaGlobal5Report::Marcar(TMarca marca) {
   // Every row of the result, the current one staying current; the ticks are
   // cached edits of the SEL field.
   db::TField& sel = Query->FieldByName("SEL");
-  if (marca == TMarca::Inverter)
+  if (marca == TMarca::Inverter) {
     Query->EditEveryRecord(sel, [&sel](const Variant& valor) { return Variant(sel.IntegerOf(valor) != 0 ? 0 : 1); });
-  else
+  } else {
     Query->SetEveryRecord(sel, Variant(marca == TMarca::Todos ? 1 : 0));
+  }
 }
 
 void TF_PesquisaGlobal5Report::b_SelecionarTodosClick(TObject*) { Marcar(TMarca::Todos); }

@@ -19,13 +19,17 @@
 //   ticks MB   what the three buttons add at their peak beyond that
 //   peak MB    the process's peak resident memory so far
 //
-//   search_grid_bench [--sizes 100000,1000000] [--repeat 3] [--dir /tmp]
+// Times are the process's CPU time (user + system): the work is on one
+// thread, and a machine busy with other work does not inflate them. --wall
+// times the clock instead.
+//
+//   search_grid_bench [--sizes 100000,1000000] [--repeat 3] [--dir /tmp] [--wall]
 #include <cairo.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -41,9 +45,7 @@
 #include "ui/ScriptedUser.h"
 
 using namespace korva;
-using korva::bench::Clock;
 using korva::bench::Median;
-using korva::bench::Ms;
 
 namespace {
 
@@ -84,6 +86,14 @@ void ResetPeak() {
 }
 double Mb(long kb) { return static_cast<double>(kb) / 1024.0; }
 
+// Milliseconds on the clock chosen: the process's CPU time, or the wall clock.
+bool wallClock = false;
+double NowMs() {
+  timespec t{};
+  ::clock_gettime(wallClock ? CLOCK_MONOTONIC : CLOCK_PROCESS_CPUTIME_ID, &t);
+  return static_cast<double>(t.tv_sec) * 1000.0 + static_cast<double>(t.tv_nsec) / 1e6;
+}
+
 struct Figures {
   std::vector<double> open, base, end, ok, all, none, invert, okTicked, endMb, ticksMb;
 };
@@ -96,11 +106,13 @@ int main(int argc, char** argv) {
   std::vector<long> sizes{100000, 1000000};
   std::string dir = "/tmp";
   int repeat = 3;
-  for (int i = 1; i + 1 < argc; i += 2) {
-    std::string a = argv[i];
-    if (a == "--sizes") sizes = korva::bench::ParseSizes(argv[i + 1]);
-    else if (a == "--dir") dir = argv[i + 1];
-    else if (a == "--repeat") repeat = std::max(1, std::atoi(argv[i + 1]));
+  for (int i = 1; i < argc; ++i) {
+    const std::string a = argv[i];
+    const bool valued = i + 1 < argc;
+    if (a == "--wall") wallClock = true;
+    else if (valued && a == "--sizes") sizes = korva::bench::ParseSizes(argv[++i]);
+    else if (valued && a == "--dir") dir = argv[++i];
+    else if (valued && a == "--repeat") repeat = std::max(1, std::atoi(argv[++i]));
   }
 
   auto* f = TCustomForm::Create<TF_PesquisaGlobal5Report>(&Application());
@@ -134,16 +146,16 @@ int main(int argc, char** argv) {
     for (int r = 0; r < repeat && ok; ++r) {
       // 1. Opening, Ctrl+End, and OK with nothing ticked.
       prepare();
-      Clock::time_point start, okAt;
+      double start = 0, okAt = 0;
       User().Queue([&] {
         PaintOnce(f);
-        fig.open.push_back(Ms(Clock::now() - start));
+        fig.open.push_back(NowMs() - start);
         User().Click("B_OK");
-        okAt = Clock::now();
+        okAt = NowMs();
       });
-      start = Clock::now();
+      start = NowMs();
       auto list = f->Open();
-      fig.ok.push_back(Ms(Clock::now() - okAt));
+      fig.ok.push_back(NowMs() - okAt);
       if (!list || list->Count() != 0) fail("OK with nothing ticked returned rows");
 
       prepare();
@@ -151,10 +163,10 @@ int main(int argc, char** argv) {
         PaintOnce(f);
         ResetPeak();
         const long before = korva::bench::StatusKb("VmRSS:");
-        auto a = Clock::now();
+        auto a = NowMs();
         User().PressKeys("cxGrid1DBTableView1", "Ctrl+End");
         PaintOnce(f);
-        fig.end.push_back(Ms(Clock::now() - a));
+        fig.end.push_back(NowMs() - a);
         fig.endMb.push_back(Mb(korva::bench::PeakRssKb() - before));
         if (f->cxGrid1DBTableView1->Row() != shown - 1) fail("Ctrl+End did not reach the last row");
         User().PressKeys("cxGrid1DBTableView1", "Esc");
@@ -168,9 +180,9 @@ int main(int argc, char** argv) {
         for (const auto& line : f->Query->SQL()) q.SQL().Add(line);
         q.SetParams(f->Query->Params());
         q.Open();
-        auto a = Clock::now();
+        auto a = NowMs();
         q.Last();
-        fig.base.push_back(Ms(Clock::now() - a));
+        fig.base.push_back(NowMs() - a);
         if (q.RecNo() != shown) fail("the baseline did not read every row");
       }
 
@@ -181,20 +193,20 @@ int main(int argc, char** argv) {
         ResetPeak();
         const long before = korva::bench::StatusKb("VmRSS:");
         auto press = [&](const char* button, std::vector<double>& into) {
-          auto a = Clock::now();
+          auto a = NowMs();
           User().Click(button);
           PaintOnce(f);
-          into.push_back(Ms(Clock::now() - a));
+          into.push_back(NowMs() - a);
         };
         press("b_SelecionarTodos", fig.all);
         press("b_DesmarcarTodos", fig.none);
         press("b_InverterSelecao", fig.invert);
         fig.ticksMb.push_back(Mb(korva::bench::PeakRssKb() - before) - fig.endMb.back());
         User().Click("B_OK");
-        okAt = Clock::now();
+        okAt = NowMs();
       });
       list = f->Open();
-      fig.okTicked.push_back(Ms(Clock::now() - okAt));
+      fig.okTicked.push_back(NowMs() - okAt);
       if (!list || list->Count() != shown) fail("OK with every row ticked did not return every row");
     }
     if (!ok) return 1;

@@ -5,6 +5,7 @@
 // statement's rows to a workbook. What the window refused, it says in its
 // own words.
 #include <fcntl.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -12,11 +13,11 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <cmath>
 #include <cstring>
 #include <filesystem>
 #include <optional>
-#include <fstream>
-#include <sstream>
+#include <set>
 #include <string>
 #include <thread>
 
@@ -25,12 +26,15 @@
 #include "Connect.h"
 #include "ModuleHost.h"
 #include "ReportScript.h"
+#include "data/Deployment.h"
 #include "dbe/Engine.h"
 #include "office/WorkbookInfo.h"
 #include "office/WriteFailure.h"
 #include "routines/HostRoutines.h"
 #include "routines/SessionHandOver.h"
+#include "rtl/DateTime.h"
 #include "rtl/Exceptions.h"
+#include "rtl/FileReplacement.h"
 
 namespace korva::host {
 
@@ -39,14 +43,15 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr const char* kUsage =
-    "usage: korva-host report --db FILE [--company N] [--manifest N] [--driver N] [--plate P]\n"
+    "usage: korva-host report [--db FILE] [--company N] [--manifest N] [--driver N] [--plate P]\n"
     "                         [--from DD/MM/YYYY] [--to DD/MM/YYYY] [--no-address]\n"
     "                         [--no-page-per-manifest] [--language N] [--module PATH]\n"
     "                         (--pdf OUT | --xlsx OUT | --printer NAME [--copies N])\n"
     "\n"
     "Runs the VEN122 report through its window without a display, as a user would:\n"
     "fills in the filters, then prints it or exports the report's rows.\n"
-    "  --db FILE|URL            the database file or PostgreSQL server (see 'korva-host demo-db')\n"
+    "  --db FILE|URL            the database file or PostgreSQL server (see 'korva-host demo-db'); without\n"
+    "                           it, the SERVER NAME of the settings files (see korva-host(1))\n"
     "  --company N              the company (0: all; default: the session's, the first\n"
     "                           the user may see)\n"
     "  --manifest N             one manifest (default 0: all)\n"
@@ -62,7 +67,13 @@ constexpr const char* kUsage =
     "  --xlsx OUT               export the report's rows to the workbook OUT\n"
     "  --printer NAME           print the report on the printer NAME\n"
     "  --copies N               copies on the printer (default 1)\n"
-    "Exit status: 0 done, 2 bad arguments or values the window refuses, 1 other failures.\n";
+    "Each option may be given once. OUT is a file: standard output is not one.\n"
+    "Exit status: 0 done, 1 the report failed, 2 bad arguments or values the window\n"
+    "refuses, 3 the output file cannot be written.\n";
+
+// The exit status of an output that cannot be written, whether that is
+// known before the report runs or met while it is written.
+constexpr int kUnwritable = 3;
 
 // DD/MM/YYYY as typed into the window's date fields; whether it is a real
 // day is the window's to say.
@@ -72,7 +83,17 @@ std::string DateText(const std::string& option, const char* text) {
   for (std::size_t i = 0; ok && i < t.size(); ++i)
     if (i != 2 && i != 5) ok = t[i] >= '0' && t[i] <= '9';
   if (!ok) throw UsageError{option + " needs a date as DD/MM/YYYY, not '" + t + "'"};
+  TDateTime day;
+  if (!TryEncodeDate(std::stoi(t.substr(6, 4)), std::stoi(t.substr(3, 2)), std::stoi(t.substr(0, 2)), day))
+    throw UsageError{option + ": '" + t + "' Data inválida"};
   return t;
+}
+
+// The day a DD/MM/YYYY text names (checked by DateText).
+TDateTime Day(const std::string& t) {
+  TDateTime day = 0;
+  TryEncodeDate(std::stoi(t.substr(6, 4)), std::stoi(t.substr(3, 2)), std::stoi(t.substr(0, 2)), day);
+  return day;
 }
 
 // Texts go to the window as typed: one line.
@@ -91,12 +112,15 @@ ReportOptions Parse(int argc, char** argv) {
     o.target = OneLine(a, v);
     if (o.target.empty()) throw UsageError{a + " needs a value"};
   };
+  std::set<std::string> given;
   for (int i = 0; i < argc; ++i) {
     const std::string a = argv[i];
     auto value = [&]() -> const char* {
       if (i + 1 >= argc) throw UsageError{a + " needs a value"};
       return argv[++i];
     };
+    // A second value would silently replace the first: a schedule's typo.
+    if (a.rfind("--", 0) == 0 && !given.insert(a).second) throw UsageError{a + " is given twice"};
     constexpr long long kMaxCode = 999999999999LL;
     if (a == "--db") o.db = value();
     else if (a == "--module") o.module = value();
@@ -115,11 +139,19 @@ ReportOptions Parse(int argc, char** argv) {
     else if (a == "--copies") o.copies = static_cast<int>(WholeNumber(a, value(), 1, 9999)), copiesGiven = true;
     else throw UsageError{"unknown option '" + a + "'"};
   }
-  if (o.db.empty()) throw UsageError{"--db FILE is required"};
   if (o.output == ReportOutput::None) throw UsageError{"say where the report goes: --pdf, --xlsx or --printer"};
   if (copiesGiven && o.output != ReportOutput::Printer) throw UsageError{"--copies goes with --printer"};
   if (o.output == ReportOutput::Printer && o.target.find_first_of(" \t\"") != std::string::npos)
     throw UsageError{"--printer needs a printer's name, not '" + o.target + "'"};
+  if (o.from && o.to && Day(*o.from) > Day(*o.to)) throw UsageError{"--from " + *o.from + " is after --to " + *o.to};
+  // A file is written whole beside its name and then takes it: standard
+  // output and devices cannot be written that way.
+  if (o.output == ReportOutput::Pdf || o.output == ReportOutput::Xlsx) {
+    const std::string option = o.output == ReportOutput::Pdf ? "--pdf" : "--xlsx";
+    if (o.target == "-" || o.target.rfind("/dev/", 0) == 0 || o.target.rfind("/proc/", 0) == 0)
+      throw UsageError{option + " writes a file; '" + o.target +
+                       "' is not one (standard output is not supported: give a file and read it from there)"};
+  }
   if (o.module.empty()) o.module = DefaultModule();
   return o;
 }
@@ -129,15 +161,38 @@ struct Refusal {
   std::string message;
 };
 
-// The file the report goes to must be able to be there.
+// An output that cannot be written: exit status kUnwritable.
+struct Unwritable {
+  std::string message;
+};
+
+// The file the report goes to must be one this user may write, where it is:
+// the same checks the window's writer makes, before the report runs.
 void CheckOutputPath(ReportOptions& o) {
   if (o.output != ReportOutput::Pdf && o.output != ReportOutput::Xlsx) return;
   std::error_code ec;
   const fs::path p = fs::absolute(o.target, ec);
   if (!ec) o.target = p.string();
-  const fs::path folder = fs::path(o.target).parent_path();
-  if (!fs::is_directory(folder, ec)) throw Refusal{office::MensagemDeFalha(o.target, ENOENT)};
-  if (fs::is_directory(o.target, ec)) throw Refusal{office::MensagemDeFalha(o.target, EISDIR)};
+  try {
+    TFileReplacement probe(o.target);
+    if (probe.Target().rfind("/dev/", 0) == 0 || probe.Target().rfind("/proc/", 0) == 0)
+      throw Unwritable{"Não foi possível gravar o arquivo " + o.target + ": o caminho não é de um arquivo comum."};
+    probe.Discard();
+  } catch (const EInOutError& e) {
+    throw Unwritable{office::MensagemDeFalha(o.target, e)};
+  }
+}
+
+// The window starts both dates on the server's day: a start after it is
+// refused as one after a given end.
+void CheckPeriod(dbe::Connection& c, const ReportOptions& o) {
+  if (o.from.has_value() == o.to.has_value()) return;
+  const TDateTime today = std::floor(c.QueryValue("SELECT TRUNC(SYSDATE) FROM dual").ToFloat());
+  const std::string hoje = FormatDateTime("dd/mm/yyyy", today);
+  if (o.from && Day(*o.from) > today)
+    throw Refusal{"--from " + *o.from + " is after --to, which is today (" + hoje + ") when not given"};
+  if (o.to && today > Day(*o.to))
+    throw Refusal{"--from, which is today (" + hoje + ") when not given, is after --to " + *o.to};
 }
 
 // The company and the manifest the window would accept without a word
@@ -163,12 +218,52 @@ void CheckCodes(dbe::Connection& c, const ReportOptions& o, int sessionCompany) 
   }
 }
 
-std::string ReadAll(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream s;
-  s << in.rdbuf();
-  return s.str();
+std::string ReadAll(int fd) {
+  std::string out;
+  char buffer[1 << 16];
+  for (off_t at = 0;;) {
+    const ssize_t n = ::pread(fd, buffer, sizeof buffer, at);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return out;
+    out.append(buffer, static_cast<std::size_t>(n));
+    at += n;
+  }
 }
+
+std::string ReadAll(const std::string& path) {
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return {};
+  std::string out = ReadAll(fd);
+  ::close(fd);
+  return out;
+}
+
+// A file of the run's own (the steps, the transcript, the module's
+// chatter) kept in memory: it goes with the process however the run ends,
+// and the module opens it by its /proc name.
+class RunFile {
+public:
+  explicit RunFile(const char* name) : fd_(::memfd_create(name, MFD_CLOEXEC)) {
+    if (fd_ < 0) throw Exception("cannot make the run's file " + std::string(name) + ": " + std::strerror(errno));
+  }
+  ~RunFile() { ::close(fd_); }
+  RunFile(const RunFile&) = delete;
+  RunFile& operator=(const RunFile&) = delete;
+  int Fd() const { return fd_; }
+  std::string Path() const { return "/proc/self/fd/" + std::to_string(fd_); }
+  std::string Read() const { return ReadAll(fd_); }
+  void Write(const std::string& text) const {
+    for (std::size_t at = 0; at < text.size();) {
+      const ssize_t n = ::pwrite(fd_, text.data() + at, text.size() - at, static_cast<off_t>(at));
+      if (n < 0 && errno == EINTR) continue;
+      if (n < 0) throw Exception("cannot write the run's file: " + std::string(std::strerror(errno)));
+      at += static_cast<std::size_t>(n);
+    }
+  }
+
+private:
+  int fd_;
+};
 
 // The page count a PDF file states in its page tree; -1 when not found.
 long PdfPages(const std::string& path) {
@@ -197,12 +292,10 @@ FileStamp StampOf(const std::string& path) {
 // terminal gets a line saying how long it has been at it.
 class Quiet {
 public:
-  Quiet(const std::string& capture, const std::string& target) : target_(target) {
+  Quiet(const RunFile& capture, const std::string& target) : target_(target) {
     std::fflush(stderr);
     saved_ = ::dup(2);
-    const int fd = ::open(capture.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
-    if (saved_ >= 0 && fd >= 0) ::dup2(fd, 2);
-    if (fd >= 0) ::close(fd);
+    if (saved_ >= 0) ::dup2(capture.Fd(), 2);
     if (saved_ >= 0 && ::isatty(saved_)) progress_ = std::thread([this] { Progress(); });
   }
   ~Quiet() {
@@ -232,14 +325,18 @@ private:
     }
     if (shown) (void)!::write(saved_, "\r\033[K", 4);
   }
-  // The file being written beside the target, before it takes its place.
+  // The file being written in the target's folder, before it takes its
+  // place: one of the process's open files there without a name yet.
   long long BytesSoFar() const {
     if (target_.empty()) return 0;
+    const std::string unnamed = fs::path(target_).parent_path().string() + "/#";
     std::error_code ec;
-    const fs::path t(target_);
-    const std::string prefix = t.filename().string() + ".part-";
-    for (fs::directory_iterator it(t.parent_path(), ec), end; !ec && it != end; it.increment(ec))
-      if (it->path().filename().string().rfind(prefix, 0) == 0) return static_cast<long long>(it->file_size(ec));
+    for (fs::directory_iterator it("/proc/self/fd", ec), end; !ec && it != end; it.increment(ec)) {
+      const std::string to = fs::read_symlink(it->path(), ec).string();
+      if (ec || to.rfind(unnamed, 0) != 0 || to.find(" (deleted)") == std::string::npos) continue;
+      struct stat st;
+      if (::stat(it->path().c_str(), &st) == 0) return static_cast<long long>(st.st_size);
+    }
     return 0;
   }
 
@@ -266,23 +363,6 @@ private:
   std::optional<std::string> old_;
 };
 
-class ScratchFolder {
-public:
-  ScratchFolder() {
-    std::string tmpl = (fs::temp_directory_path() / "korva-report-XXXXXX").string();
-    if (!::mkdtemp(tmpl.data())) throw Exception("cannot make a scratch folder: " + std::string(std::strerror(errno)));
-    path_ = tmpl;
-  }
-  ~ScratchFolder() {
-    std::error_code ec;
-    fs::remove_all(path_, ec);
-  }
-  std::string File(const char* name) const { return (path_ / name).string(); }
-
-private:
-  fs::path path_;
-};
-
 int Fail(int status, const std::string& message) {
   std::fprintf(stderr, "korva-host report: %s\n", message.c_str());
   return status;
@@ -303,14 +383,22 @@ int ReportCommand(int argc, char** argv) {
     return 2;
   }
   try {
+    if (o.db.empty()) o.db = ven122::Deployment().serverName;
+    if (o.db.empty())
+      throw Refusal{"no database to open: give --db FILE, or set \"SERVER NAME=FILE\" in the settings file " +
+                    ven122::DeploymentSettingsPath()};
     if (!dbe::IsServerUrl(o.db) && !fs::exists(o.db)) throw Refusal{"the database file " + o.db + " does not exist"};
     CheckOutputPath(o);
     InstallHostRoutines();
+    // Ctrl+C, a closed terminal or a stop ends the run; a statement of it
+    // still running on a server is cancelled first.
+    dbe::CancelServerStatementsOnInterrupt();
     auto connection = dbe::Connection::Open(o.db, ConnectOptionsFor(o.db));
     // A company other than "all" is the session's: the window opens on it;
     // else the first the user may see.
     const int sessionCompany =
         o.company && *o.company > 0 ? static_cast<int>(*o.company) : FirstPermittedCompany(*connection);
+    CheckPeriod(*connection, o);
     CheckCodes(*connection, o, sessionCompany);
     PrepareHostSession(*connection, sessionCompany);
     LeaveHandOverRows(*connection, {{"LANGUAGE", std::to_string(o.language)},
@@ -318,18 +406,19 @@ int ReportCommand(int argc, char** argv) {
                                     {"SERVER NAME", connection->Path()},
                                     {"USER NAME", connection->Session().user}});
 
-    ScratchFolder scratch;
-    const std::string script = scratch.File("report.script"), transcript = scratch.File("transcript");
-    std::ofstream(script) << ReportScript(o);
+    const RunFile script("report.script"), transcript("transcript"), chatter("stderr");
+    script.Write(ReportScript(o));
     const FileStamp before = StampOf(o.target);
     std::string failure;
     {
       // The window plays the steps on the headless backend, modally, and
-      // writes down what it showed.
-      Env backend("KORVA_UI_BACKEND", "headless"), steps("KORVA_UI_SCRIPT", script),
-          seen("KORVA_UI_TRANSCRIPT", transcript);
-      Quiet quiet(scratch.File("stderr"),
-                  o.output == ReportOutput::Printer ? std::string() : o.target);
+      // writes down what it showed. Exporting is this run's choice: the
+      // window shows its Exportar button for it whatever the settings say.
+      Env backend("KORVA_UI_BACKEND", "headless"), steps("KORVA_UI_SCRIPT", script.Path()),
+          seen("KORVA_UI_TRANSCRIPT", transcript.Path());
+      std::optional<Env> export_;
+      if (o.output == ReportOutput::Xlsx) export_.emplace("KORVA_EXPORT_BUTTON", "yes");
+      Quiet quiet(chatter, o.output == ReportOutput::Printer ? std::string() : o.target);
       LoadedModule module(o.module);
       auto failed = [&failure](const char* message) {
         if (message && failure.empty()) failure = *message ? message : "the module failed without a message";
@@ -338,7 +427,7 @@ int ReportCommand(int argc, char** argv) {
       if (!failed(module.DBSync(0, connection->Handle(), 0))) failed(module.Ex_F_RMontagemCargas(0, 1));
       failed(module.LibExit());
     }
-    const ReportOutcome outcome = JudgeTranscript(ReadTranscript(ReadAll(transcript)), o);
+    const ReportOutcome outcome = JudgeTranscript(ReadTranscript(transcript.Read()), o);
     if (outcome.status != 0) return Fail(outcome.status, outcome.message);
     if (!failure.empty()) return Fail(1, failure);
 
@@ -364,6 +453,8 @@ int ReportCommand(int argc, char** argv) {
     return 0;
   } catch (const Refusal& r) {
     return Fail(2, r.message);
+  } catch (const Unwritable& u) {
+    return Fail(kUnwritable, u.message);
   } catch (const Exception& e) {
     return Fail(1, e.Message);
   } catch (const std::exception& e) {

@@ -15,6 +15,18 @@ constexpr const char* kTodasAsEmpresas = "(00) < Todas >";
 // What exportar_excel2 asks once the workbook is saved (the transcript
 // leaves out carriage returns).
 constexpr const char* kExportacaoConcluida = "Exportação concluída! \nDeseja visualizar a planilha?";
+// How office/WriteFailure.h words a file that cannot be written.
+constexpr const char* kNaoGravou = "Não foi possível gravar o arquivo ";
+
+// A failure to write the output has its own exit status; the window's
+// workbook message puts its own words before the cause, which a command
+// line tells first.
+void Judge(ReportOutcome& r, const std::string& message) {
+  r.message = message;
+  const auto cause = message.find(std::string("\n\n") + kNaoGravou);
+  if (cause != std::string::npos) r.message = message.substr(cause + 2) + "\n" + message.substr(0, cause);
+  if (r.message.rfind(kNaoGravou, 0) == 0) r.status = 3;
+}
 
 // A quoted text of the transcript, from its opening quote at `at`; `at`
 // moves past the closing one.
@@ -126,15 +138,15 @@ ReportOutcome JudgeTranscript(const std::vector<TranscriptLine>& lines, const Re
       // The window's checks refuse a value with an error message; any other
       // message means the work itself went wrong.
       r.status = l.caption == "Error" ? 2 : 1;
-      r.message = l.text;
+      Judge(r, l.text);
       return r;
     }
     if (l.kind == TranscriptLine::Error) {
       // A value the window could not take (a date that is no date).
       r.status = l.name == "EConvertError" ? 2 : 1;
-      r.message = l.text;
-      if (l.name == "EInOutError" && office::ErroDaMensagem(l.text))
-        r.message = office::MensagemDeFalha(o.target, EInOutError(l.text));
+      Judge(r, l.name == "EInOutError" && office::ErroDaMensagem(l.text)
+                   ? office::MensagemDeFalha(o.target, EInOutError(l.text))
+                   : l.text);
       return r;
     }
     if (l.kind == TranscriptLine::Report && firstReport.empty()) firstReport = l.text;

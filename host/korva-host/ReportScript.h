@@ -42,7 +42,7 @@ std::vector<TranscriptLine> ReadTranscript(const std::string& text);
 
 // What the run came to, as the window showed it.
 struct ReportOutcome {
-  int status = 0;        // 0 done, 2 the window refused the input, 1 anything else
+  int status = 0;        // 0 done, 2 the window refused the input, 3 the output could not be written, 1 anything else
   std::string message;   // the window's own message when it showed one
   bool exported = false; // the workbook export said it was done
 };

@@ -1,6 +1,6 @@
 // korva-sql: a small command-line client for the embedded database.
 //
-//   korva-sql --db FILE [--param NAME=TEXT] [--num NAME=NUMBER]
+//   korva-sql --db FILE [--create] [--param NAME=TEXT] [--num NAME=NUMBER]
 //             [--date NAME=YYYY-MM-DD[ HH:MM:SS]] -c SQL [-c SQL ...]
 //
 // (korva-sql(1), packaging/man/korva-sql.1.in, is its manual.)
@@ -8,6 +8,8 @@
 // output (several result sets apart by a blank line), other statements print
 // nothing. The first failure prints its error text on standard error and
 // ends the run with status 1; bad arguments end it with status 2.
+#include <unistd.h>
+
 #include <cstdio>
 #include <iostream>
 #include <string>
@@ -28,13 +30,14 @@ using namespace korva;
 namespace {
 
 const char* kUsage =
-    "usage: korva-sql --db FILE [--param NAME=TEXT] [--num NAME=NUMBER]\n"
+    "usage: korva-sql --db FILE [--create] [--param NAME=TEXT] [--num NAME=NUMBER]\n"
     "                 [--date NAME=YYYY-MM-DD[ HH:MM:SS]] -c SQL [-c SQL ...]\n"
     "       korva-sql --help | --version\n"
     "\n"
     "Runs Oracle SQL statements in order, in one session, on a database file or server;\n"
     "queries print their rows as CSV.\n"
     "  --db FILE|URL              the database file, or a PostgreSQL server (postgresql://user@host/db)\n"
+    "  --create                   make the database file when there is none\n"
     "  -c SQL                     a statement to run; once for each statement\n"
     "  --param NAME=TEXT          bind :NAME to a text\n"
     "  --num NAME=NUMBER          bind :NAME to a number\n"
@@ -46,6 +49,7 @@ const char* kUsage =
 
 struct Options {
   std::string db;
+  bool create = false;
   dbe::ParamValues params;
   std::vector<std::string> statements;
 };
@@ -85,6 +89,10 @@ Options ParseArgs(int argc, char** argv) {
     if (a == "--version") {
       std::cout << "korva-sql " KORVA_VERSION "\n";
       std::exit(0);
+    }
+    if (a == "--create" && !inlineValue) {
+      o.create = true;
+      continue;
     }
     if (a != "--db" && a != "--param" && a != "--num" && a != "--date" && a != "-c")
       Usage("unknown argument '" + a + "'");
@@ -152,8 +160,19 @@ int main(int argc, char** argv) {
 #ifdef KORVA_SQL_HOST_ROUTINES
   host::InstallHostRoutines();
 #endif
+  // Ctrl+C cancels a statement running on a server before the program ends.
+  dbe::CancelServerStatementsOnInterrupt();
   try {
-    auto conn = dbe::Connection::Open(o.db);
+    // A file that is not there is made only when asked: a mistyped name (or
+    // a server's URL gone wrong) would otherwise become an empty database.
+    dbe::ConnectOptions co;
+    co.create = o.create;
+    if (!o.create && !dbe::IsServerUrl(o.db) && o.db != ":memory:" && o.db.rfind("file:", 0) != 0 &&
+        ::access(o.db.c_str(), F_OK) != 0) {
+      std::cerr << "korva-sql: the database file " << o.db << " does not exist (--create makes it)\n";
+      return 1;
+    }
+    auto conn = dbe::Connection::Open(o.db, co);
     bool printed = false;
     for (const auto& sql : o.statements) {
       auto st = conn->Prepare(WithoutTrailingSemicolon(sql));

@@ -11,6 +11,9 @@ void LeaveHandOverRows(dbe::Connection& connection,
   for (const auto& [name, value] : parameters)
     if (name.empty() || name.find('=') != std::string::npos)
       throw EDatabaseError("Invalid hand-over parameter name '" + name + "'");
+  // The rows are this session's alone: simultaneous runs on one file never
+  // read or delete each other's, and a file the user may only read takes them.
+  connection.KeepRowsInSession("KORVA", "KORVA_SESSION");
   const bool own = !connection.InTransaction();
   if (own) connection.StartTransaction();
   try {

@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cmath>
+#include <cstdio>
 
 #include "office/WriteFailure.h"
 #include "rtl/Exceptions.h"
@@ -92,15 +93,17 @@ void TWorksheet::Check(int row, int col) {
   lastRow_ = row;
 }
 
-void TWorksheet::WriteNumber(int row, int col, double value) {
+void TWorksheet::WriteNumber(int row, int col, double value) { WriteNumber(row, col, value, std::string()); }
+
+void TWorksheet::WriteNumber(int row, int col, double value, const std::string& format) {
   Check(row, col);
   if (!std::isfinite(value)) {
     WriteText(row, col, std::isnan(value) ? "NaN" : value > 0 ? "INF" : "-INF");
     return;
   }
   const TCNumericScope numbers;
-  if (worksheet_write_number(sheet_, static_cast<lxw_row_t>(row), static_cast<lxw_col_t>(col), value, nullptr) !=
-      LXW_NO_ERROR)
+  if (worksheet_write_number(sheet_, static_cast<lxw_row_t>(row), static_cast<lxw_col_t>(col), value,
+                             format.empty() ? nullptr : book_.NumberFormat(format)) != LXW_NO_ERROR)
     throw EConvertError("Não foi possível escrever o número da " + Celula(row, col));
 }
 
@@ -186,10 +189,35 @@ lxw_format* TWorkbook::DateFormat(bool withTime) {
   return f;
 }
 
+lxw_format* TWorkbook::NumberFormat(const std::string& format) {
+  lxw_format*& f = numberFormats_[format];
+  if (!f) {
+    f = workbook_add_format(book_);
+    if (!f) throw Exception("Não há memória para o formato de número da planilha");
+    format_set_num_format(f, format.c_str());
+  }
+  return f;
+}
+
 void TWorkbook::Commit() {
   if (!book_) throw EInvalidOperation("A planilha " + path_ + " já foi gravada");
   // A workbook needs a sheet to be opened at all.
   if (sheets_.empty()) AddWorksheet();
+  // The rows wait in a temporary file each, whose write failures (a full
+  // disk, a size limit) the library does not tell: without this check the
+  // workbook would be closed with its rows cut off, as if all was well.
+  for (const auto& sheet : sheets_) {
+    FILE* rows = sheet->sheet_->optimize_tmpfile;
+    errno = 0;
+    if (rows && (std::fflush(rows) != 0 || std::ferror(rows))) {
+      const int error = errno ? errno : EIO;
+      lxw_workbook_free(book_);
+      book_ = nullptr;
+      sheets_.clear();
+      file_->Discard();
+      throw EInOutError(MensagemDeFalha(path_, error));
+    }
+  }
   lxw_error e;
   int error;
   {

@@ -4,6 +4,8 @@
 #include <cairo-ps.h>
 #include <cairo.h>
 #include <cups/cups.h>
+
+#include <optional>
 #include <cstdlib>
 #include <unistd.h>
 
@@ -111,7 +113,16 @@ void SendToCups(const std::string& pdf, const std::string& title, const PrintSet
                       &options);
   int job = cupsPrintFile(printer.c_str(), pdf.c_str(), title.c_str(), n, options);
   cupsFreeOptions(n, options);
-  if (job == 0) throw Exception(i18n::Text("Printing on %1 failed: %2", {printer, cupsLastErrorString()}));
+  if (job == 0) {
+    // No server to ask (none running, or the settings name one that is
+    // gone): say which server was asked, from the CUPS settings.
+    http_t* server = httpConnect2(cupsServer(), ippPort(), nullptr, AF_UNSPEC, cupsEncryption(), 1, 5000, nullptr);
+    if (!server)
+      throw Exception(i18n::Text("Printing on %1 failed: %2",
+                                 {printer, i18n::Text("no print server answered at %1", {cupsServer()})}));
+    httpClose(server);
+    throw Exception(i18n::Text("Printing on %1 failed: %2", {printer, cupsLastErrorString()}));
+  }
   g_lastJob = job;
 }
 }  // namespace
@@ -173,8 +184,10 @@ void PrintReportToPrinter(TReport& report, const PrintSettings& settings) {
     ps.Commit();
     return;
   }
-  TempPdf temp;
-  const std::string& target = settings.PrintToFile ? settings.FileName : temp.path;
+  // Only a job for the printer needs a file of its own.
+  std::optional<TempPdf> temp;
+  if (!settings.PrintToFile) temp.emplace();
+  const std::string& target = settings.PrintToFile ? settings.FileName : temp->path;
   {
     TPdfWriter pdf(target, report.DocumentName);
     TOutlineOfPages outline(settings.FromPage, settings.ToPage);
@@ -193,7 +206,7 @@ void PrintReportToPrinter(TReport& report, const PrintSettings& settings) {
     if (pdf.PageCount() == 0) throw EInvalidOperation("Nenhuma página no intervalo escolhido");
     pdf.Commit();
   }
-  if (!settings.PrintToFile) SendToCups(temp.path, report.DocumentName, settings);
+  if (!settings.PrintToFile) SendToCups(temp->path, report.DocumentName, settings);
 }
 
 void PrintPages(const std::vector<const TPage*>& pages, const TFontTable& fonts,

@@ -115,11 +115,11 @@ protected:
 }  // namespace
 
 TEST_F(KorvaSql, CreatesTheFileAndPrintsQueriesAsCsv) {
-  Outcome r = RunKorvaSql({"--db", db,
-                    "-c", "CREATE TABLE KORVA.T (ID NUMBER, NOME VARCHAR2(30), QUANDO DATE, VALOR NUMBER)",
-                    "-c", "INSERT INTO KORVA.T VALUES (1, 'Ana, \"a\"', TO_DATE('01/03/2024 08:30', 'DD/MM/YYYY HH24:MI'), 120)",
-                    "-c", "INSERT INTO KORVA.T (ID, VALOR) VALUES (2, 7/2);",
-                    "-c", "SELECT ID, NOME, QUANDO, VALOR, VALOR V FROM KORVA.T ORDER BY ID;"});
+  Outcome r = RunKorvaSql(
+      {"--db", db, "--create", "-c", "CREATE TABLE KORVA.T (ID NUMBER, NOME VARCHAR2(30), QUANDO DATE, VALOR NUMBER)",
+       "-c", "INSERT INTO KORVA.T VALUES (1, 'Ana, \"a\"', TO_DATE('01/03/2024 08:30', 'DD/MM/YYYY HH24:MI'), 120)",
+       "-c", "INSERT INTO KORVA.T (ID, VALOR) VALUES (2, 7/2);", "-c",
+       "SELECT ID, NOME, QUANDO, VALOR, VALOR V FROM KORVA.T ORDER BY ID;"});
   EXPECT_EQ(r.status, 0) << r.err;
   EXPECT_EQ(r.err, "");
   EXPECT_EQ(r.out,
@@ -129,27 +129,26 @@ TEST_F(KorvaSql, CreatesTheFileAndPrintsQueriesAsCsv) {
 }
 
 TEST_F(KorvaSql, OneSessionForEveryStatementAndSeveralResultSets) {
-  Outcome r = RunKorvaSql({"--db", db,
-                    "-c", "CREATE TABLE KORVA.D (X DATE)",
-                    "-c", "INSERT INTO KORVA.D VALUES (TO_DATE('2024-12-25', 'YYYY-MM-DD'))",
-                    "-c", "ALTER SESSION SET NLS_DATE_FORMAT = 'DD/MM/RR'",
-                    "-c", "SELECT 'dia ' || X \"Texto\" FROM KORVA.D",
-                    "-c", "SELECT COUNT(*) FROM KORVA.D WHERE 1 = 0"});
+  Outcome r =
+      RunKorvaSql({"--db", db, "--create", "-c", "CREATE TABLE KORVA.D (X DATE)", "-c",
+                   "INSERT INTO KORVA.D VALUES (TO_DATE('2024-12-25', 'YYYY-MM-DD'))", "-c",
+                   "ALTER SESSION SET NLS_DATE_FORMAT = 'DD/MM/RR'", "-c", "SELECT 'dia ' || X \"Texto\" FROM KORVA.D",
+                   "-c", "SELECT COUNT(*) FROM KORVA.D WHERE 1 = 0"});
   EXPECT_EQ(r.status, 0) << r.err;
   EXPECT_EQ(r.out, "Texto\ndia 25/12/24\n\nCOUNT(*)\n0\n");
 }
 
 TEST_F(KorvaSql, BindsTextNumberAndDateParameters) {
-  Outcome r = RunKorvaSql({"--db=" + db, "--param", "nome=José", "--num=valor=2.50", "--date", "dia=2024-03-01 10:00:00",
-                    "--param", "vazio=",
-                    "-c", "SELECT :nome N, :valor * 2 V, :dia D, NVL(:vazio, 'nulo') E FROM DUAL"});
+  Outcome r = RunKorvaSql({"--db=" + db, "--create", "--param", "nome=José", "--num=valor=2.50", "--date",
+                           "dia=2024-03-01 10:00:00", "--param", "vazio=", "-c",
+                           "SELECT :nome N, :valor * 2 V, :dia D, NVL(:vazio, 'nulo') E FROM DUAL"});
   EXPECT_EQ(r.status, 0) << r.err;
   EXPECT_EQ(r.out, "N,V,D,E\nJosé,5,2024-03-01 10:00:00,nulo\n");
 }
 
 TEST_F(KorvaSql, FailuresGoToStandardErrorWithTheirCode) {
-  Outcome r = RunKorvaSql({"--db", db, "-c", "SELECT 1 UM FROM DUAL", "-c", "SELECT * FROM KORVA.NADA", "-c",
-                    "CREATE TABLE KORVA.NUNCA (X NUMBER)"});
+  Outcome r = RunKorvaSql({"--db", db, "--create", "-c", "SELECT 1 UM FROM DUAL", "-c", "SELECT * FROM KORVA.NADA",
+                           "-c", "CREATE TABLE KORVA.NUNCA (X NUMBER)"});
   EXPECT_EQ(r.status, 1);
   EXPECT_EQ(r.out, "UM\n1\n");
   EXPECT_EQ(r.err.substr(0, 9), "ORA-00942") << r.err;

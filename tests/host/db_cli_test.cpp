@@ -169,15 +169,23 @@ TEST(RunCommand, RefusesAFileThatIsNotAKorvaDatabaseAndLeavesItAsItWas) {
     EXPECT_TRUE(state(file) == before) << name << " changed";
     EXPECT_EQ(Entries(d), files) << name;
   }
-  // korva-sql makes a new database, but not in another program's file.
+  // korva-sql does not take another program's file either.
   const auto sql = RunProgram({Tool("korva-sql"), "--db", d.File("agenda.db"), "-c", "select 1 from dual"});
   EXPECT_EQ(sql.status, 1);
   EXPECT_NE(sql.err.find("is not a Korva database"), std::string::npos) << sql.err;
-  // A missing file is named, not made.
-  const auto missing = RunProgram({Tool("korva-host"), "run", "--db", d.File("falta.db")});
-  EXPECT_EQ(missing.status, 1);
-  EXPECT_NE(missing.err.find(d.File("falta.db")), std::string::npos) << missing.err;
-  EXPECT_EQ(Entries(d), files);
+  // A missing file is named, not made, unless korva-sql is asked to make it.
+  const std::string falta = d.File("falta.db");
+  for (const auto& args : {std::vector<std::string>{Tool("korva-host"), "run", "--db", falta},
+                           std::vector<std::string>{Tool("korva-sql"), "--db", falta, "-c", "select 1 from dual"}}) {
+    const auto missing = RunProgram(args);
+    EXPECT_EQ(missing.status, 1) << args[0];
+    EXPECT_NE(missing.err.find(falta), std::string::npos) << missing.err;
+    EXPECT_EQ(Entries(d), files) << args[0];
+  }
+  const auto made =
+      RunProgram({Tool("korva-sql"), "--create", "--db", d.File("nova.db"), "-c", "select 1 um from dual"});
+  EXPECT_EQ(made.status, 0) << made.err;
+  EXPECT_EQ(made.out, "UM\n1\n");
 }
 
 }  // namespace

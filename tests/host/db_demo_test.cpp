@@ -346,8 +346,14 @@ TEST_P(DemoDb, HandOverRowsAreWhatTheModuleReads) {
   EXPECT_EQ(rows().size(), 4u);
   LeaveHandOverRows(*c, {{"LANGUAGE", "3"}});
   EXPECT_EQ(rows(), std::vector<std::string>{"*BDE*LANGUAGE=3"});
-  // Rows of others stay.
-  EXPECT_EQ(c->QueryValue("SELECT COUNT(*) FROM korva.korva_session WHERE name = 'OUTRO*BDE*'").ToInt(), 1);
+  // Rows of others stay (on the file, where another session reads them;
+  // a server keeps them to the session that wrote them), and no other
+  // session sees these.
+  auto other = Open("KORVA", file);
+  EXPECT_EQ(
+      (Server() ? c : other)->QueryValue("SELECT COUNT(*) FROM korva.korva_session WHERE name = 'OUTRO*BDE*'").ToInt(),
+      1);
+  EXPECT_EQ(other->QueryValue("SELECT COUNT(*) FROM korva.korva_session WHERE name = '*BDE*LANGUAGE'").ToInt(), 0);
 }
 
 TEST_P(DemoDb, RoleNeedsTheInstallationPassword) {

@@ -65,18 +65,19 @@ private:
 };
 
 // For one case on a server, the demo user's login may change `table`
-// ("SCHEMA.TABLE"), as a case that changes the demo in its own transaction
-// needs; the right goes back at the end of the scope. Nothing on a file.
+// ("SCHEMA.TABLE"; `rights` "UPDATE" or "UPDATE, DELETE"), as a case that
+// changes the demo in its own transaction needs; the right goes back at the
+// end of the scope. Nothing on a file.
 class LoginMayChange {
 public:
-  explicit LoginMayChange(const std::string& table) {
+  explicit LoginMayChange(const std::string& table, const std::string& rights = "UPDATE") {
     const DemoDb& demo = DemoDb::Get();
     if (!demo.OnServer()) return;
     owner_ = demo.OwnerSession();
     const auto dot = table.find('.');
     std::string login = demo.Path().substr(demo.Path().find("://") + 3);
     login = login.substr(0, login.find('@'));
-    grant_ = "UPDATE ON \"" + table.substr(0, dot) + "\".\"" + table.substr(dot + 1) + "\"";
+    grant_ = rights + " ON \"" + table.substr(0, dot) + "\".\"" + table.substr(dot + 1) + "\"";
     owner_->ExecuteServerSql("GRANT " + grant_ + " TO " + login);
     login_ = login;
   }

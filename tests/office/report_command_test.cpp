@@ -7,7 +7,13 @@
 #include <signal.h>
 #include <sys/resource.h>
 
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <cmath>
+#include <cstring>
+#include <thread>
 
 #include "../LocaleSupport.h"
 #include "OfficeReaders.h"
@@ -148,6 +154,11 @@ TEST_F(Comando, TheWorkbookHoldsTheReportStatementsRows) {
   }
   EXPECT_EQ(shown[0], cabecalho);
   EXPECT_EQ(csv.at(vazio), CsvRows{cabecalho});
+  const std::map<std::string, std::string> formatos = {
+      {"VALOR_TOTAL", "#,0.00;-#,0.00"}, {"VALOR_FRETE", "#,0.00;-#,0.00"}, {"PESO_BRUTO", "#,0.000;-#,0.000"}};
+  for (int c = 0; c < campos; ++c)
+    EXPECT_GE(s.widths.count(c + 1) ? s.widths.at(c + 1) : 0.0, double(korva::Utf8Length(cabecalho[c])))
+        << cabecalho[c];
   int linha = 1;
   for (q.First(); !q.Eof(); q.Next()) {
     ++linha;
@@ -157,6 +168,8 @@ TEST_F(Comando, TheWorkbookHoldsTheReportStatementsRows) {
       const korva::db::TField& f = q.Fields(c);
       const korva::testing::WorkbookCell* cell = s.At(linha, c + 1);
       const std::string& visto = shown[linha - 1][c];
+      // The column is wide enough for what it shows.
+      EXPECT_GE(s.widths.count(c + 1) ? s.widths.at(c + 1) : 0.0, double(korva::Utf8Length(visto))) << f.FieldName();
       if (f.IsNull()) {
         EXPECT_EQ(cell, nullptr) << f.FieldName();
         EXPECT_EQ(visto, "") << f.FieldName();
@@ -168,6 +181,11 @@ TEST_F(Comando, TheWorkbookHoldsTheReportStatementsRows) {
           EXPECT_EQ(cell->kind, "number") << f.FieldName();
           const double v = korva::testing::NumberIn(cell->value);
           EXPECT_NEAR(v, f.AsFloat(), 1e-12 * std::max(1.0, std::fabs(f.AsFloat()))) << f.FieldName();
+          // Shown as the report prints it: money with two decimals, weights
+          // with three, both with the thousands separator.
+          if (const auto formato = formatos.find(f.FieldName()); formato != formatos.end()) {
+            EXPECT_EQ(cell->format, formato->second) << f.FieldName();
+          }
           break;
         }
         case korva::db::ftDateTime:
@@ -203,22 +221,37 @@ TEST_F(Comando, WhatTheWindowRefusesComesWithItsMessageAndStatusAndWritesNothing
     int status;
     std::string mensagem;
   } casos[] = {
-      {"unknown driver", {"--driver", std::to_string(facts.unknownDriverCode), "--pdf", pdf}, 2,
+      {"unknown driver",
+       {"--driver", std::to_string(facts.unknownDriverCode), "--pdf", pdf},
+       2,
        "Atenção! Esse Motorista encontra-se inativado no Sistema. Verificar o Cadastro de Entidades! "},
-      {"unknown driver, workbook", {"--driver", std::to_string(facts.unknownDriverCode), "--xlsx", xlsx}, 2,
+      {"unknown driver, workbook",
+       {"--driver", std::to_string(facts.unknownDriverCode), "--xlsx", xlsx},
+       2,
        "Atenção! Esse Motorista encontra-se inativado no Sistema. Verificar o Cadastro de Entidades! "},
-      {"a day that is not", {"--from", "31/02/2026", "--pdf", pdf}, 2, "'31/02/2026' Data inválida"},
-      {"a month that is not", {"--to", "01/13/2026", "--xlsx", xlsx}, 2, "'01/13/2026' Data inválida"},
-      {"hidden company", {"--company", std::to_string(facts.hiddenCompany), "--pdf", pdf}, 2,
+      {"hidden company",
+       {"--company", std::to_string(facts.hiddenCompany), "--pdf", pdf},
+       2,
        "A empresa " + std::to_string(facts.hiddenCompany) + " não está entre as empresas do usuário."},
-      {"unknown company", {"--company", "9999", "--pdf", pdf}, 2,
+      {"unknown company",
+       {"--company", "9999", "--pdf", pdf},
+       2,
        "A empresa 9999 não está entre as empresas do usuário."},
-      {"unknown manifest", {"--manifest", "987654321", "--pdf", pdf}, 2, "O romaneio 987654321 não existe na empresa 1."},
-      {"manifest of another company", {"--company", std::to_string(company_), "--manifest", deOutra.ToString(), "--pdf", pdf},
-       2, "O romaneio " + deOutra.ToString() + " não existe na empresa " + std::to_string(company_) + "."},
-      {"no such folder", {"--xlsx", dir_.File("nao/existe.xlsx")}, 2,
+      {"unknown manifest",
+       {"--manifest", "987654321", "--pdf", pdf},
+       2,
+       "O romaneio 987654321 não existe na empresa 1."},
+      {"manifest of another company",
+       {"--company", std::to_string(company_), "--manifest", deOutra.ToString(), "--pdf", pdf},
+       2,
+       "O romaneio " + deOutra.ToString() + " não existe na empresa " + std::to_string(company_) + "."},
+      {"no such folder",
+       {"--xlsx", dir_.File("nao/existe.xlsx")},
+       3,
        "Não foi possível gravar o arquivo " + dir_.File("nao/existe.xlsx") + ": a pasta não existe."},
-      {"a folder", {"--pdf", dir_.Path().string()}, 2,
+      {"a folder",
+       {"--pdf", dir_.Path().string()},
+       3,
        "Não foi possível gravar o arquivo " + dir_.Path().string() + ": o caminho é de uma pasta, não de um arquivo."},
   };
   for (const auto& c : casos) {
@@ -254,6 +287,15 @@ TEST_F(Comando, BadArgumentsAreToldWithTheUsageAndStatus2) {
       {{"--from", "2026-01-31", "--pdf", pdf}, "--from needs a date as DD/MM/YYYY, not '2026-01-31'"},
       {{"--to", "1/1/2026", "--pdf", pdf}, "--to needs a date as DD/MM/YYYY, not '1/1/2026'"},
       {{"--plate", "ABC\n123", "--pdf", pdf}, "--plate cannot span lines"},
+      {{"--from", "31/02/2026", "--pdf", pdf}, "--from: '31/02/2026' Data inválida"},
+      {{"--to", "01/13/2026", "--pdf", pdf}, "--to: '01/13/2026' Data inválida"},
+      {{"--from", "30/11/2026", "--to", "01/11/2026", "--pdf", pdf}, "--from 30/11/2026 is after --to 01/11/2026"},
+      {{"--plate", "ABC", "--plate", "XYZ", "--pdf", pdf}, "--plate is given twice"},
+      {{"--no-address", "--pdf", pdf, "--no-address"}, "--no-address is given twice"},
+      {{"--pdf", "-"},
+       "--pdf writes a file; '-' is not one (standard output is not supported: give a file and read it from there)"},
+      {{"--xlsx", "/dev/stdout"},
+       "--xlsx writes a file; '/dev/stdout' is not one (standard output is not supported: give a file and read it from there)"},
       {{"--pdf"}, "--pdf needs a value"},
       {{"--colour", "--pdf", pdf}, "unknown option '--colour'"},
   };
@@ -262,7 +304,7 @@ TEST_F(Comando, BadArgumentsAreToldWithTheUsageAndStatus2) {
     const auto r = Report(c.args);
     EXPECT_EQ(r.status, 2);
     EXPECT_EQ(r.err.substr(0, r.err.find('\n')), std::string("korva-host report: ") + c.mensagem);
-    EXPECT_NE(r.err.find("usage: korva-host report --db FILE"), std::string::npos);
+    EXPECT_NE(r.err.find("usage: korva-host report [--db FILE]"), std::string::npos);
     EXPECT_FALSE(fs::exists(pdf));
   }
   const auto semBase = RunProgram({KORVA_HOST_EXE, "report", "--db", dir_.File("nao.db"), "--pdf", pdf});
@@ -286,32 +328,185 @@ TEST_F(Comando, AWriteThatFailsIsToldAndKeepsTheEarlierFile) {
     a.insert(a.end(), {saida, arquivo});
     return a;
   };
+  // The limit holds for the child: raised here, put back at once.
+  auto limited = [&](const char* saida, const std::string& arquivo, rlim_t bytes) {
+    struct rlimit old;
+    ::getrlimit(RLIMIT_FSIZE, &old);
+    struct sigaction ignore = {}, previous = {};
+    ignore.sa_handler = SIG_IGN;
+    ::sigaction(SIGXFSZ, &ignore, &previous);
+    struct rlimit limit = old;
+    limit.rlim_cur = bytes;
+    ::setrlimit(RLIMIT_FSIZE, &limit);
+    const auto r = RunProgram(args(saida, arquivo));
+    ::setrlimit(RLIMIT_FSIZE, &old);
+    ::sigaction(SIGXFSZ, &previous, nullptr);
+    return r;
+  };
   const std::string pdf = dir_.File("grande.pdf");
   std::ofstream(pdf) << "anterior";
-  // The limit holds for the child: raised here, put back at once.
-  struct rlimit old;
-  ::getrlimit(RLIMIT_FSIZE, &old);
-  struct sigaction ignore = {}, previous = {};
-  ignore.sa_handler = SIG_IGN;
-  ::sigaction(SIGXFSZ, &ignore, &previous);
-  struct rlimit limit = old;
-  limit.rlim_cur = 40 * 1024;
-  ::setrlimit(RLIMIT_FSIZE, &limit);
-  const auto cheio = RunProgram(args("--pdf", pdf));
-  ::setrlimit(RLIMIT_FSIZE, &old);
-  ::sigaction(SIGXFSZ, &previous, nullptr);
-  EXPECT_EQ(cheio.status, 1);
+  const auto cheio = limited("--pdf", pdf, 40 * 1024);
+  EXPECT_EQ(cheio.status, 3);
   EXPECT_EQ(cheio.err, "korva-host report: Não foi possível gravar o arquivo " + pdf +
                            ": o arquivo passou do tamanho permitido.\n");
   EXPECT_EQ(ReadFile(pdf), "anterior");
 
+  // The workbook's failure: the cause first, then the window's own words.
+  const std::string xlsx = dir_.File("grande.xlsx");
+  const auto planilha = limited("--xlsx", xlsx, 8 * 1024);
+  EXPECT_EQ(planilha.status, 3);
+  EXPECT_EQ(planilha.err, "korva-host report: Não foi possível gravar o arquivo " + xlsx +
+                              ": o arquivo passou do tamanho permitido.\nErro ao Gerar Arquivo! Por favor verifique se "
+                              "esta instalado o programa: Office ou OpenOffice.\n");
+  EXPECT_EQ(planilha.out, "");
+  EXPECT_FALSE(fs::exists(xlsx));
+
+  // A name the folder cannot hold is told before the report runs.
   const std::string longo = dir_.File(std::string(300, 'a') + ".xlsx");
   const auto nome = RunProgram(args("--xlsx", longo));
-  EXPECT_EQ(nome.status, 1);
+  EXPECT_EQ(nome.status, 3);
   EXPECT_EQ(nome.err,
-            "korva-host report: Erro ao Gerar Arquivo! Por favor verifique se esta instalado o programa: Office ou "
-            "OpenOffice.\n\nNão foi possível gravar o arquivo " + longo + ": o nome do arquivo é longo demais.\n");
+            "korva-host report: Não foi possível gravar o arquivo " + longo + ": o nome do arquivo é longo demais.\n");
   EXPECT_EQ(nome.out, "");
+}
+
+// What follows runs the command as the unprivileged user nobody (root skips
+// every permission check). The database is a copy in a folder of nobody's.
+class ComoUsuario : public Comando {
+protected:
+  void SetUp() override {
+    Comando::SetUp();
+    if (::geteuid() != 0) GTEST_SKIP() << "needs root to run the command as another user";
+    base_ = dir_.File("base/demo.db");
+    fs::create_directory(dir_.File("base"));
+    fs::copy_file(fixture::DemoDb::Get().Path(), base_);
+    for (const std::string& p : {dir_.Path().string(), dir_.File("base"), base_})
+      ASSERT_EQ(::chown(p.c_str(), 65534, 65534), 0) << p;
+  }
+  korva::testing::Run AsNobody(std::vector<std::string> args, const std::vector<std::string>& env = {}) {
+    args.insert(args.begin(), {"/usr/bin/setpriv", "--reuid=nobody", "--regid=nogroup", "--clear-groups",
+                               KORVA_HOST_EXE, "report", "--db", base_});
+    return RunProgram(args, env);
+  }
+  std::string base_;
+};
+
+TEST_F(ComoUsuario, AnOutputTheUserMayNotWriteIsRefusedWithStatus3AndStaysAsItWas) {
+  const auto& facts = fixture::DemoDb::Get().Facts();
+  const std::string fechada = dir_.File("fechada");
+  fs::create_directory(fechada);
+  const std::string soLeitura = dir_.File("so-leitura.pdf"), dentro = fechada + "/dentro.xlsx";
+  for (const std::string& f : {soLeitura, dentro}) std::ofstream(f) << "anterior";
+  ASSERT_EQ(::chown(soLeitura.c_str(), 65534, 65534), 0);
+  ::chmod(soLeitura.c_str(), 0444);
+  ASSERT_EQ(::chown(fechada.c_str(), 65534, 65534), 0);
+  ::chmod(fechada.c_str(), 0555);
+  ::chmod(dentro.c_str(), 0666);
+  ASSERT_EQ(::symlink("nao/existe.pdf", dir_.File("atalho.pdf").c_str()), 0);
+  const struct {
+    const char* saida;
+    std::string arquivo, causa;
+  } casos[] = {
+      {"--pdf", soLeitura, "não há permissão para gravar nesse local"},
+      {"--xlsx", dentro, "não há permissão para gravar nesse local"},
+      {"--pdf", dir_.File("nao/existe.pdf"), "a pasta não existe"},
+      {"--xlsx", dir_.File("atalho.pdf"), "a pasta não existe"},
+  };
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.arquivo);
+    const auto r = AsNobody(
+        {"--company", "0", "--from", Data(facts.periodStart), "--to", Data(facts.periodEnd), c.saida, c.arquivo});
+    EXPECT_EQ(r.status, 3);
+    EXPECT_EQ(r.err, "korva-host report: Não foi possível gravar o arquivo " + c.arquivo + ": " + c.causa + ".\n");
+    EXPECT_EQ(r.out, "");
+  }
+  EXPECT_EQ(ReadFile(soLeitura), "anterior");
+  EXPECT_EQ(ReadFile(dentro), "anterior");
+  EXPECT_FALSE(fs::exists(dir_.File("nao")));
+}
+
+// Stopped half-way (Ctrl+C, a stop, a closed terminal): nothing of the run
+// is left, beside the target or in the temporary folder.
+TEST_F(ComoUsuario, ARunStoppedBySignalLeavesNothingBehind) {
+  const auto& facts = fixture::DemoDb::Get().Facts();
+  const std::string saida = dir_.File("saida"), tmp = dir_.File("tmp");
+  fs::create_directory(saida);
+  fs::create_directory(tmp);
+  for (const std::string& p : {saida, tmp}) ASSERT_EQ(::chown(p.c_str(), 65534, 65534), 0);
+  const std::string pdf = saida + "/relatorio.pdf";
+  std::ofstream(pdf) << "anterior";
+  ASSERT_EQ(::chown(pdf.c_str(), 65534, 65534), 0);
+  const struct {
+    int signal;
+    int afterMs;
+  } casos[] = {{SIGINT, 150}, {SIGTERM, 400}, {SIGHUP, 800}, {SIGINT, 1200}};
+  for (const auto& c : casos) {
+    SCOPED_TRACE(strsignal(c.signal) + std::string(" after ") + std::to_string(c.afterMs) + " ms");
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+      ::setenv("TMPDIR", tmp.c_str(), 1);
+      if (!std::freopen("/dev/null", "w", stdout) || !std::freopen("/dev/null", "w", stderr)) ::_exit(127);
+      ::execl("/usr/bin/setpriv", "setpriv", "--reuid=nobody", "--regid=nogroup", "--clear-groups", KORVA_HOST_EXE,
+              "report", "--db", base_.c_str(), "--company", "0", "--from", Data(facts.periodStart).c_str(), "--to",
+              Data(facts.periodEnd).c_str(), "--pdf", pdf.c_str(), static_cast<char*>(nullptr));
+      ::_exit(127);
+    }
+    ::usleep(static_cast<useconds_t>(c.afterMs) * 1000);
+    ::kill(pid, c.signal);
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    // Ended by the signal, or done before it came.
+    EXPECT_TRUE((WIFSIGNALED(status) && WTERMSIG(status) == c.signal) ||
+                (WIFEXITED(status) && WEXITSTATUS(status) == 0))
+        << status;
+    const std::string content = ReadFile(pdf);
+    EXPECT_TRUE(content == "anterior" || content.rfind("%PDF", 0) == 0);
+    std::vector<std::string> left;
+    for (const auto& folder : {saida, tmp})
+      for (const auto& e : fs::directory_iterator(folder))
+        if (e.path() != pdf) left.push_back(e.path().string());
+    EXPECT_EQ(left, std::vector<std::string>{});
+  }
+}
+
+// Eight scheduled runs started at once on one database file all print.
+TEST_F(ComoUsuario, EightRunsAtOnceOnOneFileAllSucceed) {
+  const auto& facts = fixture::DemoDb::Get().Facts();
+  std::vector<std::thread> runs;
+  std::vector<korva::testing::Run> results(8);
+  for (std::size_t i = 0; i < results.size(); ++i)
+    runs.emplace_back([&, i] {
+      results[i] = AsNobody({"--company", "0", "--from", Data(facts.periodStart), "--to", Data(facts.periodEnd),
+                             "--pdf", dir_.File("junto-" + std::to_string(i) + ".pdf")});
+    });
+  for (auto& t : runs) t.join();
+  for (std::size_t i = 0; i < results.size(); ++i) {
+    EXPECT_EQ(results[i].status, 0) << i << ": " << results[i].err;
+    EXPECT_EQ(PdfText(dir_.File("junto-" + std::to_string(i) + ".pdf")), PdfText(dir_.File("junto-0.pdf")));
+  }
+}
+
+// A user who may read the database file but not write it prints and
+// exports; the run's own rows never reach the file. Without --db the
+// settings' SERVER NAME is the file.
+TEST_F(ComoUsuario, ADatabaseTheUserMayOnlyReadIsEnoughAndTheSettingsNameIt) {
+  const auto& facts = fixture::DemoDb::Get().Facts();
+  ASSERT_EQ(::chown(base_.c_str(), 0, 0), 0);
+  ::chmod(base_.c_str(), 0644);
+  const std::string antes = ReadFile(base_);
+  const std::string conf = dir_.File("ven122.conf");
+  std::ofstream(conf) << "SERVER NAME=" << base_ << "\n";
+  for (const char* saida : {"--pdf", "--xlsx"}) {
+    SCOPED_TRACE(saida);
+    const std::string arquivo = dir_.File(std::string("leitura") + (saida[2] == 'p' ? ".pdf" : ".xlsx"));
+    const auto r =
+        RunProgram({"/usr/bin/setpriv", "--reuid=nobody", "--regid=nogroup", "--clear-groups", KORVA_HOST_EXE, "report",
+                    "--company", "0", "--from", Data(facts.periodStart), "--to", Data(facts.periodEnd), saida, arquivo},
+                   {"KORVA_SETTINGS=" + conf, "KORVA_SERVER_NAME="});
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.out.rfind("wrote " + arquivo, 0), 0u) << r.out;
+  }
+  EXPECT_TRUE(ReadFile(base_) == antes) << "the file changed";
 }
 
 }  // namespace

@@ -91,5 +91,18 @@ TEST_F(Impressora, TheNamedPrinterGetsTheReportWithItsCopies) {
   EXPECT_EQ(Jobs().size(), 1u);
 }
 
+// No print server to answer: the message says so, and which server was
+// asked (the one the CUPS settings name).
+TEST(ImpressoraSemServidor, NoPrintServerAnsweringIsToldWithTheServerAsked) {
+  Scratch dir("korva-no-cups");
+  const std::string socket = dir.File("cups.sock");
+  const auto r =
+      RunProgram({KORVA_HOST_EXE, "report", "--db", ven122::fixture::DemoDb::Get().Path(), "--printer", "laser"},
+                 {"CUPS_SERVER=" + socket});
+  EXPECT_EQ(r.status, 1);
+  EXPECT_NE(r.err.find("nenhum servidor de impressão respondeu em " + socket), std::string::npos) << r.err;
+  EXPECT_EQ(r.out, "");
+}
+
 }  // namespace
 }  // namespace korva::testing

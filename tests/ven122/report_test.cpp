@@ -363,6 +363,8 @@ TEST_F(Relatorio, AmountsInTheMillionsAndNegativeOnesPrintWholeInTheirColumns) {
   ASSERT_EQ(pedidos.size(), 2u);
   const Variant milhoes = pedidos[0][0], negativo = pedidos[1][0];
 
+  const fixture::LoginMayChange itens("KORVA_VEN.ITEM_PEDIDO", "UPDATE, DELETE"), pedido("KORVA_VEN.PEDIDO"),
+      cliente("KORVA_FIN.CLIENTE");
   conn_->StartTransaction();
   // Each order gets one item of its own kind of unit ('P': the weight is the
   // quantity to invoice, the value its quantity times the unit price).

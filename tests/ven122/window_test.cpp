@@ -10,6 +10,7 @@
 #include "../LocaleSupport.h"
 #include "C_PesquisaGlobal5.h"
 #include "U_RelatorioExportar.h"
+#include "data/Deployment.h"
 #include "Ven122Fixture.h"
 #include "i18n/Language.h"
 #include "module/Exports.h"
@@ -54,7 +55,8 @@ TEST_F(Janela, OpensOnTheSessionCompanyAndTheServerDateWithEverythingElseAtAll) 
   EXPECT_EQ(form_->edtPlaca->Text(), "");
   EXPECT_TRUE(form_->chkExibirRomaneio->Checked());
   EXPECT_TRUE(form_->chkEnderecoEntrega->Checked());
-  EXPECT_TRUE(form_->B_Exportar->Visible());
+  // Exportar is the installation's to offer (EXPORT BUTTON), hidden by default.
+  EXPECT_FALSE(form_->B_Exportar->Visible());
   EXPECT_FALSE(form_->B_Envia->Visible());
   // The combo lists "all companies" first.
   ASSERT_GT(form_->cmbEmpresa->ItemCount(), 1);
@@ -179,9 +181,18 @@ TEST_F(Janela, AFailedDriverCheckStopsTheActionAndReleasesTheGuard) {
   EXPECT_TRUE(errors_.empty());
 }
 
-// Exportar runs like the other two actions: the field checks first, then
-// the export dialog over the statement with the window's filters bound.
+// Where the installation offers Exportar, it runs like the other two
+// actions: the field checks first, then the export dialog over the
+// statement with the window's filters bound.
 TEST_F(Janela, ExportarShowsTheExportDialogOverTheFilteredStatementAfterTheChecks) {
+  ::setenv("KORVA_EXPORT_BUTTON", "yes", 1);
+  ReloadDeployment();
+  delete form_;
+  form_ = korva::TCustomForm::Create<TF_RMontagemCargas>(&korva::Application());
+  form_->Show();
+  ::unsetenv("KORVA_EXPORT_BUTTON");
+  ReloadDeployment();
+  ASSERT_TRUE(form_->B_Exportar->Visible());
   Digitar(form_->edtMotorista, double(fixture::DemoDb::Get().Facts().unknownDriverCode));
   AnswerDialogs(1);
   korva::User().Click("B_Exportar");

@@ -8,7 +8,11 @@
 // one binding however often it occurs; an unbound parameter is NULL.
 // A Cursor streams: each Next() fetches one row, nothing is read at open.
 // Autocommit is the default; StartTransaction() holds changes until
-// Commit() or Rollback().
+// Commit() or Rollback(). Connections to one file wait for each other's
+// changes up to five seconds (then ORA-00054): a transaction on the file
+// takes the file's write lock when it starts, so that two never find each
+// other's changes in the way half-way. A file the user may only read is
+// opened for reading.
 //
 // Every failure raises korva::EDatabaseError with an Oracle-style text
 // ("ORA-00942: table or view does not exist", ...).
@@ -99,6 +103,15 @@ public:
   void Commit();             // no-op without a transaction
   void Rollback();
   bool InTransaction() const;
+
+  // From now on this session sees and changes only its own rows of the
+  // table, which start empty and end with the session, as in an Oracle
+  // global temporary table: the rows a session leaves for itself (a
+  // hand-over) never meet another session's, and a file the user may only
+  // read still takes them. On the file they are kept outside it; a server
+  // keeps each session's rows apart itself (row security), so there it
+  // changes nothing. ORA-00942 for a table the dialect does not know.
+  void KeepRowsInSession(std::string_view schema, std::string_view table);
 
   // True for a PostgreSQL server, false for the embedded file.
   bool IsServer() const;
@@ -199,6 +212,12 @@ private:
 // True when `path` names a PostgreSQL server (postgresql:// or postgres://)
 // rather than a database file.
 bool IsServerUrl(std::string_view path);
+
+// For a command-line program: SIGINT, SIGTERM, SIGHUP and SIGQUIT first
+// cancel the statements its server connections are running (the server
+// would otherwise run them to their end), then end the program as the
+// signal would have. Signals the program ignores stay ignored.
+void CancelServerStatementsOnInterrupt();
 
 // Parameter names of a statement text in order of first occurrence, as
 // written (case kept; repeated names, compared ignoring case, listed once).

@@ -133,7 +133,8 @@ std::unique_ptr<Connection> Connection::Open(const std::string& path, const Conn
     // file system without shared memory keeps the default journal.
     sqlite3_exec(impl->db, "PRAGMA journal_mode = WAL", nullptr, nullptr, nullptr);
     ExecSqlite(*impl, "PRAGMA synchronous = NORMAL");
-    FileCatalog::Install(impl->db);
+    // A file the user may only read is read as it is.
+    if (sqlite3_db_readonly(impl->db, "main") != 1) FileCatalog::Install(impl->db);
     impl->catalog = std::make_unique<FileCatalog>(impl->db, &impl->session);
 #ifdef KORVA_HAVE_ORACLE_FUNCTIONS
     oracle::RegisterOracleFunctions(impl->db, &impl->session);
@@ -239,8 +240,41 @@ void Connection::StartTransaction() {
   }
   if (!sqlite3_get_autocommit(impl_->db))
     throw EDatabaseError("A transaction is already active");
-  ExecControl(*impl_, "BEGIN");
+  // A deferred transaction that read first and then writes cannot wait for
+  // another connection's write lock (its snapshot would be stale): it fails
+  // at once. Taking the lock at the start waits for it like any statement.
+  // A file opened for reading has no lock to take.
+  ExecControl(*impl_, sqlite3_db_readonly(impl_->db, "main") == 1 ? "BEGIN" : "BEGIN IMMEDIATE");
   impl_->explicitTransaction = true;
+}
+
+void Connection::KeepRowsInSession(std::string_view schema, std::string_view table) {
+  impl_->CheckOpen();
+  const oracle::CatalogTable* known = Catalog().FindTable(Upper(schema), Upper(table));
+  if (!known || known->isView) throw EDatabaseError(ora::Message(ora::k00942));
+  if (impl_->pg) return;
+  // A table of the same name in the connection's temporary database hides
+  // the file's from every statement; it is made from the file's own
+  // definition and column checks (SQLite keeps their text normalised:
+  // "CREATE TABLE ...", "CREATE TRIGGER ...").
+  const std::string name = oracle::SqliteTableName(known->schema, known->name);
+  sqlite3_stmt* found = nullptr;
+  if (sqlite3_prepare_v2(impl_->db,
+                         "SELECT type, sql FROM main.sqlite_schema WHERE tbl_name = ?1 AND type IN ('table', 'trigger')"
+                         " AND sql IS NOT NULL AND NOT EXISTS (SELECT 1 FROM temp.sqlite_schema WHERE name = ?1)"
+                         " ORDER BY type = 'trigger'",
+                         -1, &found, nullptr) != SQLITE_OK)
+    RaiseSqlite(*impl_, sqlite3_errcode(impl_->db));
+  sqlite3_bind_text(found, 1, name.c_str(), static_cast<int>(name.size()), SQLITE_TRANSIENT);
+  std::vector<std::string> ddl;
+  while (sqlite3_step(found) == SQLITE_ROW) {
+    const std::string type = reinterpret_cast<const char*>(sqlite3_column_text(found, 0));
+    const std::string sql = reinterpret_cast<const char*>(sqlite3_column_text(found, 1));
+    const std::string head = type == "table" ? "CREATE TABLE " : "CREATE TRIGGER ";
+    if (sql.rfind(head, 0) == 0) ddl.push_back(head.substr(0, 7) + "TEMP " + sql.substr(7));
+  }
+  sqlite3_finalize(found);
+  for (const std::string& statement : ddl) ExecSqlite(*impl_, statement);
 }
 
 void Connection::Commit() {

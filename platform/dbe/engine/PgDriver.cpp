@@ -4,7 +4,10 @@
 #include "PgDriver.h"
 
 #include <poll.h>
+#include <signal.h>
 
+#include <atomic>
+#include <charconv>
 #include <cstdlib>
 #include <cstring>
 
@@ -22,7 +25,56 @@ bool IsServerUrl(std::string_view path) {
   return path.rfind("postgresql://", 0) == 0 || path.rfind("postgres://", 0) == 0;
 }
 
+namespace {
+
+// The cancel keys of the open server sessions, for a signal handler: it may
+// only read them (PQcancel is safe there), so a slot is taken and given
+// back with atomic exchanges and the handler never frees one.
+constexpr int kInterruptSlots = 64;
+std::atomic<PGcancel*> interruptSlots[kInterruptSlots];
+std::atomic<bool> cancelOnInterrupt{false};
+
+int TakeInterruptSlot(PGcancel* cancel) {
+  for (int i = 0; cancel && i < kInterruptSlots; ++i) {
+    PGcancel* none = nullptr;
+    if (interruptSlots[i].compare_exchange_strong(none, cancel)) return i;
+  }
+  if (cancel) PQfreeCancel(cancel);
+  return -1;
+}
+
+void GiveBackInterruptSlot(int slot) {
+  if (slot < 0) return;
+  if (PGcancel* cancel = interruptSlots[slot].exchange(nullptr)) PQfreeCancel(cancel);
+}
+
+void CancelAndEnd(int signal) {
+  char why[256];
+  for (auto& slot : interruptSlots)
+    if (PGcancel* cancel = slot.load()) PQcancel(cancel, why, sizeof why);
+  // The handler was reset on entry: the signal ends the process as it
+  // would have, once the handler returns.
+  ::raise(signal);
+}
+
+}  // namespace
+
+void CancelServerStatementsOnInterrupt() {
+  if (cancelOnInterrupt.exchange(true)) return;
+  for (const int s : {SIGINT, SIGTERM, SIGHUP, SIGQUIT}) {
+    struct sigaction now = {};
+    // A signal the program was started to ignore (nohup) stays ignored.
+    if (::sigaction(s, nullptr, &now) != 0 || now.sa_handler == SIG_IGN) continue;
+    struct sigaction act = {};
+    act.sa_handler = CancelAndEnd;
+    act.sa_flags = SA_RESETHAND;
+    sigemptyset(&act.sa_mask);
+    ::sigaction(s, &act, nullptr);
+  }
+}
+
 PgSession::~PgSession() {
+  GiveBackInterruptSlot(interruptSlot);
   if (active) active->session = nullptr;
   if (conn) PQfinish(conn);
 }
@@ -193,6 +245,7 @@ void PgOpen(Connection::Impl& impl, const std::string& url, const ConnectOptions
       },
       pg.get());
   impl.pg = std::move(pg);
+  impl.pg->interruptSlot = TakeInterruptSlot(PQgetCancel(impl.pg->conn));
   PgExecSimple(impl, "SET client_encoding = 'UTF8'");
   // The server's JIT compiles a statement for seconds when its estimated
   // cost is high: the report statement's correlated subqueries cross that

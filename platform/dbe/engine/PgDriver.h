@@ -24,6 +24,7 @@ struct PgStream;
 struct PgSession {
   ~PgSession();
   PGconn* conn = nullptr;
+  int interruptSlot = -1;            // where an interrupted program finds the session's cancel key
   PgStream* active = nullptr;        // the query now streaming, if any
   std::string sentSettings;          // the session settings the server has
   // What the server said when it ended the session between statements (it

@@ -113,6 +113,9 @@ TTranslationTable& PlatformTexts() {
            "Could not create the temporary print file"});
     t.Add("No printer available", {"Nenhuma impressora disponível", "Ninguna impresora disponible", "No printer available"});
     t.Add("Printing on %1 failed: %2", {"Falha ao imprimir em %1: %2", "Error al imprimir en %1: %2", "Printing on %1 failed: %2"});
+    t.Add("no print server answered at %1",
+          {"nenhum servidor de impressão respondeu em %1", "ningún servidor de impresión respondió en %1",
+           "no print server answered at %1"});
     t.Add("No viewer attached to the report",
           {"Nenhum visualizador associado ao relatório", "Ningún visor asociado al informe", "No viewer attached to the report"});
     t.Add("Unknown print device: %1",

@@ -40,6 +40,9 @@ public:
   const std::string& Name() const { return name_; }
 
   void WriteNumber(int row, int col, double value);
+  // A number shown with a number format ("#,0.00;-#,0.00"): the cell keeps
+  // the value, the format only says how it is shown.
+  void WriteNumber(int row, int col, double value, const std::string& format);
   // UTF-8; bytes that are not UTF-8 are shown as U+FFFD.
   void WriteText(int row, int col, std::string_view text);
   // A date cell shown as dd/mm/yyyy, with hh:mm:ss when the value has a
@@ -86,6 +89,7 @@ public:
 private:
   friend class TWorksheet;
   lxw_format* DateFormat(bool withTime);
+  lxw_format* NumberFormat(const std::string& format);
 
   std::string path_;
   std::unique_ptr<TFileReplacement> file_;
@@ -93,6 +97,7 @@ private:
   std::vector<std::unique_ptr<TWorksheet>> sheets_;
   lxw_format* date_ = nullptr;
   lxw_format* dateTime_ = nullptr;
+  std::map<std::string, lxw_format*> numberFormats_;
 };
 
 // The text as valid UTF-8: each byte that does not belong to a well-formed
