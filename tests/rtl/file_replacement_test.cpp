@@ -6,6 +6,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -127,7 +129,7 @@ TEST(FileReplacement, WhatTheUserMayNotWriteIsRefusedAndAReplacedFileKeepsOwnerA
                   r.Commit();
                 });
                 return message.find(c.path) != std::string::npos &&
-                       message.find("Permission denied") != std::string::npos;
+                       message.find(std::strerror(EACCES)) != std::string::npos;  // in the user's language
               }),
               0);
     EXPECT_EQ(Slurp(c.path), "anterior");
