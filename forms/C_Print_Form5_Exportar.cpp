@@ -1,6 +1,7 @@
 // TF_Print_Form5's exports: a query's rows into a workbook (two ways), a
 // report into a PDF file, the dialog that asks which, and opening a saved
 // workbook for the user. Files are written whole or not at all.
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -25,6 +26,14 @@ const char* const kExportado = "Relatório exportado com sucesso";
 
 bool ConfirmaSobrescrever(const std::string& caminho) {
   return !FileExists(caminho) || MessageDlg(kSobrescrever, TMsgDlgType::mtWarning, mbYes | mbNo) == mrYes;
+}
+
+// The rows an export writes, for its progress bar: the query counts them
+// (the window is up while it does, should that take a while).
+int TotalDeLinhas(db::TDataSet& consulta, TProgress& progresso) {
+  progresso.Step(0);
+  const std::int64_t total = consulta.RecordCount();
+  return static_cast<int>(std::clamp<std::int64_t>(total, 0, std::numeric_limits<int>::max()));
 }
 
 // exportar_excel2's cell for one field: by the field's type.
@@ -93,13 +102,17 @@ void TF_Print_Form5::exportar_excel2(db::TDataSet* Q_Registro, const std::string
     Q_Registro->First();
     const int campos = Q_Registro->FieldCount();
     for (int c = 0; c < campos; ++c) folha.WriteText(0, c, Q_Registro->Fields(c).DisplayName());
-    TProgress progresso(ProgressWork::Exporting);
-    for (int linha = 1; !Q_Registro->Eof(); ++linha) {
-      progresso.Step(linha);
-      for (int c = 0; c < campos; ++c) CelulaPorTipo(folha, linha, c, Q_Registro->Fields(c));
-      Q_Registro->Next();
+    {
+      // The progress window goes with the work, before the question.
+      TProgress progresso(ProgressWork::Exporting);
+      const int total = TotalDeLinhas(*Q_Registro, progresso);
+      for (int linha = 1; !Q_Registro->Eof(); ++linha) {
+        progresso.Step(linha, total);
+        for (int c = 0; c < campos; ++c) CelulaPorTipo(folha, linha, c, Q_Registro->Fields(c));
+        Q_Registro->Next();
+      }
+      pasta.Commit();
     }
-    pasta.Commit();
 
     if (MessageBox("Exportação concluída! \r\nDeseja visualizar a planilha?", ".:: Processo Concluído ::.",
                    MB_ICONQUESTION | MB_YESNO) == IDYES)
@@ -136,8 +149,9 @@ void TF_Print_Form5::exportar_excel(db::TDataSet* Q_Registro, const std::string&
       ~Restaura() { janela->Cursor = crDefault; }
     } restaura{this};
     TProgress progresso(ProgressWork::Exporting);
+    const int total = TotalDeLinhas(*Q_Registro, progresso);
     for (int linha = 1; !Q_Registro->Eof(); ++linha) {
-      progresso.Step(linha);
+      progresso.Step(linha, total);
       // The header comes with the first row (the sheet takes rows in order).
       for (int c = 0; linha == 1 && c < colunas; ++c) {
         const std::string nome = Q_Registro->Fields(c).DisplayName();

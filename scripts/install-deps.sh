@@ -11,7 +11,7 @@ PACKAGES=(
   libcairo2-dev libpango1.0-dev libgtk-3-dev libgdk-pixbuf-2.0-dev
   libxlsxwriter-dev libcups2-dev cups cups-client cups-bsd
   fonts-liberation fonts-liberation2 fonts-dejavu-core fontconfig
-  poppler-utils xvfb xauth xdotool x11-utils imagemagick
+  poppler-utils xvfb xauth xdotool x11-utils imagemagick openbox libxtst-dev
   postgresql-15 libpq-dev
   libreoffice-calc-nogui python3-openpyxl
   file lintian desktop-file-utils man-db

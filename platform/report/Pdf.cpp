@@ -7,6 +7,7 @@
 #include <cairo-pdf.h>
 #include <cairo.h>
 #include <charconv>
+#include <cmath>
 
 #include "i18n/Language.h"
 #include "report/Devices.h"
@@ -25,10 +26,12 @@ cairo_status_t WriteToFile(void* closure, const unsigned char* data, unsigned in
   return CAIRO_STATUS_SUCCESS;
 }
 
-// Locale-independent decimal text for cairo's attribute strings.
+// A number for cairo's attribute strings, in whole points: cairo reads
+// them with the process's locale, where a desktop session's decimal comma
+// would make "12.5" an invalid attribute and fail the whole file.
 std::string Number(double v) {
   char buf[32];
-  auto r = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::fixed, 3);
+  auto r = std::to_chars(buf, buf + sizeof buf, std::lround(v));
   return std::string(buf, r.ptr);
 }
 

@@ -23,8 +23,10 @@ FloatDigits FloatDigits::Of(double value, int significant) {
   std::string s(buf);
   const std::size_t e = s.find('e');
   fd.exponent = std::atoi(s.c_str() + e + 1);
+  // The point is the C library's, which follows the process's locale (a
+  // desktop session's decimal comma): only the digits are taken.
   for (std::size_t i = 0; i < e; ++i)
-    if (s[i] != '.') fd.digits += s[i];
+    if (s[i] >= '0' && s[i] <= '9') fd.digits += s[i];
   return fd;
 }
 
