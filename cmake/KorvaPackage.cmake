@@ -21,7 +21,12 @@ string(JOIN "\n" CPACK_PACKAGE_DESCRIPTION
   "does and builds demo databases, the SQL console korva-sql, a menu entry and"
   "the manual pages.")
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
-set(CPACK_STRIP_FILES ON)
+# The programs and libraries are stripped and their debug information goes
+# to a package of its own, korva-ven122-dbgsym, as Debian ships it: files
+# under /usr/lib/debug/.build-id/ that gdb and the crash tools find by the
+# build ID. (CPack names it .ddeb; scripts/package.sh gives it Debian's .deb.)
+set(CPACK_STRIP_FILES OFF)
+set(CPACK_DEBIAN_DEBUGINFO_PACKAGE ON)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION misc)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)

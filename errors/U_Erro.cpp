@@ -134,7 +134,9 @@ void TF_Erro::Copiarinformaestcnicas1Click(TObject*) {
   lista.Add("");
   lista.Add("****** Mensagem Técnica ******");
   lista.Add(sMensagemTecnica);
-  korva::Backend().SetClipboardText(lista.Text());
+  // The bytes of a message that are no text reach the clipboard as the
+  // window shows them, never raw (the desktop's clipboard takes UTF-8 only).
+  korva::Backend().SetClipboardText(korva::DisplayableText(lista.Text()));
 }
 
 }  // namespace ven122

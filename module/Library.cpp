@@ -1,6 +1,5 @@
 // The library's main block: what loading and unloading do, and the three
 // exports the host calls (DBSync, Ex_F_RMontagemCargas, LibExit).
-#include <algorithm>
 #include <cstdint>
 #include <string>
 
@@ -44,8 +43,7 @@ std::string lastFailure;
 // A message a C host can read whole: valid UTF-8, no NUL inside, never empty.
 const char* Failed(const std::string& message, const char* kind) noexcept {
   try {
-    std::string text = korva::Utf32ToUtf8(korva::Utf8ToUtf32(message));
-    text.erase(std::remove(text.begin(), text.end(), '\0'), text.end());
+    std::string text = korva::DisplayableText(message);
     if (korva::Trim(text).empty()) text = std::string("falha sem mensagem (") + kind + ")";
     lastFailure = std::move(text);
     return lastFailure.c_str();

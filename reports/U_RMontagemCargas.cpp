@@ -93,6 +93,14 @@ void TF_RMontagemCargas::FormShow(TObject* Sender) {
   TF_Print_Form5::FormShow(Sender);
   Q_Empresa->Close();
   Q_Empresa->Open();
+  // Besides "< Todas >" the list holds the user's companies: a user who may
+  // see none has nothing to ask this window for, and is told so.
+  if (Q_Empresa->RecordCount() <= 1) {
+    korva::MessageDlg("O usuário não tem permissão para ver nenhuma empresa.", korva::TMsgDlgType::mtWarning,
+                      korva::mbOK);
+    Close();
+    return;
+  }
   cmbEmpresa->SetKeyValue(EmpresaAtual());
   // Two readings of the server clock, one per field, both without the time.
   edtDataFinal->SetDate(std::floor(DataHoraServidor()));

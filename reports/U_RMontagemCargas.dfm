@@ -757,7 +757,7 @@ inherited F_RMontagemCargas: TF_RMontagemCargas
         Transparent = True
         Left = 230.451
         Top = 0.265
-        Width = 25.929
+        Width = 24.342
         Height = 4.498
       end
       object ppDBText19: TRpDBText

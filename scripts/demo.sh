@@ -8,8 +8,9 @@
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=${BUILD_DIR:-$root/build}
-bash "$root/scripts/install-deps.sh"
-bash "$root/scripts/build.sh" "$build"
+bash "$root/scripts/install-deps.sh" demo
+# Only what the demo runs: the host and the module, with their libraries.
+BUILD_TARGETS="korva-host ven122" bash "$root/scripts/build.sh" "$build" -DKORVA_TESTS=OFF -DKORVA_BENCH=OFF
 out=${DEMO_OUT:-$root/demo-out}
 mkdir -p "$out"
 out=$(cd "$out" && pwd)

@@ -1,35 +1,67 @@
 #!/usr/bin/env bash
-# Installs every Debian package the build, the tests, the demo and the fonts need.
+# Installs the Debian packages one job needs, and only those:
+#   scripts/install-deps.sh [demo|package|test|fuzz|all]...   (default: all)
+#   demo     building the programs and the module, and the demo's PDF tools
+#   package  the same plus the package checks (lintian, hardening-check, AppStream)
+#   test     the same plus the test suite's tools: GoogleTest, the PostgreSQL
+#            server, LibreOffice, X, CUPS, the style checkers, the pt_BR locale
+#   fuzz     clang and its fuzzing runtime
 # Idempotent: packages already present are skipped without touching the network.
 set -euo pipefail
 
-PACKAGES=(
-  build-essential cmake ninja-build ccache pkg-config git
-  clang libclang-rt-14-dev clang-format clang-tidy
-  libgtest-dev libgmock-dev libbenchmark-dev
-  libsqlite3-dev sqlite3
+BUILD=(
+  build-essential cmake ninja-build ccache pkg-config git dpkg-dev
+  libsqlite3-dev libpq-dev
   libcairo2-dev libpango1.0-dev libgtk-3-dev libgdk-pixbuf-2.0-dev
-  libxlsxwriter-dev libcups2-dev cups cups-client cups-bsd
+  libxlsxwriter-dev libcups2-dev
   fonts-liberation fonts-liberation2 fonts-dejavu-core fontconfig
-  poppler-utils xvfb xauth xdotool x11-utils imagemagick openbox libxtst-dev
-  postgresql-15 libpq-dev
-  libreoffice-calc-nogui python3-openpyxl
-  file lintian desktop-file-utils man-db
 )
+DEMO=(poppler-utils)
+PACKAGE=(file lintian desktop-file-utils man-db devscripts appstream)
+TEST=(
+  "${DEMO[@]}" "${PACKAGE[@]}"
+  libgtest-dev libgmock-dev libbenchmark-dev
+  clang-format clang-tidy sqlite3 locales
+  cups cups-client cups-bsd
+  xvfb xauth xdotool x11-utils imagemagick openbox libxtst-dev
+  postgresql-15
+  libreoffice-calc-nogui python3-openpyxl
+)
+FUZZ=(clang libclang-rt-14-dev)
 
-missing=()
-for p in "${PACKAGES[@]}"; do
-  if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed"; then
-    missing+=("$p")
-  fi
+[ $# -gt 0 ] || set -- all
+wanted=("${BUILD[@]}")
+locale=no
+for set in "$@"; do
+  case $set in
+    demo) wanted+=("${DEMO[@]}") ;;
+    package) wanted+=("${PACKAGE[@]}") ;;
+    test) wanted+=("${TEST[@]}"); locale=yes ;;
+    fuzz) wanted+=("${FUZZ[@]}") ;;
+    all) wanted+=("${TEST[@]}" "${FUZZ[@]}"); locale=yes ;;
+    *) echo "usage: $0 [demo|package|test|fuzz|all]..." >&2; exit 2 ;;
+  esac
 done
 
-if [ ${#missing[@]} -eq 0 ]; then
-  exit 0
-fi
+# One query for all of them: what is installed among the wanted packages.
+mapfile -t installed < <(dpkg-query -W -f='${Package} ${db:Status-Status}\n' "${wanted[@]}" 2>/dev/null |
+  awk '$2 == "installed" {print $1}')
+missing=()
+for p in "${wanted[@]}"; do
+  if ! printf '%s\n' "${installed[@]}" | grep -qxF "$p"; then missing+=("$p"); fi
+done
+mapfile -t missing < <(printf '%s\n' "${missing[@]}" | sort -u | sed '/^$/d')
 
 SUDO=""
 if [ "$(id -u)" -ne 0 ]; then SUDO="sudo"; fi
-export DEBIAN_FRONTEND=noninteractive
-$SUDO apt-get update -qq
-$SUDO apt-get install -y --no-install-recommends "${missing[@]}"
+if [ ${#missing[@]} -gt 0 ]; then
+  export DEBIAN_FRONTEND=noninteractive
+  $SUDO apt-get update -qq
+  $SUDO apt-get install -y --no-install-recommends "${missing[@]}"
+fi
+
+# The tests run under the user's locale (pt_BR.UTF-8).
+if [ $locale = yes ] && ! locale -a 2>/dev/null | grep -qix 'pt_BR\.utf-\?8'; then
+  $SUDO sed -i 's/^# *pt_BR.UTF-8/pt_BR.UTF-8/' /etc/locale.gen
+  $SUDO locale-gen
+fi

@@ -1,17 +1,33 @@
 #!/usr/bin/env bash
-# Builds the Debian package from the build tree (cpack -G DEB) and checks
-# it: the files an installation holds, dependencies computed from the
-# shared libraries, the programs run from the unpacked package, and lintian.
-#   bash scripts/package.sh [BUILD_DIR]     -> BUILD_DIR/korva-ven122_<version>_<arch>.deb
+# Builds the Debian packages from the build tree (cpack -G DEB) and checks
+# them: the files an installation holds, dependencies computed from the
+# shared libraries, the programs run from the unpacked package, the
+# distribution's hardening of every program and library (hardening-check),
+# the software centres' description (appstreamcli), and lintian.
+#   bash scripts/package.sh [BUILD_DIR]
+#     -> BUILD_DIR/korva-ven122_<version>_<arch>.deb
+#        BUILD_DIR/korva-ven122-dbgsym_<version>_<arch>.deb (debug symbols)
+# Only what the package holds is built: the tree is configured without
+# tests, benchmarks and fuzz targets (scripts/test.sh brings the tests back;
+# the objects both use are the same). The release date of the
+# manual pages and the changelog, and the files' times in the package, are
+# the commit's (SOURCE_DATE_EPOCH): two builds of one commit are the same
+# byte for byte.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=${1:-$root/build}
-bash "$root/scripts/install-deps.sh"
-bash "$root/scripts/build.sh" "$build"
+bash "$root/scripts/install-deps.sh" package
+if [ -z "${SOURCE_DATE_EPOCH:-}" ] && epoch=$(git -C "$root" log -1 --format=%ct 2>/dev/null); then
+  export SOURCE_DATE_EPOCH=$epoch
+fi
+bash "$root/scripts/build.sh" "$build" -DKORVA_TESTS=OFF -DKORVA_BENCH=OFF -DKORVA_FUZZ=OFF
 cd "$build"
-rm -f korva-ven122_*.deb
+rm -f korva-ven122_*.deb korva-ven122-dbgsym_*.deb korva-ven122-dbgsym_*.ddeb
 cpack -G DEB > cpack.log 2>&1 || { cat cpack.log >&2; exit 1; }
 deb=$(ls korva-ven122_*.deb)
+# Debian ships debug symbols as .deb; CPack names the file .ddeb.
+for d in korva-ven122-dbgsym_*.ddeb; do mv "$d" "${d%.ddeb}.deb"; done
+dbgsym=$(ls korva-ven122-dbgsym_*.deb)
 fail() { echo "package: $*" >&2; exit 1; }
 
 contents=$(dpkg-deb --contents "$deb" | awk '{print $6}')
@@ -28,15 +44,44 @@ done
 # Unpacked anywhere, the programs find their libraries and their module.
 scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT
-dpkg-deb -x "$deb" "$scratch"
-missing=$(find "$scratch/usr" -type f \( -perm -u+x -o -name '*.so*' \) -exec ldd {} + 2>/dev/null | grep 'not found' || true)
+dpkg-deb -x "$deb" "$scratch/pkg"
+missing=$(find "$scratch/pkg/usr" -type f \( -perm -u+x -o -name '*.so*' \) -exec ldd {} + 2>/dev/null | grep 'not found' || true)
 [ -z "$missing" ] || fail "libraries not found: $missing"
-"$scratch/usr/bin/korva-host" --version
-"$scratch/usr/bin/korva-sql" --version
+"$scratch/pkg/usr/bin/korva-host" --version
+"$scratch/pkg/usr/bin/korva-sql" --version
 
-echo "== $build/$deb"
-dpkg-deb --field "$deb"
+# Every ELF file is stripped, and its debug information is in the dbgsym
+# package under its build ID.
+dpkg-deb -x "$dbgsym" "$scratch/dbg"
+elves=()
+while IFS= read -r -d '' f; do
+  file -b "$f" | grep -q '^ELF' && elves+=("$f")
+done < <(find "$scratch/pkg/usr" -type f -print0 | sort -z)
+for f in "${elves[@]}"; do
+  file -b "$f" | grep -q ', stripped' || fail "${f#"$scratch"/pkg} is not stripped"
+  id=$(readelf -n "$f" | sed -n 's/.*Build ID: \([0-9a-f]*\).*/\1/p')
+  [ -n "$id" ] || fail "${f#"$scratch"/pkg} has no build ID"
+  [ -s "$scratch/dbg/usr/lib/debug/.build-id/${id:0:2}/${id:2}.debug" ] ||
+    fail "$dbgsym lacks the debug information of ${f#"$scratch"/pkg}"
+done
+
+# Built as the distribution builds: stack protector, fortified functions,
+# read-only relocations bound at start-up, position-independent programs.
+if command -v hardening-check >/dev/null; then
+  echo "== hardening-check"
+  hardening-check "${elves[@]}" | sed "s|$scratch/pkg||" || fail "hardening-check found unhardened files"
+fi
+if command -v appstreamcli >/dev/null; then
+  echo "== appstreamcli validate"
+  appstreamcli validate --no-net --pedantic "$scratch"/pkg/usr/share/metainfo/*.metainfo.xml ||
+    fail "the AppStream metainfo is not valid"
+fi
+
+for p in "$deb" "$dbgsym"; do
+  echo "== $build/$p"
+  dpkg-deb --field "$p"
+done
 if command -v lintian >/dev/null; then
   echo "== lintian"
-  lintian --display-info --pedantic "$deb" || fail "lintian found errors"
+  lintian --display-info --pedantic "$deb" "$dbgsym" || fail "lintian found errors"
 fi

@@ -4,13 +4,17 @@
 #                                    starts it and prints its URL
 #   scripts/pg.sh stop DIR           stops it (the files stay)
 #   scripts/pg.sh url DIR            prints the URL of a running server
+# The URL goes to standard output, alone; what else it says, to standard error.
 # The server listens on a Unix socket in DIR only, unless a TCP PORT is given
 # (then on localhost). The socket's folder is open to its owner only, and the
-# server trusts who reaches it, except for the KORVA_USER role, whose
-# password it checks (SCRAM) as it does for every TCP login. fsync is off and
-# the WAL minimal (a table filled in the transaction that emptied it writes
-# none): a throwaway cluster. PostgreSQL refuses to run as root: under root the
-# cluster belongs to the `postgres` system user.
+# server TRUSTS WHO REACHES IT: any login without a password, as anyone. That
+# is for tests and the demo only; a company's server asks every login for its
+# password (scram-sha-256; see korva-host(1), SERVER). Only the KORVA_USER
+# role and the members of the group korva_scram (tests of logins with a
+# password) must give theirs on the socket, as every TCP login must. fsync is
+# off and the WAL minimal (a table filled in the transaction that emptied it
+# writes none): a throwaway cluster. PostgreSQL refuses to run as root: under
+# root the cluster belongs to the `postgres` system user.
 set -euo pipefail
 
 usage() { echo "usage: $0 start|stop|url DIR [PORT]" >&2; exit 2; }
@@ -62,10 +66,12 @@ case "$cmd" in
         --username="$owner" >"$dir/initdb.log" 2>&1 || { cat "$dir/initdb.log" >&2; exit 1; }
     fi
     # The KORVA_USER role's password is checked by the server (SCRAM), also
-    # on the socket where everyone else is trusted.
+    # on the socket where everyone else is trusted; so are those of the
+    # logins in the group korva_scram.
     hba="$dir/data/pg_hba.conf"
-    if ! grep -q '^local *all *korva_user *scram-sha-256' "$hba"; then
-      as_owner sed -i '0,/^local/s//local   all             korva_user                              scram-sha-256\n&/' "$hba"
+    if ! grep -q '^local *all *korva_user,+korva_scram *scram-sha-256' "$hba"; then
+      as_owner sed -i '/^local *all *korva_user *scram-sha-256/d' "$hba"
+      as_owner sed -i '0,/^local/s//local   all             korva_user,+korva_scram                 scram-sha-256\n&/' "$hba"
       as_owner "$bindir/pg_ctl" -D "$dir/data" reload >/dev/null 2>&1 || true
     fi
     [ -n "$port" ] && echo "$port" >"$dir/port"
@@ -82,6 +88,8 @@ case "$cmd" in
       as_owner "$bindir/createdb" -h "$dir" -p "${port:-5432}" -T template0 korva
     fi
     url
+    echo "pg.sh: this server trusts every login on its socket, without a password: for tests and the demo only" \
+      "(a company's server: korva-host(1), SERVER)" >&2
     ;;
   stop)
     dir=$(cd "$dir" 2>/dev/null && pwd) || exit 0

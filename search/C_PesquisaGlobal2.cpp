@@ -122,7 +122,12 @@ void TF_PesquisaGlobal2::Word_SearchKeyDown(TObject*, Word& Key, TShiftState) {
 }
 
 void TF_PesquisaGlobal2::FormShow(TObject*) {
-  if (Word_Search->CanFocus()) Word_Search->SetFocus();
+  if (!Word_Search->CanFocus()) return;
+  Word_Search->SetFocus();
+  // The kept word is not selected, however the focus comes back (the edit
+  // selects its text when it is entered from another control): typing goes
+  // on after it.
+  Word_Search->SetSelStart(Word_Search->TextLength());
 }
 
 }  // namespace korva

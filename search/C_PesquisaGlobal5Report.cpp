@@ -148,12 +148,18 @@ std::unique_ptr<TStringList> TF_PesquisaGlobal5Report::Open() {
       lista = std::make_unique<TStringList>();
       const int resultado = p.ResultField.ToInt();
       if (multipla) {
+        // The walk moves the current row; the grid is not told of each move.
+        Query->DisableControls();
+        ScopeGuard religar([this] { Query->EnableControls(); });
         Query->First();
-        if (Query->RecordCount() == 1) {
+        // Exactly one row when there is a first and no second, without
+        // counting the rows apart.
+        if (!Query->IsEmpty() && !Query->ReadAhead(2)) {
           lista->Add(VarToStr(Query->Fields(resultado).Value()));
         } else {
+          db::TField& sel = Query->FieldByName("SEL");
           while (!Query->Eof()) {
-            if (Query->FieldByName("SEL").AsInteger() == 1) lista->Add(VarToStr(Query->Fields(resultado).Value()));
+            if (sel.AsInteger() == 1) lista->Add(VarToStr(Query->Fields(resultado).Value()));
             Query->Next();
           }
         }
@@ -261,22 +267,13 @@ void TF_PesquisaGlobal5Report::cxGrid1DBTableView1DblClick(TObject*) {
 
 void TF_PesquisaGlobal5Report::Marcar(TMarca marca) {
   if (!Query->Active() || Query->IsEmpty()) return;
-  db::TBookmark volta = Query->GetBookmark();
-  Query->DisableControls();
-  {
-    ScopeGuard religar([this] { Query->EnableControls(); });
-    Query->First();
-    while (!Query->Eof()) {
-      Query->Edit();
-      db::TField& sel = Query->FieldByName("SEL");
-      int valor = marca == TMarca::Todos ? 1 : marca == TMarca::Nenhum ? 0 : (sel.AsInteger() != 0 ? 0 : 1);
-      sel.SetAsInteger(valor);
-      Query->Post();
-      Query->Next();
-    }
-    Query->GotoBookmark(volta);
-  }
-  Query->FreeBookmark(volta);
+  // Every row of the result, the current one staying current; the ticks are
+  // cached edits of the SEL field.
+  db::TField& sel = Query->FieldByName("SEL");
+  if (marca == TMarca::Inverter)
+    Query->EditEveryRecord(sel, [&sel](const Variant& valor) { return Variant(sel.IntegerOf(valor) != 0 ? 0 : 1); });
+  else
+    Query->SetEveryRecord(sel, Variant(marca == TMarca::Todos ? 1 : 0));
 }
 
 void TF_PesquisaGlobal5Report::b_SelecionarTodosClick(TObject*) { Marcar(TMarca::Todos); }

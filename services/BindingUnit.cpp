@@ -1,6 +1,8 @@
 // Load and unload of one service binding unit.
 #include "services/BindingUnit.h"
 
+#include <utility>
+
 namespace korva::services {
 
 std::span<const soap::TNamespaceAlias> ServiceNamespaceAliases() noexcept {
@@ -13,17 +15,15 @@ std::span<const soap::TNamespaceAlias> ServiceNamespaceAliases() noexcept {
   return aliases;
 }
 
-TBindingUnit::~TBindingUnit() { Finalize(); }
-
 void TBindingUnit::Initialize() {
   if (catalogue_) return;
   auto catalogue = std::make_unique<soap::TBindingCatalogue>(text_, ServiceNamespaceAliases());
   if (binder_) binder_(*catalogue);
   catalogue->Register();
-  catalogue_ = std::move(catalogue);
+  catalogue_ = catalogue.release();
 }
 
-void TBindingUnit::Finalize() noexcept { catalogue_.reset(); }
+void TBindingUnit::Finalize() noexcept { delete std::exchange(catalogue_, nullptr); }
 
 soap::TBindingCatalogue& TBindingUnit::Catalogue() const {
   if (!catalogue_) throw soap::ESOAPError("The service unit is not initialized");

@@ -3,11 +3,15 @@
 // registers everything with the SOAP registries; Finalize removes the
 // registrations and frees the descriptions. Both may run any number of
 // times, in pairs; a second Initialize without Finalize does nothing.
+// A unit has no destructor of its own: the module's unload finalizes it,
+// and at process exit that comes after the static destructors have run,
+// so what Finalize reads must not have been destroyed by then.
 #pragma once
 #include <memory>
 #include <span>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include "soap/Catalogue.h"
 #include "soap/Namespaces.h"
 #include "soap/Remotable.h"
@@ -36,7 +40,6 @@ public:
   using TBinder = void (*)(soap::TBindingCatalogue&);
   constexpr TBindingUnit(const char* catalogueText, TBinder binder = nullptr) noexcept
       : text_(catalogueText), binder_(binder) {}
-  ~TBindingUnit();
   TBindingUnit(const TBindingUnit&) = delete;
   TBindingUnit& operator=(const TBindingUnit&) = delete;
 
@@ -50,8 +53,9 @@ public:
 private:
   const char* text_;
   TBinder binder_;
-  std::unique_ptr<soap::TBindingCatalogue> catalogue_;
+  soap::TBindingCatalogue* catalogue_ = nullptr;  // owned
 };
+static_assert(std::is_trivially_destructible_v<TBindingUnit>);
 
 // Binds a typed C++ class to the unit's description of the same name, so the
 // description creates objects of the typed class.

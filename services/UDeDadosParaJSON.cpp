@@ -1,6 +1,7 @@
 // UDeDadosParaJSON: the boleto API key tables.
 #include "services/UDeDadosParaJSON.h"
 #include <stdexcept>
+#include <utility>
 #include "rtl/SysUtils.h"
 
 namespace korva::services::UDeDadosParaJSON {
@@ -113,7 +114,10 @@ constexpr KeyRow kConvenio[] = {
     {"ConvenioNossoNumeroBanco", tpBoolean},
 };
 
-std::unique_ptr<TCamposJSON> gTitulo, gImpressao, gCedente, gConta, gConvenio;
+// Owned by the unit between Initialize and Finalize. Plain pointers, with
+// no destructor of their own: the module's unload finalizes the unit after
+// the static destructors at process exit, and must find them as they were.
+TCamposJSON *gTitulo = nullptr, *gImpressao = nullptr, *gCedente = nullptr, *gConta = nullptr, *gConvenio = nullptr;
 
 template <std::size_t N>
 std::unique_ptr<TCamposJSON> Build(const Row (&rows)[N]) {
@@ -157,11 +161,11 @@ int TCamposJSON::AddObject(std::string key, std::unique_ptr<TDeDadosParaJSON> ob
   return Count() - 1;
 }
 
-const TCamposJSON* CamposTituloJSON() noexcept { return gTitulo.get(); }
-const TCamposJSON* CamposImpressaoJSON() noexcept { return gImpressao.get(); }
-const TCamposJSON* CamposCedenteJSON() noexcept { return gCedente.get(); }
-const TCamposJSON* CamposContaJSON() noexcept { return gConta.get(); }
-const TCamposJSON* CamposConvenioJSON() noexcept { return gConvenio.get(); }
+const TCamposJSON* CamposTituloJSON() noexcept { return gTitulo; }
+const TCamposJSON* CamposImpressaoJSON() noexcept { return gImpressao; }
+const TCamposJSON* CamposCedenteJSON() noexcept { return gCedente; }
+const TCamposJSON* CamposContaJSON() noexcept { return gConta; }
+const TCamposJSON* CamposConvenioJSON() noexcept { return gConvenio; }
 
 void Initialize() {
   if (gTitulo) return;
@@ -171,19 +175,16 @@ void Initialize() {
   auto cedente = Build(kCedente);
   auto conta = Build(kConta);
   auto convenio = Build(kConvenio);
-  gTitulo = std::move(titulo);
-  gImpressao = std::move(impressao);
-  gCedente = std::move(cedente);
-  gConta = std::move(conta);
-  gConvenio = std::move(convenio);
+  gTitulo = titulo.release();
+  gImpressao = impressao.release();
+  gCedente = cedente.release();
+  gConta = conta.release();
+  gConvenio = convenio.release();
 }
 
 void Finalize() noexcept {
-  gTitulo.reset();
-  gImpressao.reset();
-  gCedente.reset();
-  gConta.reset();
-  gConvenio.reset();
+  for (TCamposJSON** table : {&gTitulo, &gImpressao, &gCedente, &gConta, &gConvenio})
+    delete std::exchange(*table, nullptr);
 }
 
 }  // namespace korva::services::UDeDadosParaJSON

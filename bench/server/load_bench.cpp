@@ -25,6 +25,7 @@
 
 #include "ServerBenchData.h"
 #include "dbe/Engine.h"
+#include "dbe/Routines.h"
 #include "routines/ServerRoutines.h"
 #include "routines/SessionHandOver.h"
 #include "rtl/Exceptions.h"
@@ -193,6 +194,16 @@ Outcome Run(int sessions, const Options& o, const std::string& report, const kor
   return out;
 }
 
+// What the scratch database's destructor would do, for an exit that runs
+// none: a hung session's thread cannot be joined.
+void DropDatabase(const std::string& name) {
+  try {
+    korva::host::testing::ScratchServerDb::Admin("DROP DATABASE IF EXISTS " + name + " WITH (FORCE)");
+  } catch (const korva::Exception& e) {
+    std::fprintf(stderr, "bench_server_load: %s is left: %s\n", name.c_str(), e.Message.c_str());
+  }
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -216,9 +227,28 @@ int main(int argc, char** argv) {
   }
   try {
     korva::bench::ServerDemo demo("korva_load_bench", korva::bench::ScaleFromEnvironment(20000));
+    // The logins are the server's, not the scratch database's: the ones made
+    // here go again however the run ends.
+    std::vector<std::string> made;
+    struct DropLogins {
+      std::vector<std::string>& logins;
+      void Now() {
+        if (logins.empty()) return;
+        try {
+          auto admin = korva::dbe::Connection::Open(korva::host::testing::AdminUrl());
+          for (const auto& l : logins) korva::dbe::DropRole(*admin, l);
+        } catch (const korva::Exception& e) {
+          std::fprintf(stderr, "bench_server_load: the logins it made could not all be removed: %s\n",
+                       e.Message.c_str());
+        }
+        logins.clear();
+      }
+      ~DropLogins() { Now(); }
+    } dropLogins{made};
     {
       auto admin = korva::dbe::Connection::Open(demo.db.Url());
       for (int i = 1; i <= o.sessions; ++i) {
+        if (!korva::dbe::RoleExists(*admin, Login(i))) made.push_back(Login(i));
         korva::host::CreateErpLogin(*admin, Login(i));
         for (int company : demo.facts.visibleCompanies)
           admin->Execute("INSERT INTO korva.usuario_empresa (usuario, codigo_empresa) VALUES (:u, :c)",
@@ -233,7 +263,12 @@ int main(int argc, char** argv) {
       for (const auto& e : f.errors) std::printf("  %s\n", e.c_str());
       const bool clear = std::all_of(f.errors.begin(), f.errors.end(),
                                      [](const std::string& e) { return e.find(": ORA-") != std::string::npos; });
-      if (f.hung > 0) std::_Exit(1);  // a hung session's thread cannot be joined
+      if (f.hung > 0) {
+        std::fflush(stdout);
+        dropLogins.Now();
+        DropDatabase(demo.db.Name());
+        std::_Exit(1);  // a hung session's thread cannot be joined
+      }
       return clear && f.faults == 0 ? 0 : 1;
     }
     const Outcome one = Run(1, o, report, demo, false);
@@ -248,7 +283,12 @@ int main(int argc, char** argv) {
     }
     std::printf("throughput of %d sessions against 1: %.2fx\n", o.sessions,
                 (many.rounds / many.seconds) / (one.rounds / one.seconds));
-    if (many.hung || one.hung) std::_Exit(1);
+    if (many.hung || one.hung) {
+      std::fflush(stdout);
+      dropLogins.Now();
+      DropDatabase(demo.db.Name());
+      std::_Exit(1);
+    }
     return many.failed + many.faults + one.failed + one.faults == 0 ? 0 : 1;
   } catch (const korva::Exception& e) {
     std::fprintf(stderr, "bench_server_load: %s\n", e.Message.c_str());

@@ -1,9 +1,11 @@
 // Writing the generated rows through the engine.
 #include "demo/DemoDatabase.h"
 
+#include <cstdint>
 #include <filesystem>
 #include <map>
 #include <memory>
+#include <utility>
 
 #include "dbe/Engine.h"
 #include "dbe/Routines.h"
@@ -19,8 +21,13 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// One prepared INSERT per table; commits every `rowsPerCommit` rows so a
-// large scale neither holds one huge transaction nor pays one per row.
+// Prepared INSERTs, one per table and per shape of row: which values are
+// null and of what type the others are. The engine translates a statement
+// again whenever the types bound to it change (a date that comes or goes),
+// and rows of one table vary in their null values; a statement per shape
+// keeps every statement's types fixed, so each is translated once.
+// Commits every `rowsPerCommit` rows so a large scale neither holds one huge
+// transaction nor pays one per row.
 class EngineSink : public DemoSink {
 public:
   EngineSink(dbe::Connection& c, std::int64_t rowsPerCommit) : c_(c), every_(rowsPerCommit) {
@@ -28,7 +35,7 @@ public:
   }
 
   void Row(DemoTable table, const std::vector<Variant>& values) override {
-    Insert& ins = Statement(table);
+    Insert& ins = Statement(table, values);
     for (std::size_t i = 0; i < values.size(); ++i) ins.stmt->Bind(ins.names[i], values[i]);
     ins.stmt->Execute();
     if (++pending_ >= every_) {
@@ -45,9 +52,20 @@ private:
     std::unique_ptr<dbe::Statement> stmt;
     std::vector<std::string> names;
   };
+  using Key = std::pair<DemoTable, std::uint64_t>;
 
-  Insert& Statement(DemoTable table) {
-    auto it = inserts_.find(table);
+  // A row's shape: four bits per value, its type (VarType has eight).
+  static std::uint64_t ShapeOf(const std::vector<Variant>& values) {
+    std::uint64_t key = 0;
+    for (std::size_t i = 0; i < values.size() && i < 16; ++i)
+      key |= static_cast<std::uint64_t>(values[i].Type()) << (4 * i);
+    return key;
+  }
+
+  Insert& Statement(DemoTable table, const std::vector<Variant>& values) {
+    if (values.size() > 16) throw EListError("A demo table has more columns than a row shape holds");
+    const Key key{table, ShapeOf(values)};
+    auto it = inserts_.find(key);
     if (it != inserts_.end()) return it->second;
     const DemoTableShape& shape = Shape(table);
     std::string cols, params;
@@ -59,13 +77,13 @@ private:
       ins.names.emplace_back(c);
     }
     ins.stmt = c_.Prepare("INSERT INTO " + std::string(shape.name) + " (" + cols + ") VALUES (" + params + ")");
-    return inserts_.emplace(table, std::move(ins)).first->second;
+    return inserts_.emplace(key, std::move(ins)).first->second;
   }
 
   dbe::Connection& c_;
   std::int64_t every_;
   std::int64_t pending_ = 0;
-  std::map<DemoTable, Insert> inserts_;
+  std::map<Key, Insert> inserts_;
 };
 
 // The engine's files beside a database while it is open.
@@ -85,6 +103,8 @@ DemoFacts Build(const std::string& path, const DemoDatabaseOptions& o) {
   DemoFacts facts = GenerateDemoData(o.data, sink);
   sink.Finish();
   for (const auto& st : SchemaStatements(SchemaPart::Indexes)) conn->Execute(st);
+  // Without statistics the planner guesses how many rows each index finds.
+  conn->GatherStatistics();
   return facts;
 }
 

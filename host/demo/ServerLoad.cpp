@@ -196,7 +196,7 @@ DemoFacts Load(dbe::Connection& c, const std::string& url, const DemoDatabaseOpt
     for (auto cur = st->Open(); cur->Next();) users.insert(cur->Value(0).ToString());
   }
   for (const auto& u : users) CreateErpLogin(c, u);
-  c.ExecuteServerSql("ANALYZE");
+  c.GatherStatistics();
   return facts;
 }
 

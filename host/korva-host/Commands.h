@@ -7,5 +7,6 @@ namespace korva::host {
 int DemoDbCommand(int argc, char** argv);
 int RunCommand(int argc, char** argv);
 int ReportCommand(int argc, char** argv);
+int UserCommand(int argc, char** argv);
 
 }  // namespace korva::host

@@ -18,6 +18,11 @@ void PrepareHostSession(dbe::Connection& c, int company) {
   c.Execute("BEGIN KORVA.PKG_KORVA.SET_EMPRESA(:empresa); END;", {{"empresa", Variant(static_cast<double>(company))}});
 }
 
+int FirstPermittedCompany(dbe::Connection& c) {
+  const Variant first = c.QueryValue("SELECT MIN(codigo_empresa) FROM korva.empresas_permitidas");
+  return first.IsNull() ? 0 : first.ToInt();
+}
+
 LoadedModule::LoadedModule(const std::string& module) {
   const std::string path = ModuleFile(module);
   if (!std::filesystem::exists(path)) throw Exception("the module " + path + " does not exist");

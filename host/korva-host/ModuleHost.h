@@ -19,6 +19,9 @@ std::string DefaultModule();
 // The host's session: NLS settings and the current company.
 void PrepareHostSession(dbe::Connection& c, int company);
 
+// The lowest company the session's user may see; 0 when there is none.
+int FirstPermittedCompany(dbe::Connection& c);
+
 // The three exports of a loaded module; unloads it when it goes.
 class LoadedModule {
 public:

@@ -22,6 +22,7 @@
 
 #include "Arguments.h"
 #include "Commands.h"
+#include "Connect.h"
 #include "ModuleHost.h"
 #include "ReportScript.h"
 #include "dbe/Engine.h"
@@ -46,7 +47,8 @@ constexpr const char* kUsage =
     "Runs the VEN122 report through its window without a display, as a user would:\n"
     "fills in the filters, then prints it or exports the report's rows.\n"
     "  --db FILE|URL            the database file or PostgreSQL server (see 'korva-host demo-db')\n"
-    "  --company N              the company (0: all; default: the session's, 1)\n"
+    "  --company N              the company (0: all; default: the session's, the first\n"
+    "                           the user may see)\n"
     "  --manifest N             one manifest (default 0: all)\n"
     "  --driver N               one driver (default 0: all)\n"
     "  --plate P                one vehicle plate (default: all)\n"
@@ -142,6 +144,8 @@ void CheckOutputPath(ReportOptions& o) {
 // (it lists only the user's companies and leaves an unknown manifest's
 // description blank), checked in the host's session.
 void CheckCodes(dbe::Connection& c, const ReportOptions& o, int sessionCompany) {
+  if (sessionCompany == 0)
+    throw Refusal{"O usuário " + c.Session().user + " não tem permissão para ver nenhuma empresa."};
   if (o.company && *o.company != 0 &&
       c.QueryValue("SELECT COUNT(*) FROM korva.empresas_permitidas WHERE codigo_empresa = :e",
                    {{"e", Variant(static_cast<double>(*o.company))}})
@@ -302,11 +306,11 @@ int ReportCommand(int argc, char** argv) {
     if (!dbe::IsServerUrl(o.db) && !fs::exists(o.db)) throw Refusal{"the database file " + o.db + " does not exist"};
     CheckOutputPath(o);
     InstallHostRoutines();
-    dbe::ConnectOptions co;
-    co.create = false;
-    auto connection = dbe::Connection::Open(o.db, co);
-    // A company other than "all" is the session's: the window opens on it.
-    const int sessionCompany = o.company && *o.company > 0 ? static_cast<int>(*o.company) : 1;
+    auto connection = dbe::Connection::Open(o.db, ConnectOptionsFor(o.db));
+    // A company other than "all" is the session's: the window opens on it;
+    // else the first the user may see.
+    const int sessionCompany =
+        o.company && *o.company > 0 ? static_cast<int>(*o.company) : FirstPermittedCompany(*connection);
     CheckCodes(*connection, o, sessionCompany);
     PrepareHostSession(*connection, sessionCompany);
     LeaveHandOverRows(*connection, {{"LANGUAGE", std::to_string(o.language)},

@@ -2,15 +2,18 @@
 // database, prepares its own session (NLS settings, current company), leaves
 // the hand-over rows for the module in the session table, loads the module
 // and calls its exports in order: DBSync, Ex_F_RMontagemCargas, LibExit.
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "Arguments.h"
 #include "Commands.h"
+#include "Connect.h"
 #include "Desktop.h"
 #include "HostLoop.h"
 #include "ModuleHost.h"
@@ -32,7 +35,8 @@ constexpr const char* kUsage =
     "  --db FILE|URL   the database file or PostgreSQL server (see 'korva-host demo-db'); without it,\n"
     "                  the SERVER NAME of the settings files (see korva-host(1))\n"
     "  --language N    1 Portuguese (default), 2 Spanish, 3 English\n"
-    "  --company N     the session's current company (default 1)\n"
+    "  --company N     the session's current company (default: the first the user\n"
+    "                  may see)\n"
     "  --module PATH   the module library (default: libven122.so of the modules\n"
     "                  folder)\n"
     "  --modal         open the window modally and wait for it (default)\n"
@@ -42,7 +46,7 @@ struct RunOptions {
   std::string db;
   std::string module;
   int language = 1;
-  int company = 1;
+  std::optional<int> company;  // none: the first the user may see
   bool modal = true;
 };
 
@@ -96,12 +100,12 @@ int RunCommand(int argc, char** argv) {
     if (!dbe::IsServerUrl(o.db) && !std::filesystem::exists(o.db))
       throw Exception("the database file " + o.db + " does not exist");
     InstallHostRoutines();
-    dbe::ConnectOptions co;
-    co.create = false;
-    auto connection = dbe::Connection::Open(o.db, co);
-    PrepareHostSession(*connection, o.company);
+    auto connection = dbe::Connection::Open(o.db, ConnectOptionsFor(o.db));
+    // A user who may see no company still gets the window, which says so.
+    if (!o.company) o.company = std::max(FirstPermittedCompany(*connection), 1);
+    PrepareHostSession(*connection, *o.company);
     LeaveHandOverRows(*connection, {{"LANGUAGE", std::to_string(o.language)},
-                                    {"DEFAULT COMPANY", std::to_string(o.company)},
+                                    {"DEFAULT COMPANY", std::to_string(*o.company)},
                                     {"SERVER NAME", connection->Path()},
                                     {"USER NAME", connection->Session().user}});
 

@@ -18,6 +18,7 @@ constexpr Command kCommands[] = {
     {"demo-db", korva::host::DemoDbCommand, "build a demo database file"},
     {"run", korva::host::RunCommand, "open the VEN122 report window as the ERP does"},
     {"report", korva::host::ReportCommand, "run the VEN122 report without a display: PDF, workbook or printer"},
+    {"user", korva::host::UserCommand, "keep the ERP's users: logins, passwords, companies"},
 };
 
 void Usage(std::FILE* to) {

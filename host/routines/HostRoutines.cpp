@@ -109,9 +109,15 @@ Variant GravaInconsistencia(CallContext& c) {
   return Variant::Null();
 }
 
+// Clears the pending inconsistencies a listing took into the work table.
+// Another session of the same user may have recorded new ones since: they
+// stay pending until a listing has shown them.
 Variant ZeraInconsistencia(CallContext& c) {
-  c.connection.Execute("DELETE FROM korva_fis.inconsistencia_pendente WHERE usuario = :usuario",
-                       {{"usuario", Variant(c.session.user)}});
+  c.connection.Execute(
+      "DELETE FROM korva_fis.inconsistencia_pendente p WHERE p.usuario = :usuario AND EXISTS "
+      "(SELECT 1 FROM korva_fis.inconsistencia_contabilizacao w "
+      "WHERE w.usuario = :usuario AND w.id_inconsistencia = p.id_inconsistencia)",
+      {{"usuario", Variant(c.session.user)}});
   return Variant::Null();
 }
 

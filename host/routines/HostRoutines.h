@@ -6,7 +6,8 @@
 //   KORVA_FIS.PKG_INCONSISTENCIA_CONTABIL
 //     .GRAVA_INCONSISTENCIA       the session user's pending inconsistencies
 //                                 -> the user's rows of the work table
-//     .ZERA_INCONSISTENCIA        clears the user's pending ones
+//     .ZERA_INCONSISTENCIA        clears the user's pending ones that are in
+//                                 the work table (a listing took them)
 //     .REGISTRA_INCONSISTENCIA(empresa, data, chave, especie, documento, descricao)
 //                                 leaves one pending for the session's user
 //     .VALIDA_CONTABILIZACAO      the accounting refusal: raises an ORA-20100

@@ -83,9 +83,15 @@ END $$;
 
 -- KORVA_FIS.PKG_INCONSISTENCIA_CONTABIL: the session user's pending
 -- inconsistencies and the listing's work rows.
+-- The routines that write run as their owner (SECURITY DEFINER, a fixed
+-- search_path) and write only the rows of the login that calls them: a
+-- login may not write those tables itself. Whose rows they are is the
+-- session's login; only an administrator's session may name another user
+-- (the korva.user setting), as USER does.
 CREATE OR REPLACE FUNCTION "KORVA_FIS"."PKG_INCONSISTENCIA_CONTABIL.GRAVA_INCONSISTENCIA"() RETURNS void
-LANGUAGE plpgsql AS $$
-DECLARE u text := korva_sys.ora_user();
+LANGUAGE plpgsql SECURITY DEFINER SET search_path = korva_sys, pg_temp AS $$
+DECLARE u text := CASE WHEN (SELECT rolsuper FROM pg_roles WHERE rolname = session_user)
+                       THEN ora_setting('user', upper(session_user)) ELSE upper(session_user) END;
 BEGIN
   DELETE FROM "KORVA_FIS"."INCONSISTENCIA_CONTABILIZACAO" w
    WHERE w."USUARIO" = u AND NOT EXISTS (SELECT 1 FROM "KORVA_FIS"."INCONSISTENCIA_PENDENTE" p
@@ -98,13 +104,20 @@ BEGIN
                                           WHERE w."USUARIO" = u AND w."ID_INCONSISTENCIA" = p."ID_INCONSISTENCIA")
    ORDER BY p."ID_INCONSISTENCIA";
 END $$;
+-- Only the pending rows a listing took: another session of the same user may
+-- have recorded new ones since.
 CREATE OR REPLACE FUNCTION "KORVA_FIS"."PKG_INCONSISTENCIA_CONTABIL.ZERA_INCONSISTENCIA"() RETURNS void
-LANGUAGE sql AS $$ DELETE FROM "KORVA_FIS"."INCONSISTENCIA_PENDENTE" WHERE "USUARIO" = korva_sys.ora_user() $$;
+LANGUAGE sql SECURITY DEFINER SET search_path = korva_sys, pg_temp AS $$
+  DELETE FROM "KORVA_FIS"."INCONSISTENCIA_PENDENTE" p
+   WHERE p."USUARIO" = CASE WHEN (SELECT rolsuper FROM pg_roles WHERE rolname = session_user)
+                            THEN ora_setting('user', upper(session_user)) ELSE upper(session_user) END
+     AND EXISTS (SELECT 1 FROM "KORVA_FIS"."INCONSISTENCIA_CONTABILIZACAO" w
+                  WHERE w."USUARIO" = p."USUARIO" AND w."ID_INCONSISTENCIA" = p."ID_INCONSISTENCIA") $$;
 -- The number is the next one of every user's: it is drawn under a lock, so
 -- two sessions never draw the same.
 CREATE OR REPLACE FUNCTION "KORVA_FIS"."PKG_INCONSISTENCIA_CONTABIL.REGISTRA_INCONSISTENCIA"(
     empresa text, data text, chave text, especie text, documento text, descricao text) RETURNS void
-LANGUAGE plpgsql SECURITY DEFINER SET search_path = korva_sys AS $$
+LANGUAGE plpgsql SECURITY DEFINER SET search_path = korva_sys, pg_temp AS $$
 DECLARE u text := CASE WHEN (SELECT rolsuper FROM pg_roles WHERE rolname = session_user)
                        THEN ora_setting('user', upper(session_user)) ELSE upper(session_user) END;
 BEGIN
@@ -160,23 +173,41 @@ ALTER TABLE "KORVA_FIS"."INCONSISTENCIA_CONTABILIZACAO" ENABLE ROW LEVEL SECURIT
 DROP POLICY IF EXISTS own_rows ON "KORVA_FIS"."INCONSISTENCIA_CONTABILIZACAO";
 CREATE POLICY own_rows ON "KORVA_FIS"."INCONSISTENCIA_CONTABILIZACAO" USING ("USUARIO" = upper(session_user));
 
--- The logins' group: works on the ERP's tables (the ERP's users keep its
--- data); what is one user's or one session's is kept apart by row security.
+-- Rights. The administrator who installs this owns the ERP's tables and
+-- keeps its data: permissions, companies, messages. An ERP login (a member
+-- of korva_erp) reads every table the module reads and writes only rows of
+-- its own: its session's hand-over rows (insert, delete) and its listing's
+-- work rows (delete); pending inconsistencies and work rows are written by
+-- the routines above. Row security keeps each to its own rows. The
+-- KORVA_USER role gives no rights on a server (the server has no roles that
+-- ask for a password: any member could SET ROLE without it).
 DO $$
-DECLARE s text; grantee text;
+DECLARE s text; f text;
 BEGIN
   IF NOT EXISTS (SELECT 1 FROM pg_roles WHERE rolname = 'korva_erp') THEN
     CREATE ROLE korva_erp NOLOGIN NOINHERIT;
   END IF;
-  FOR grantee IN SELECT rolname FROM pg_roles WHERE rolname IN ('korva_erp', 'korva_user') LOOP
-    FOR s IN SELECT DISTINCT schema_name FROM korva_sys."korva$tables" LOOP
-      EXECUTE format('GRANT USAGE ON SCHEMA %I TO %I', s, grantee);
-      EXECUTE format('GRANT SELECT, INSERT, UPDATE, DELETE ON ALL TABLES IN SCHEMA %I TO %I', s, grantee);
-    END LOOP;
+  FOR s IN SELECT DISTINCT schema_name FROM korva_sys."korva$tables" LOOP
+    EXECUTE format('REVOKE ALL ON SCHEMA %I FROM PUBLIC', s);
+    EXECUTE format('REVOKE ALL ON ALL TABLES IN SCHEMA %I FROM PUBLIC, korva_erp', s);
+    EXECUTE format('REVOKE ALL ON ALL SEQUENCES IN SCHEMA %I FROM PUBLIC, korva_erp', s);
+    EXECUTE format('GRANT USAGE ON SCHEMA %I TO korva_erp', s);
+    EXECUTE format('GRANT SELECT ON ALL TABLES IN SCHEMA %I TO korva_erp', s);
+    IF EXISTS (SELECT 1 FROM pg_roles WHERE rolname = 'korva_user') THEN
+      EXECUTE format('REVOKE ALL ON SCHEMA %I FROM korva_user', s);
+      EXECUTE format('REVOKE ALL ON ALL TABLES IN SCHEMA %I FROM korva_user', s);
+    END IF;
   END LOOP;
-  -- The role's rights come with SET ROLE only (the group does not inherit them).
-  IF EXISTS (SELECT 1 FROM pg_roles WHERE rolname = 'korva_user') THEN
-    GRANT korva_user TO korva_erp;
+  GRANT INSERT, DELETE ON "KORVA"."KORVA_SESSION" TO korva_erp;
+  GRANT DELETE ON "KORVA_FIS"."INCONSISTENCIA_CONTABILIZACAO" TO korva_erp;
+  FOR f IN SELECT p.oid::regprocedure::text FROM pg_proc p JOIN pg_namespace n ON n.oid = p.pronamespace
+             WHERE p.prosecdef AND n.nspname IN (SELECT schema_name FROM korva_sys."korva$tables") LOOP
+    EXECUTE format('REVOKE ALL ON FUNCTION %s FROM PUBLIC', f);
+    EXECUTE format('GRANT EXECUTE ON FUNCTION %s TO korva_erp', f);
+  END LOOP;
+  IF EXISTS (SELECT 1 FROM pg_auth_members m JOIN pg_roles r ON r.oid = m.roleid JOIN pg_roles g ON g.oid = m.member
+              WHERE r.rolname = 'korva_user' AND g.rolname = 'korva_erp') THEN
+    REVOKE korva_user FROM korva_erp;
   END IF;
 END $$;
 )sql";

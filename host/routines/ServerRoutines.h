@@ -1,7 +1,7 @@
 // The host's server routines on a PostgreSQL server: the same routines as
 // HostRoutines.h, written in PL/pgSQL and run inside the server, their state
 // kept per session (custom settings); the logins' group and what it may
-// touch; the per-session and per-user rows guarded by row security.
+// read and write; the per-session and per-user rows guarded by row security.
 #pragma once
 #include <string_view>
 
@@ -11,9 +11,9 @@ class Connection;
 
 namespace korva::host {
 
-// The group every ERP login belongs to; the KORVA_USER role is granted to
-// it without inheritance, so a login has the role's rights only after
-// SET ROLE with the role's password, which the server checks.
+// The group every ERP login belongs to: it reads the ERP's tables and
+// writes only rows of its own. The KORVA_USER role gives no rights on a
+// server (the server has no roles that ask for a password).
 inline constexpr std::string_view kLoginGroup = "korva_erp";
 
 // Installs (or replaces) the routines, grants and row security on a server

@@ -59,7 +59,9 @@ CREATE TABLE korva_ven.pedido (
   observacao                   VARCHAR2(1024),
   CONSTRAINT pk_pedido PRIMARY KEY (sequencial_pedido)
 );
-CREATE INDEX korva_ven.ix_pedido_romaneio ON korva_ven.pedido (sequencial_romaneio);
+-- A manifest's orders in order: the load assembly report walks them so,
+-- giving its first rows without sorting the whole period.
+CREATE INDEX korva_ven.ix_pedido_romaneio ON korva_ven.pedido (sequencial_romaneio, sequencial_pedido);
 CREATE INDEX korva_ven.ix_pedido_cliente ON korva_ven.pedido (codigo_cliente);
 
 -- TIPO_UNIDADE_MEDIDA: U sold by the unit, P by weight (the quantity to

@@ -1,11 +1,12 @@
 // Navigation over a streaming cursor and the rows kept from it: a move to a
 // row not read yet reads on from the cursor, any other move loads the kept
 // row; the cursor is rewound only to reach a row no longer kept. The current record is a copy, so it
-// stays readable when a move runs past the end. Cached edits live in a map
-// by record number. Data sources hear about every change.
+// stays readable when a move runs past the end. Cached edits are kept by
+// record and field (TCachedEdits). Data sources hear about every change.
 #include "db/DataSet.h"
 
 #include <algorithm>
+#include <limits>
 
 #include "rtl/Exceptions.h"
 #include "rtl/Progress.h"
@@ -15,6 +16,8 @@
 namespace korva::db {
 
 namespace {
+
+constexpr std::int64_t kAllRecords = std::numeric_limits<std::int64_t>::max();
 
 TFieldType FieldTypeOf(dbe::FieldType t) {
   switch (t) {
@@ -70,6 +73,7 @@ void TDataSet::Open() {
       fields_.push_back(std::make_unique<TField>(this, static_cast<int>(i), descs[i].name,
                                                  FieldTypeOf(descs[i].type), descs[i].size));
     rows_.Clear();
+    readRecNo_ = 0;
     rows_.SetMemoryBound(rowMemoryBound_);
     base_ = 0;
     allRead_ = false;
@@ -88,6 +92,7 @@ void TDataSet::Open() {
     fields_.clear();
     row_.clear();
     rows_.Clear();
+    readRecNo_ = 0;
     state_ = dsInactive;
     eof_ = bof_ = true;
     recNo_ = 0;
@@ -111,12 +116,13 @@ void TDataSet::Close() {
   fields_.clear();
   row_.clear();
   rows_.Clear();
+  readRecNo_ = 0;
   base_ = 0;
   peek_.clear();
   peekNo_ = 0;
   allRead_ = false;
   editBuffer_.clear();
-  edits_.clear();
+  edits_.Clear();
   state_ = dsInactive;
   eof_ = bof_ = true;
   recNo_ = 0;
@@ -130,21 +136,30 @@ void TDataSet::Close() {
 
 bool TDataSet::ReadTo(std::int64_t count) {
   if (KeptEnd() >= count) return true;
-  std::vector<Variant> values(fields_.size());
+  readBuffer_.resize(fields_.size());
   while (KeptEnd() < count && !allRead_) {
     if (!cursor_->Next()) {
       allRead_ = true;
       recordCount_ = KeptEnd();
       break;
     }
-    for (std::size_t i = 0; i < values.size(); ++i) values[i] = cursor_->Value(static_cast<int>(i));
-    rows_.Append(values);
+    readRecNo_ = 0;
+    for (std::size_t i = 0; i < readBuffer_.size(); ++i) readBuffer_[i] = cursor_->Value(static_cast<int>(i));
+    rows_.Append(readBuffer_);
+    readRecNo_ = KeptEnd();
   }
   return KeptEnd() >= count;
 }
 
 void TDataSet::Load(std::int64_t recNo) {
-  rows_.Get(recNo - 1 - base_, row_);
+  // A walk forward stands on the row it has just read: its values are at
+  // hand, not to be decoded back from where they were kept.
+  if (recNo == readRecNo_) {
+    row_.swap(readBuffer_);
+    readRecNo_ = 0;
+  } else {
+    rows_.Get(recNo - 1 - base_, row_);
+  }
   recNo_ = recNo;
 }
 
@@ -163,6 +178,7 @@ bool TDataSet::ReadNext() {
 void TDataSet::Rerun() {
   cursor_->Rewind();
   rows_.Clear();
+  readRecNo_ = 0;
   base_ = 0;
   allRead_ = false;
   recNo_ = 0;
@@ -202,6 +218,7 @@ void TDataSet::SetUniDirectional(bool on) {
   uniDirectional_ = on;
   if (!Active()) return;
   rows_.Clear();
+  readRecNo_ = 0;
   peekNo_ = 0;
   base_ = recNo_;
   if (!on && recNo_ > 0) {
@@ -225,8 +242,7 @@ Variant TDataSet::RecordValue(std::int64_t recNo, int index) const {
   auto i = static_cast<std::size_t>(index);
   if (recNo == recNo_) return CurrentValue(index);
   if (recNo <= base_ || recNo > KeptEnd()) return Variant::Null();
-  auto it = edits_.find(recNo);
-  if (it != edits_.end()) return it->second[i];
+  if (const Variant* edited = edits_.Find(recNo, index)) return *edited;
   if (peekNo_ != recNo) {
     peekNo_ = 0;
     rows_.Get(recNo - 1 - base_, peek_);
@@ -279,7 +295,7 @@ void TDataSet::Last() {
     if (uniDirectional_) {
       while (ReadNext()) {}
     } else {
-      while (ReadTo(KeptEnd() + 1)) {}
+      ReadTo(kAllRecords);
       if (KeptEnd() > base_) Load(KeptEnd());
     }
     bof_ = false;
@@ -380,14 +396,15 @@ Variant TDataSet::CurrentValue(int index) const {
   auto i = static_cast<std::size_t>(index);
   if (state_ == dsEdit) return editBuffer_[i];
   if (recNo_ == 0) return Variant::Null();
-  auto it = edits_.find(recNo_);
-  return it != edits_.end() ? it->second[i] : row_[i];
+  const Variant* edited = edits_.Find(recNo_, index);
+  return edited ? *edited : row_[i];
 }
 
 void TDataSet::SetCurrentValue(int index, const Variant& v) {
   if (state_ != dsEdit) throw EDatabaseError((Name.empty() ? std::string("Dataset") : Name) + ": Dataset not in edit or insert mode");
   if (index < 0 || index >= static_cast<int>(editBuffer_.size())) return;
   editBuffer_[static_cast<std::size_t>(index)] = v.IsEmpty() ? Variant::Null() : v;
+  editedFields_[static_cast<std::size_t>(index)] = true;
   if (ControlsDisabled()) {
     changedWhileDisabled_ = true;
     return;
@@ -413,6 +430,7 @@ void TDataSet::Edit() {
   if (BeforeEdit) BeforeEdit(this);
   editBuffer_.resize(row_.size());
   for (int i = 0; i < static_cast<int>(row_.size()); ++i) editBuffer_[static_cast<std::size_t>(i)] = CurrentValue(i);
+  editedFields_.assign(row_.size(), false);
   state_ = dsEdit;
   Notify(TDataSource::StateChanged);
   if (AfterEdit) AfterEdit(this);
@@ -422,7 +440,8 @@ void TDataSet::Post() {
   CheckActive();
   if (state_ != dsEdit) throw EDatabaseError((Name.empty() ? std::string("Dataset") : Name) + ": Dataset not in edit or insert mode");
   if (BeforePost) BeforePost(this);
-  edits_[recNo_] = editBuffer_;
+  for (std::size_t i = 0; i < editBuffer_.size(); ++i)
+    if (editedFields_[i]) edits_.Set(recNo_, static_cast<int>(i), editBuffer_[i]);
   editBuffer_.clear();
   state_ = dsBrowse;
   Notify(TDataSource::StateChanged);
@@ -440,8 +459,70 @@ void TDataSet::Cancel() {
 
 void TDataSet::CancelUpdates() {
   if (state_ == dsEdit) Cancel();
-  edits_.clear();
+  edits_.Clear();
   if (Active()) Notify(TDataSource::Changed);
+}
+
+bool TDataSet::WalkToEditEveryRecord(TField& field) {
+  CheckActive();
+  if (state_ == dsEdit) Post();
+  if (!cachedUpdates_)
+    throw EDatabaseError((Name.empty() ? std::string("Dataset") : Name) + ": Cannot modify a read-only dataset");
+  const int index = field.Index();
+  if (field.DataSet() != this || index < 0 || index >= FieldCount())
+    throw EDatabaseError((Name.empty() ? std::string("Dataset") : Name) + ": Field '" + field.FieldName() +
+                         "' not found");
+  // Handlers see each record in turn.
+  return uniDirectional_ || base_ > 0 || BeforeEdit || AfterEdit || BeforePost || AfterPost || AfterScroll;
+}
+
+void TDataSet::WalkEditing(TField& field, const std::function<Variant(const Variant&)>& change) {
+  TBookmark back = GetBookmark();
+  DisableControls();
+  ScopeGuard enable([this] { EnableControls(); });
+  for (First(); !Eof(); Next()) {
+    Edit();
+    field.SetValue(change(field.Value()));
+    Post();
+  }
+  GotoBookmark(back);
+}
+
+void TDataSet::SetEveryRecord(TField& field, const Variant& value) {
+  const bool walk = WalkToEditEveryRecord(field);
+  if (IsEmpty()) return;
+  if (walk) {
+    WalkEditing(field, [&value](const Variant&) { return value; });
+    return;
+  }
+  edits_.SetAll(field.Index(), value.IsEmpty() ? Variant::Null() : value);
+  Notify(TDataSource::Changed);
+}
+
+void TDataSet::EditEveryRecord(TField& field, const std::function<Variant(const Variant&)>& change) {
+  const bool walk = WalkToEditEveryRecord(field);
+  if (IsEmpty()) return;
+  if (walk) {
+    WalkEditing(field, change);
+    return;
+  }
+  const int index = field.Index();
+  auto changed = [&change](const Variant& v) {
+    Variant w = change(v.IsEmpty() ? Variant::Null() : v);
+    return w.IsEmpty() ? Variant::Null() : w;
+  };
+  if (edits_.CoversAll(index)) {
+    // Every record has an edited value: changing each different value once
+    // changes every record.
+    edits_.ChangeAll(index, changed);
+  } else {
+    ReadTo(kAllRecords);
+    for (std::int64_t recNo = 1; recNo <= KeptEnd(); ++recNo) {
+      const Variant* edited = edits_.Find(recNo, index);
+      edits_.Set(recNo, index, changed(edited ? *edited : rows_.GetValue(recNo - 1, index)));
+    }
+  }
+  Notify(TDataSource::Changed);
 }
 
 // ---------------------------------------------------------------- notification

@@ -6,6 +6,7 @@
 #include <mutex>
 
 #include "db/DataSet.h"
+#include "i18n/Language.h"
 #include "rtl/Exceptions.h"
 #include "rtl/SysUtils.h"
 
@@ -54,8 +55,9 @@ void TDatabase::Open() {
   if (BeforeConnect) BeforeConnect(this);
   std::string path = Trim(params_.Values("SERVER NAME"));
   if (path.empty())
-    throw EDatabaseError("Cannot connect " + (databaseName_.empty() ? std::string("database") : databaseName_) +
-                         ": no SERVER NAME in its parameters");
+    throw EDatabaseError(
+        i18n::Text("Cannot connect %1: no connection was adopted and the parameters give no SERVER NAME",
+                   {databaseName_.empty() ? std::string("database") : databaseName_}));
   dbe::ConnectOptions options;
   options.session = sessionName_;
   // A login opens an existing database; it never makes one.
@@ -87,17 +89,20 @@ void TDatabase::Close() {
 void TDatabase::SetHandle(dbe::DBHandle handle) {
   Close();
   if (!handle) return;
+  if (!dbe::Connection::IsOpenHandle(handle))
+    throw EDatabaseError(i18n::Text("Invalid connection handle: it is not the handle of an open connection"));
   dbe::Connection& c = dbe::Connection::FromHandle(handle);
   if (!SameText(c.SessionName(), sessionName_))
-    throw EDatabaseError("Database handle belongs to session '" + c.SessionName() + "', not to '" +
-                         sessionName_ + "'");
+    throw EDatabaseError(
+        i18n::Text("The connection handle belongs to session '%1', not to '%2'", {c.SessionName(), sessionName_}));
   connection_ = &c;
 }
 
 dbe::Connection& TDatabase::Connection() {
-  if (!connection_) throw EDatabaseError("Database " + databaseName_ + " is not connected");
+  if (!connection_) throw EDatabaseError(i18n::Text("Database %1 is not connected", {databaseName_}));
   // The host may have closed its connection since we adopted it.
-  if (!own_) dbe::Connection::FromHandle(connection_);
+  if (!own_ && !dbe::Connection::IsOpenHandle(connection_))
+    throw EDatabaseError(i18n::Text("%1: the connection adopted is no longer open", {databaseName_}));
   return *connection_;
 }
 

@@ -59,9 +59,10 @@ std::string TField::DisplayTextOf(const Variant& v) const {
   return TextOf(v);
 }
 
-int TField::AsInteger() const {
-  Variant v = Value();
-  if (v.IsNull()) return 0;
+int TField::AsInteger() const { return IntegerOf(Value()); }
+
+int TField::IntegerOf(const Variant& v) const {
+  if (v.IsNullOrEmpty()) return 0;
   double d;
   if (v.Type() == VarType::String) {
     int i;
@@ -73,7 +74,7 @@ int TField::AsInteger() const {
   // Rounds half to even, as the platform's Round does.
   double r = std::nearbyint(d);
   if (!(r >= std::numeric_limits<int>::min() && r <= std::numeric_limits<int>::max()))
-    throw EConvertError("'" + AsString() + "' is not a valid integer value for field '" + name_ + "'");
+    throw EConvertError("'" + TextOf(v) + "' is not a valid integer value for field '" + name_ + "'");
   return static_cast<int>(r);
 }
 

@@ -101,32 +101,47 @@ void Encode(const std::vector<Variant>& row, std::string& out) {
   }
 }
 
+Variant DecodeValue(Reader& r) {
+  switch (r.Byte()) {
+    case tEmpty: return Variant();
+    case tNull: return Variant::Null();
+    case tInteger: {
+      std::uint64_t z = r.Varint();
+      return Variant(static_cast<std::int64_t>((z >> 1) ^ (~(z & 1) + 1)));
+    }
+    case tFloat: return Variant(r.Double());
+    case tFalse: return Variant(false);
+    case tTrue: return Variant(true);
+    case tString: return Variant(std::string(r.Chunk()));
+    case tDateTime: return Variant::FromDateTime(r.Double());
+    case tBytes: {
+      std::string_view s = r.Chunk();
+      return Variant(Variant::Bytes(s.begin(), s.end()));
+    }
+    default: throw EDatabaseError("The rows read are damaged");
+  }
+}
+
+void SkipValue(Reader& r) {
+  switch (r.Byte()) {
+    case tEmpty:
+    case tNull:
+    case tFalse:
+    case tTrue: return;
+    case tInteger: r.Varint(); return;
+    case tFloat:
+    case tDateTime: r.Double(); return;
+    case tString:
+    case tBytes: r.Chunk(); return;
+    default: throw EDatabaseError("The rows read are damaged");
+  }
+}
+
 void Decode(const std::string& bytes, std::size_t at, std::vector<Variant>& row) {
   Reader r{bytes, at};
   std::uint64_t n = r.Varint();
   row.resize(n);
-  for (auto& v : row) {
-    switch (r.Byte()) {
-      case tEmpty: v = Variant(); break;
-      case tNull: v = Variant::Null(); break;
-      case tInteger: {
-        std::uint64_t z = r.Varint();
-        v = Variant(static_cast<std::int64_t>((z >> 1) ^ (~(z & 1) + 1)));
-        break;
-      }
-      case tFloat: v = Variant(r.Double()); break;
-      case tFalse: v = Variant(false); break;
-      case tTrue: v = Variant(true); break;
-      case tString: v = Variant(std::string(r.Chunk())); break;
-      case tDateTime: v = Variant::FromDateTime(r.Double()); break;
-      case tBytes: {
-        std::string_view s = r.Chunk();
-        v = Variant(Variant::Bytes(s.begin(), s.end()));
-        break;
-      }
-      default: throw EDatabaseError("The rows read are damaged");
-    }
-  }
+  for (auto& v : row) v = DecodeValue(r);
 }
 
 [[noreturn]] void FileError(const char* what) {
@@ -213,6 +228,17 @@ const std::string& TRowStore::BlockBytes(std::uint32_t block) const {
     cachedBlock_ = block;
   }
   return cache_;
+}
+
+Variant TRowStore::GetValue(std::int64_t index, int column) const {
+  if (index < 0 || index >= Count()) throw EListError("List index out of bounds (" + std::to_string(index) + ")");
+  std::uint64_t e = index_[static_cast<std::size_t>(index)];
+  auto block = static_cast<std::uint32_t>(e >> 32);
+  Reader r{block == blocks_.size() ? open_ : BlockBytes(block), e & 0xFFFFFFFFu};
+  const std::uint64_t n = r.Varint();
+  if (column < 0 || static_cast<std::uint64_t>(column) >= n) return Variant::Null();
+  for (int i = 0; i < column; ++i) SkipValue(r);
+  return DecodeValue(r);
 }
 
 void TRowStore::Get(std::int64_t index, std::vector<Variant>& row) const {

@@ -12,9 +12,12 @@ struct Member {
   korva_loop_step step;
 };
 
+// Never destroyed: an application still joined when the process ends (a
+// host that keeps the module loaded) leaves while static objects are being
+// torn down.
 std::vector<Member>& Members() {
-  static std::vector<Member> members;
-  return members;
+  static auto* members = new std::vector<Member>();
+  return *members;
 }
 
 }  // namespace

@@ -1,4 +1,5 @@
-// Starts the desktop's application for a file's type, or LibreOffice, detached from this process.
+// Starts the desktop's application for a file's type, or LibreOffice, detached from this process,
+// with our environment less its secrets (passwords).
 #include "office/Opener.h"
 
 #include <gio/gio.h>
@@ -7,6 +8,7 @@
 #include <memory>
 
 #include "rtl/Exceptions.h"
+#include "rtl/Secrets.h"
 #include "rtl/SysUtils.h"
 
 namespace korva::office {
@@ -27,6 +29,22 @@ std::string Absoluto(const std::string& path) {
   std::error_code ec;
   const auto p = std::filesystem::absolute(path, ec);
   return ec ? path : p.lexically_normal().string();
+}
+
+// The environment a program we start gets: ours without its secrets.
+void SemSegredos(GAppLaunchContext* context) {
+  for (const auto& change : ChildEnvironmentChanges()) {
+    if (change.removed) g_app_launch_context_unsetenv(context, change.name.c_str());
+    else g_app_launch_context_setenv(context, change.name.c_str(), change.value.c_str());
+  }
+}
+
+gchar** AmbienteSemSegredos() {
+  gchar** env = g_get_environ();
+  for (const auto& change : ChildEnvironmentChanges())
+    env = change.removed ? g_environ_unsetenv(env, change.name.c_str())
+                         : g_environ_setenv(env, change.name.c_str(), change.value.c_str(), TRUE);
+  return env;
 }
 
 std::string Falha(GError* error) {
@@ -55,7 +73,9 @@ TAplicativo AbrirComAplicativoPadrao(const std::string& path) {
   std::unique_ptr<GFile, GUnref> file(g_file_new_for_path(arquivo.c_str()));
   GList files = {file.get(), nullptr, nullptr};
   GError* error = nullptr;
-  if (!g_app_info_launch(app.get(), &files, nullptr, &error))
+  std::unique_ptr<GAppLaunchContext, GUnref> context(g_app_launch_context_new());
+  SemSegredos(context.get());
+  if (!g_app_info_launch(app.get(), &files, context.get(), &error))
     throw EInvalidOperation("Não foi possível iniciar " + std::string(g_app_info_get_name(app.get())) + ": " +
                             Falha(error));
   const char* id = g_app_info_get_id(app.get());
@@ -78,10 +98,12 @@ TAplicativo AbrirComLibreOffice(const std::string& path) {
   GError* error = nullptr;
   // Not waited for: GLib starts it through a second child, so it leaves no
   // zombie behind and lives on after us.
-  if (!g_spawn_async(nullptr, argv, nullptr,
-                     static_cast<GSpawnFlags>(G_SPAWN_STDOUT_TO_DEV_NULL | G_SPAWN_STDERR_TO_DEV_NULL), nullptr,
-                     nullptr, nullptr, &error))
-    throw EInvalidOperation("Não foi possível iniciar o LibreOffice: " + Falha(error));
+  gchar** env = AmbienteSemSegredos();
+  const bool started = g_spawn_async(nullptr, argv, env,
+                                     static_cast<GSpawnFlags>(G_SPAWN_STDOUT_TO_DEV_NULL | G_SPAWN_STDERR_TO_DEV_NULL),
+                                     nullptr, nullptr, nullptr, &error);
+  g_strfreev(env);
+  if (!started) throw EInvalidOperation("Não foi possível iniciar o LibreOffice: " + Falha(error));
   return {programa, url};
 }
 

@@ -49,8 +49,19 @@ void TBandMeasure::Stretch(double top, double lineHeight, std::size_t count) {
 
 void TTextPrintable::PrintAt(TPrintContext& ctx, double x, double y) {
   const std::string_view s = Text(ctx);
-  double w = Width;
-  if (!s.empty() && (AutoSize || GrowsToText())) {
+  double w = Width, textY = y;
+  const FontStyle* font = &Font;
+  FontStyle smaller;
+  if (!s.empty() && !AutoSize && ShrinksToFit()) {
+    // It keeps a blank's room on the side it is not aligned to, so it never
+    // runs up against the text of the column beside it.
+    smaller = ctx.Text().FontToFit(Font, s, w - ctx.Text().TextWidth(Font, " "));
+    if (smaller.Size != Font.Size) {
+      // On the baseline of the texts beside it.
+      textY += ctx.Text().Baseline(Font) - ctx.Text().Baseline(smaller);
+      font = &smaller;
+    }
+  } else if (!s.empty() && (AutoSize || GrowsToText())) {
     const double textW = ctx.Text().TextWidth(Font, s);
     if (AutoSize || textW > w) {
       // The box keeps its aligned edge (both for centred texts) and takes
@@ -66,7 +77,7 @@ void TTextPrintable::PrintAt(TPrintContext& ctx, double x, double y) {
     }
   }
   if (!Transparent) ctx.Page().AddRect(x, y, w, Height, BackColor);
-  ctx.AddText(x, y, w, Height, Font, Alignment, s);
+  ctx.AddText(x, textY, w, Height, *font, Alignment, s);
 }
 
 void TDBText::BeginPrint(TPrintContext& ctx) {
@@ -84,6 +95,8 @@ std::string_view TDBText::Text(TPrintContext& ctx) {
   }
   return text_;
 }
+
+bool TDBText::ShrinksToFit() const { return known_ && (value_.IsNumeric() || value_.Type() == VarType::DateTime); }
 
 std::string_view TSystemVariable::Text(TPrintContext& ctx) {
   const TFormatSettings& fs = FormatSettings();

@@ -2,6 +2,7 @@
 #include "report/TextEngine.h"
 
 #include <algorithm>
+#include <cmath>
 #include <hb.h>
 #include <pango/pangocairo.h>
 
@@ -210,6 +211,23 @@ double TTextEngine::TextWidth(FontId font, std::string_view text) { return PtToM
 
 double TTextEngine::LineHeight(FontId font) { return PtToMm(Entry(font).lineHeight); }
 
+double TTextEngine::Baseline(FontId font) { return PtToMm(Entry(font).baseline); }
+
+FontStyle TTextEngine::FontToFit(const FontStyle& font, std::string_view text, double width) {
+  const double boxW = MmToPt(width) + kFitPt;
+  const double textW = WidthPt(Font(font), text);
+  if (textW <= boxW) return font;
+  // Advances grow with the size, so the proportional size is close; the
+  // steps below it catch what rounding the size leaves over. Sizes are
+  // whole tenths of a point, so a page uses few of them.
+  FontStyle f = font;
+  auto tenths = static_cast<int>(std::floor(font.Size * 10 * boxW / textW));
+  for (;; --tenths) {
+    f.Size = std::max(tenths, 1) / 10.0;
+    if (tenths <= 1 || WidthPt(Font(f), text) <= boxW) return f;
+  }
+}
+
 double TTextEngine::AlignedLeft(FontId font, std::string_view text, double width, TextAlign align) {
   return align == TextAlign::Left ? 0 : Offset(align, width, TextWidth(font, text));
 }
@@ -371,8 +389,21 @@ void TTextPainter::Text(FontId font, std::string_view text, double x, double y, 
   }
   SetColor(cr_, e.style.Color_);
   if (latin) {
-    for (const auto& g : engine_.glyphs_) glyphs_.push_back({g.index, tx + g.pen, baseline});
     cairo_set_scaled_font(cr_, e.scaled);
+    const auto& all = engine_.glyphs_;
+    for (std::size_t i = 0; i < all.size(); ++i) {
+      const cairo_glyph_t g{all[i].index, tx + all[i].pen, baseline};
+      const double end = tx + (i + 1 < all.size() ? all[i + 1].pen : engine_.latinWidth_);
+      // A glyph the box's edge cuts is painted as its outline: the reader
+      // sees its part inside the box, and the PDF's text, where it would
+      // reach past the edge into the next column's words, does not hold it.
+      if (clip && (g.x < boxX - kFitPt || end > boxX + boxW + kFitPt)) {
+        cairo_glyph_path(cr_, &g, 1);
+        cairo_fill(cr_);
+      } else {
+        glyphs_.push_back(g);
+      }
+    }
     cairo_show_glyphs(cr_, glyphs_.data(), static_cast<int>(glyphs_.size()));
     glyphs_.clear();
     if (e.style.Underline) {

@@ -1,5 +1,7 @@
 // FormatFloat: the picture-string number formatting that report layouts and
 // grids use ("#,0.00;-#,0.00", ",0", "0.000", ...).
+#include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -17,10 +19,13 @@ FloatDigits FloatDigits::Of(double value, int significant) {
     return fd;
   }
   fd.negative = value < 0;
-  char buf[64];
-  std::snprintf(buf, sizeof buf, "%.*e", significant - 1, std::fabs(value));
-  // buf: d.ddddde[+-]xx
-  std::string s(buf);
+  // d.ddddde[+-]xx, correctly rounded as printf's %e would, several times
+  // faster and with the decimal point of no locale.
+  // Past 100 digits a double has nothing more to show.
+  char buf[160];
+  const int precision = std::min(significant > 0 ? significant - 1 : 6, 100);  // printf's default: 6
+  const auto r = std::to_chars(buf, buf + sizeof buf, std::fabs(value), std::chars_format::scientific, precision);
+  const std::string s(buf, r.ptr);
   const std::size_t e = s.find('e');
   fd.exponent = std::atoi(s.c_str() + e + 1);
   // The point is the C library's, which follows the process's locale (a

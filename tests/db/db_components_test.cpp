@@ -63,12 +63,12 @@ TEST_F(HostDb, AdoptingClosesFirstAndChecksTheHandle) {
 
   auto reports = dbe::Connection::Open(path, dbe::ConnectOptions{"Relatorios", "KORVA", true});
   EXPECT_EQ(ErrorOf([&] { database->SetHandle(reports->Handle()); }),
-            "Database handle belongs to session 'Relatorios', not to 'Default'");
+            "O handle de conexão pertence à sessão 'Relatorios', não à 'Default'");
   EXPECT_FALSE(database->Connected());
 
   int bogus = 0;
   EXPECT_EQ(ErrorOf([&] { database->SetHandle(reinterpret_cast<dbe::DBHandle>(&bogus)); }),
-            "Invalid database handle: the connection is not open");
+            "Handle de conexão inválido: não é o handle de uma conexão aberta");
   EXPECT_FALSE(database->Connected());
 
   database->SetSessionName("Relatorios");

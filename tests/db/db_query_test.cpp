@@ -368,6 +368,71 @@ TEST_F(Query, CachedEditsStayInMemoryAndAreNeverApplied) {
   EXPECT_FALSE(q.UpdatesPending());
 }
 
+// One field of every record at once, as the bulk buttons of a
+// multi-selection list set it: records not read yet included, the current
+// record staying, the values read back per record - also past 254 different
+// values in one field - and with a post handler each record goes through it.
+TEST_F(Query, EditingEveryRecordGivesEachItsValueAndStaysPut) {
+  auto ins = host->Prepare("INSERT INTO KORVA_VEN.ROMANEIO (NUMERO, PLACA, PESO) VALUES (:n, :p, :w)");
+  for (int n = 5; n <= 600; ++n) {
+    ins->Bind("n", Variant(n));
+    ins->Bind("p", Variant("PLC" + std::to_string(n)));
+    ins->Bind("w", Variant(-1234567.89 * n));
+    ins->Execute();
+  }
+  q.SetCachedUpdates(true);
+  q.SQL().Add("SELECT NUMERO, PLACA, 0 SEL FROM KORVA_VEN.ROMANEIO ORDER BY NUMERO");
+  q.Open();
+  q.Next();
+  q.Next();
+  TField& sel = q.FieldByName("SEL");
+  auto ticked = [&] {
+    std::vector<int> out;
+    for (q.First(); !q.Eof(); q.Next())
+      if (q.FieldByName("SEL").AsInteger() == 1) out.push_back(q.FieldByName("NUMERO").AsInteger());
+    return out;
+  };
+  q.SetEveryRecord(sel, Variant(1));
+  EXPECT_EQ(q.RecNo(), 3);
+  EXPECT_EQ(sel.AsInteger(), 1);
+  EXPECT_EQ(ticked().size(), 600u);
+
+  // Untick record 2 by hand, then invert: only record 2 is ticked.
+  q.SetRecNo(2);
+  q.Edit();
+  sel.SetAsInteger(0);
+  q.Post();
+  q.EditEveryRecord(sel, [&sel](const Variant& v) { return Variant(sel.IntegerOf(v) != 0 ? 0 : 1); });
+  EXPECT_EQ(q.RecNo(), 2);
+  EXPECT_EQ(ticked(), std::vector<int>{2});
+
+  // A different text on every record; the null one reads as empty.
+  TField& placa = q.FieldByName("PLACA");
+  q.EditEveryRecord(placa, [&placa](const Variant& v) { return Variant(placa.TextOf(v) + "/x"); });
+  std::vector<std::string> wrong;
+  for (q.First(); !q.Eof(); q.Next()) {
+    const int n = q.FieldByName("NUMERO").AsInteger();
+    const std::string want = n == 1   ? "ABC1D23/x"
+                             : n == 2 ? "/x"
+                             : n == 3 ? "XYZ9876/x"
+                             : n == 4 ? "QWE1234/x"
+                                      : "PLC" + std::to_string(n) + "/x";
+    if (placa.AsString() != want) wrong.push_back(placa.AsString() + " for " + std::to_string(n));
+  }
+  EXPECT_EQ(wrong, std::vector<std::string>{});
+  EXPECT_EQ(q.FieldByName("SEL").AsInteger(), 0);  // the other fields keep their edits
+
+  // With a post handler every record is posted in turn.
+  int posts = 0;
+  q.AfterPost = [&posts](TDataSet*) { ++posts; };
+  q.SetRecNo(10);
+  q.SetEveryRecord(sel, Variant(0));
+  EXPECT_EQ(posts, 600);
+  EXPECT_EQ(q.RecNo(), 10);
+  EXPECT_EQ(ticked(), std::vector<int>{});
+  EXPECT_EQ(host->QueryValue("SELECT PLACA FROM KORVA_VEN.ROMANEIO WHERE NUMERO = 9").ToString(), "PLC9");
+}
+
 TEST_F(Query, ExecSqlRunsStatementsAndBlocks) {
   q.SQL().Add("UPDATE KORVA_VEN.ROMANEIO SET PESO = PESO + :mais WHERE NUMERO > :n");
   q.ParamByName("mais").SetAsFloat(1);

@@ -75,8 +75,8 @@ Outcome RunKorvaSql(const std::vector<std::string>& args) {
   std::string errPath = outPath + ".err";
   pid_t pid = fork();
   if (pid == 0) {
-    std::freopen(outPath.c_str(), "w", stdout);
-    std::freopen(errPath.c_str(), "w", stderr);
+    // A child that cannot write its outputs says so by its exit status.
+    if (!std::freopen(outPath.c_str(), "w", stdout) || !std::freopen(errPath.c_str(), "w", stderr)) _exit(126);
     std::vector<char*> argv;
     std::string exe = KORVA_SQL_EXE;
     argv.push_back(exe.data());

@@ -1,5 +1,6 @@
 // The rows a dataset keeps: every kind of value comes back as it went in,
-// from memory and from the temporary file past the bound, and a file that
+// whole rows and single values, from memory and from the temporary file
+// past the bound, and a file that
 // cannot be written loses no row.
 #include <gtest/gtest.h>
 
@@ -48,7 +49,12 @@ void ExpectRow(const TRowStore& store, int i) {
     if (want[c].Type() == VarType::Bytes) {
       EXPECT_EQ(row[c].AsBytes(), want[c].AsBytes()) << i << "/" << c;
     }
+    // One value read alone, the others skipped, is the same value.
+    const Variant one = store.GetValue(i, static_cast<int>(c));
+    EXPECT_EQ(one.Type(), row[c].Type()) << i << "/" << c;
+    EXPECT_TRUE(one == row[c] || one.IsNullOrEmpty()) << i << "/" << c;
   }
+  EXPECT_TRUE(store.GetValue(i, static_cast<int>(want.size())).IsNull());  // past the row's end
 }
 
 }  // namespace

@@ -164,6 +164,32 @@ TEST(EngineFiles, AFileThatIsNotAKorvaDatabaseIsRefusedAndLeftAsItWas) {
   std::filesystem::remove_all(dir);
 }
 
+// The password of a server URL shows in no error, whatever form it takes: a
+// URL a client library would misread (an unencoded '@' or '/' in the
+// password, which it would take in part for the host or the port) is refused
+// before it is sent anywhere; one it cannot read is named without it.
+TEST(EngineServerUrls, NoErrorShowsTheUrlsPassword) {
+  const struct {
+    const char* url;
+    const char* named;  // the URL as the message names it
+  } cases[] = {
+      {"postgresql://ana:Xq7/Zw9@Kp3@%2Fnao%2Fexiste/korva", "postgresql://ana@%2Fnao%2Fexiste/korva"},
+      {"postgresql://ana:Xq7@Zw9@%2Fnao%2Fexiste/korva", "postgresql://ana@%2Fnao%2Fexiste/korva"},
+      {"postgresql://ana:Xq7%Zw9@%2Fnao%2Fexiste/korva", "postgresql://ana@%2Fnao%2Fexiste/korva"},
+      {"postgresql://ana:Xq7Zw9@%2Fnao%2Fexiste/korva", "postgresql://ana@%2Fnao%2Fexiste/korva"},
+      {"postgresql://%2Fnao%2Fexiste/korva?password=Xq7%zzZw9&sslmode=disable",
+       "postgresql://%2Fnao%2Fexiste/korva?sslmode=disable"},
+  };
+  for (const auto& c : cases) {
+    const std::string e = ErrorOf([&] { Connection::Open(c.url); });
+    EXPECT_EQ(e.substr(0, 10), "ORA-12541:") << e;
+    EXPECT_NE(e.find(c.named), std::string::npos) << e;
+    for (const char* piece : {"Xq7", "Zw9", "Kp3"}) EXPECT_EQ(e.find(piece), std::string::npos) << e;
+  }
+  const std::string first = cases[0].url;
+  EXPECT_NE(ErrorOf([&] { Connection::Open(first); }).find("write '@' as %40 and '/' as %2F"), std::string::npos);
+}
+
 TEST(ParamScan, ListsDistinctNamesOutsideStringsAndComments) {
   struct Case {
     const char* sql;
@@ -310,6 +336,73 @@ TEST_F(Engine, CursorsFetchOneRowPerNext) {
   EXPECT_EQ(n, 50);
   EXPECT_TRUE(cur->Eof());
   EXPECT_FALSE(cur->Next());
+  RoutineRegistry::Global().Remove("KORVA", "TESTE", "CONTA");
+}
+
+// The first row of an ordered query comes without running its select
+// list's subqueries, or its other items, for every row first: the
+// subqueries wait for the sort, and a range of dates that spans the table
+// walks the index of the order instead of sorting. The rows are the same.
+TEST_F(Engine, TheFirstRowOfAnOrderedQueryComesAtOnce) {
+  static int calls = 0;
+  RoutineRegistry::Global().DefineFunction("KORVA", "TESTE", "CONTA", FieldType::Float, 1, 1, [](CallContext& c) {
+    ++calls;
+    return c.Arg(0);
+  });
+  conn->Execute(
+      "CREATE TABLE KORVA.MOV (ID NUMBER NOT NULL, DIA DATE NOT NULL, VALOR NUMBER(12,2), "
+      "CONSTRAINT PK_MOV PRIMARY KEY (ID))");
+  conn->Execute("CREATE INDEX KORVA.IX_MOV_DIA ON KORVA.MOV (DIA)");
+  conn->StartTransaction();
+  const TDateTime first = EncodeDate(2020, 1, 1);
+  for (int i = 1; i <= 3000; ++i)
+    conn->Execute("INSERT INTO KORVA.MOV VALUES (:i, :d, :v)",
+                  {{"i", i}, {"d", Variant::FromDateTime(first + (i * 7919) % 3000)}, {"v", (i % 7) * 1000000.25 - 3}});
+  conn->Commit();
+  conn->GatherStatistics();
+  struct Shape {
+    const char* what;
+    const char* sql;
+    bool everyPeriod;  // at once for a short period too, not only the whole one
+  };
+  const Shape shapes[] = {
+      {"a subquery of the select list",
+       "SELECT M.ID, (SELECT KORVA.TESTE.CONTA(MAX(X.VALOR)) FROM KORVA.MOV X WHERE X.ID = M.ID) V"
+       " FROM KORVA.MOV M WHERE M.DIA BETWEEN :DE AND :ATE ORDER BY M.ID DESC",
+       true},
+      {"a routine of the select list",
+       "SELECT M.ID, KORVA.TESTE.CONTA(M.VALOR) V FROM KORVA.MOV M WHERE M.DIA BETWEEN :DE AND :ATE ORDER BY M.ID DESC",
+       false},
+  };
+  for (const Shape& shape : shapes) {
+    SCOPED_TRACE(shape.what);
+    auto st = conn->Prepare(shape.sql);
+    for (const TDateTime to : {first + 5000, first + 10, first + 4000}) {
+      st->Bind({{"de", Variant::FromDateTime(first)}, {"ate", Variant::FromDateTime(to)}});
+      calls = 0;
+      auto cur = st->Open();
+      ASSERT_TRUE(cur->Next());
+      if (shape.everyPeriod || to > first + 3000) {
+        EXPECT_LE(calls, 2) << "the first row";
+      }
+      int rows = 1;
+      double sum = cur->Value(1).ToFloat(), last = cur->Value(0).ToFloat();
+      bool ordered = true;
+      while (cur->Next()) {
+        ++rows;
+        sum += cur->Value(1).ToFloat();
+        ordered = ordered && cur->Value(0).ToFloat() < last;
+        last = cur->Value(0).ToFloat();
+      }
+      EXPECT_TRUE(ordered);
+      // The same rows as the statement without an ORDER BY gives.
+      const std::vector<std::vector<Variant>> plain =
+          Rows("SELECT COUNT(*), SUM(VALOR) FROM KORVA.MOV WHERE DIA BETWEEN :DE AND :ATE",
+               {{"de", Variant::FromDateTime(first)}, {"ate", Variant::FromDateTime(to)}});
+      EXPECT_EQ(rows, plain[0][0].ToFloat());
+      EXPECT_DOUBLE_EQ(sum, plain[0][1].ToFloat());
+    }
+  }
   RoutineRegistry::Global().Remove("KORVA", "TESTE", "CONTA");
 }
 

@@ -104,8 +104,9 @@ protected:
   std::unique_ptr<ServerBench> server;
 };
 
-// Tests that look into the SQLite bench (its catalog, routines, translation).
-constexpr const char* kBenchOnly = "reads the SQLite bench's translation, catalog or routines";
+// Cases that look into the SQLite bench (its catalog, routines, translation):
+// the embedded backend only.
+class BenchConformance : public Conformance {};
 
 Variant Day(int y, int m, int d) { return Variant::FromDateTime(EncodeDate(y, m, d)); }
 
@@ -363,8 +364,45 @@ TEST_P(Conformance, Ordering) {
   });
 }
 
-TEST_P(Conformance, IdentifiersAndComments) {
-  if (Server()) GTEST_SKIP() << kBenchOnly;
+// An ordered select list with subqueries reads them after the sort: the
+// same rows in the same order, whatever the shape.
+TEST_P(Conformance, SubqueriesOfAnOrderedSelectList) {
+  Check({
+      {"correlated sum, NULLs of the key last",
+       "select c.cidade, c.id, (select sum(p.valor) from korva.ped p where p.cli = c.id) total"
+       " from korva.cli c order by c.cidade, c.id",
+       {{"Natal", "3", "<null>"}, {"Recife", "1", "127.5"}, {"Recife", "4", "<null>"}, {"<null>", "2", "<null>"}}},
+      {"descending key and an expression of columns not selected",
+       "select c.nome, (select count(*) from korva.ped p where p.cli = c.id) n"
+       " from korva.cli c order by nvl(c.setor, 0) desc, c.id desc",
+       {{"bruno", "1"}, {"<null>", "0"}, {"Ana", "2"}, {"Ção", "0"}}},
+      {"key named by alias and position; the subquery reads two outer tables",
+       "select p.id k, s.descr, (select max(x.valor) from korva.ped x where x.cli = c.id and x.id <> p.id) other"
+       " from korva.ped p, korva.cli c, korva.setor s where c.id = p.cli and s.id(+) = c.setor order by 2 desc, k",
+       {{"102", "<null>", "<null>"}, {"100", "Norte", "7.5"}, {"101", "Norte", "120"}}},
+      {"subquery inside CASE, EXISTS in the list, a bound value",
+       "select c.id, case when c.setor is null then -1 else (select count(*) from korva.setor s where s.id = c.setor) end n,"
+       " case when exists (select 1 from korva.ped p where p.cli = c.id and p.valor > :v) then 'S' else 'N' end big"
+       " from korva.cli c order by c.id desc",
+       {{"4", "1", "N"}, {"3", "-1", "N"}, {"2", "0", "N"}, {"1", "1", "S"}},
+       {{"V", Variant(100.0)}}},
+      {"the ORDER BY sorts by the subquery itself",
+       "select c.id, (select sum(p.valor) from korva.ped p where p.cli = c.id) total from korva.cli c"
+       " order by 2 desc, c.id",
+       {{"2", "<null>"}, {"3", "<null>"}, {"4", "<null>"}, {"1", "127.5"}}},
+      {"a date key and a subquery reading it",
+       "select p.id, (select count(*) from korva.ped q where q.data < p.data) earlier from korva.ped p"
+       " where p.data is not null order by p.data desc",
+       {{"102", "2"}, {"101", "1"}, {"100", "0"}}},
+  });
+  CheckErrors({
+      {"a subquery of several rows still fails, read after the sort",
+       "select c.id, (select p.id from korva.ped p where p.cli = c.id) ped from korva.cli c order by c.id",
+       "ORA-01427"},
+  });
+}
+
+TEST_P(BenchConformance, IdentifiersAndComments) {
   Check({
       {"comments anywhere",
        "select /* a */ nome -- b\n from korva.cli /* c */ where id = 1 -- fim", {{"Ana"}}},
@@ -387,8 +425,7 @@ TEST_P(Conformance, IdentifiersAndComments) {
   });
 }
 
-TEST_P(Conformance, ParameterTypesThatChangeTheText) {
-  if (Server()) GTEST_SKIP() << kBenchOnly;
+TEST_P(BenchConformance, ParameterTypesThatChangeTheText) {
   // The engine translates again with the bound types when they matter.
   dbe::oracle::TranslateOptions none;
   EXPECT_TRUE(Translate("select id from korva.cli where nome = :x", b.catalog, none).dependsOnParamTypes);
@@ -397,8 +434,7 @@ TEST_P(Conformance, ParameterTypesThatChangeTheText) {
   EXPECT_FALSE(Translate("select nome from korva.cli", b.catalog, none).dependsOnParamTypes);
 }
 
-TEST_P(Conformance, FieldTypes) {
-  if (Server()) GTEST_SKIP() << kBenchOnly;
+TEST_P(BenchConformance, FieldTypes) {
   b.Run("select p.id, nome, data, obs, foto, trunc(data), sysdate, :d, valor || '', to_char(1, 'fm09') "
         "from korva.ped p, korva.cli c where c.rowid is null",
         {{"D", Day(2026, 3, 5)}});
@@ -418,8 +454,7 @@ TEST_P(Conformance, FieldTypes) {
   EXPECT_EQ(c[9].type, FieldType::Text);
 }
 
-TEST_P(Conformance, RoutinesAndBlocks) {
-  if (Server()) GTEST_SKIP() << kBenchOnly;
+TEST_P(BenchConformance, RoutinesAndBlocks) {
   Check({
       {"a block calls a package procedure", "BEGIN KORVA.PKG_KORVA.SET_EMPRESA(:empresa); END;", {},
        {{"EMPRESA", Variant(5.0)}}},
@@ -433,8 +468,7 @@ TEST_P(Conformance, RoutinesAndBlocks) {
   });
 }
 
-TEST_P(Conformance, Statements) {
-  if (Server()) GTEST_SKIP() << kBenchOnly;
+TEST_P(BenchConformance, Statements) {
   Check({
       {"CREATE TABLE with Oracle types",
        "create table korva_ven.romaneio (sequencial_romaneio number(10) primary key, data date, placa_veiculo varchar2(8), "
@@ -504,4 +538,6 @@ TEST_P(Conformance, Errors) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Backends, Conformance, ::testing::Values("sqlite", "postgres"),
+                         [](const auto& info) { return std::string(info.param); });
+INSTANTIATE_TEST_SUITE_P(Backends, BenchConformance, ::testing::Values("sqlite"),
                          [](const auto& info) { return std::string(info.param); });

@@ -105,6 +105,15 @@ TEST_F(ErrorWindow, CopyPutsTheShownAndTheTechnicalMessageOnTheClipboard) {
        "\r\n"
        "****** Mensagem Técnica ******\r\n"
        "\r\n"},
+      // Bytes that are no text (a Latin-1 letter, a cut sequence, a
+      // surrogate) reach the clipboard as U+FFFD, one for each byte, as the
+      // window shows them: the desktop's clipboard takes UTF-8 only.
+      {"ORA-20001: Conta inv\xE1lida \xE2\x82 \xED\xA0\x80",
+       "****** Mensagem Exibida ******\r\n"
+       "Conta inv\uFFFDlida \uFFFD\uFFFD \uFFFD\uFFFD\uFFFD\r\n"
+       "\r\n"
+       "****** Mensagem Técnica ******\r\n"
+       "ORA-20001: Conta inv\uFFFDlida \uFFFD\uFFFD \uFFFD\uFFFD\uFFFD\r\n"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.raised);

@@ -337,6 +337,34 @@ TEST_F(Listing, EachUserSeesAndClearsOnlyItsOwnRows) {
   EXPECT_EQ(Count("korva_fis.inconsistencia_contabilizacao"), 1);
 }
 
+// The same user in a second window of the host records an inconsistency
+// while the first shows its listing: closing the listing keeps it, and the
+// next refusal shows it.
+TEST_F(Listing, ARowRecordedWhileTheListingIsShownStaysUntilAListingShowsIt) {
+  auto segunda = korva::dbe::Connection::Open(fixture::DemoDb::Get().Path(), {.create = false});
+  Pendente(1, "05/03/2024", 900, "NF", "DOC-VISTO", "Mostrada na primeira listagem.");
+  Documents primeira, seguinte;
+  WhileShown([&] {
+    primeira = GridColumn(ShownListing(), "DOCUMENTO");
+    segunda->Execute(
+        "BEGIN KORVA_FIS.PKG_INCONSISTENCIA_CONTABIL.REGISTRA_INCONSISTENCIA("
+        "1, to_date('06/03/2024', 'dd/mm/yyyy'), 901, 'NF', 'DOC-NOVO', 'Registrada depois.'); END;");
+    korva::User().PressKeys("", "Esc");
+  });
+  korva::GuardedCall(nullptr, Contabilizar);
+  EXPECT_EQ(primeira, Documents{"DOC-VISTO"});
+  EXPECT_EQ(Count("korva_fis.inconsistencia_pendente"), 1);
+
+  WhileShown([&] {
+    seguinte = GridColumn(ShownListing(), "DOCUMENTO");
+    korva::User().PressKeys("", "Esc");
+  });
+  korva::GuardedCall(nullptr, Contabilizar);
+  EXPECT_EQ(seguinte, Documents{"DOC-NOVO"});
+  EXPECT_EQ(Count("korva_fis.inconsistencia_pendente"), 0);
+  EXPECT_TRUE(korva::ShownMessages().empty());
+}
+
 TEST_F(Listing, BytesThatAreNoTextShowAsReplacementCharactersOnScreenAndOnPaper) {
   const std::string fffd = "\xEF\xBF\xBD";
   const std::string bad = std::string("Conta \xFF inv\xE1lida") + '\0' + "depois do nulo";

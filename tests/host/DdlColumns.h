@@ -3,10 +3,10 @@
 #pragma once
 #include <cctype>
 #include <map>
-#include <regex>
 #include <set>
 #include <string>
 
+#include "TextPattern.h"
 #include "schema/Schema.h"
 
 namespace korva::host::testing {
@@ -18,14 +18,13 @@ inline std::string Lower(std::string s) {
 
 inline std::map<std::string, std::map<std::string, int>> DeclaredTextSizes() {
   std::map<std::string, std::map<std::string, int>> out;
-  const std::regex table(R"(^CREATE\s+TABLE\s+([A-Za-z_.]+)\s*\()", std::regex::icase);
-  const std::regex column(R"(([A-Za-z_]+)\s+VARCHAR2\((\d+)\))", std::regex::icase);
+  const korva::testing::Pattern table(R"(^CREATE\s+TABLE\s+([A-Za-z_.]+)\s*\()", true);
+  const korva::testing::Pattern column(R"(([A-Za-z_]+)\s+VARCHAR2\((\d+)\))", true);
   for (const auto& st : SchemaStatements(SchemaPart::Tables)) {
-    std::smatch m;
-    if (!std::regex_search(st, m, table)) continue;
-    auto& cols = out[Lower(m[1])];
-    for (auto it = std::sregex_iterator(st.begin(), st.end(), column); it != std::sregex_iterator(); ++it)
-      cols[Lower((*it)[1])] = std::stoi((*it)[2]);
+    const auto m = table.Search(st);
+    if (!m) continue;
+    auto& cols = out[Lower((*m)[1])];
+    for (const auto& c : column.SearchAll(st)) cols[Lower(c[1])] = std::stoi(c[2]);
   }
   return out;
 }
@@ -33,14 +32,13 @@ inline std::map<std::string, std::map<std::string, int>> DeclaredTextSizes() {
 // Columns declared NOT NULL ("schema.table" -> columns).
 inline std::map<std::string, std::set<std::string>> DeclaredNotNull() {
   std::map<std::string, std::set<std::string>> out;
-  const std::regex table(R"(^CREATE\s+TABLE\s+([A-Za-z_.]+)\s*\()", std::regex::icase);
-  const std::regex column(R"(([A-Za-z_]+)\s+[A-Za-z0-9_]+(\([0-9, ]+\))?\s+NOT\s+NULL)", std::regex::icase);
+  const korva::testing::Pattern table(R"(^CREATE\s+TABLE\s+([A-Za-z_.]+)\s*\()", true);
+  const korva::testing::Pattern column(R"(([A-Za-z_]+)\s+[A-Za-z0-9_]+(\([0-9, ]+\))?\s+NOT\s+NULL)", true);
   for (const auto& st : SchemaStatements(SchemaPart::Tables)) {
-    std::smatch m;
-    if (!std::regex_search(st, m, table)) continue;
-    auto& cols = out[Lower(m[1])];
-    for (auto it = std::sregex_iterator(st.begin(), st.end(), column); it != std::sregex_iterator(); ++it)
-      cols.insert(Lower((*it)[1]));
+    const auto m = table.Search(st);
+    if (!m) continue;
+    auto& cols = out[Lower((*m)[1])];
+    for (const auto& c : column.SearchAll(st)) cols.insert(Lower(c[1]));
   }
   return out;
 }

@@ -1,10 +1,9 @@
 // The demo data's Brazilian registry numbers, access keys and texts.
 #include <gtest/gtest.h>
 
-#include <regex>
-
 #include "demo/Brasil.h"
 #include "demo/Random.h"
+#include "TextPattern.h"
 
 namespace korva::host {
 namespace {
@@ -45,12 +44,12 @@ TEST(Registry, AccessKeyLayoutAndCheckDigit) {
 
 TEST(Registry, RandomNumbersArePlausible) {
   Random rnd(42);
-  const std::regex mercosul("[A-Z]{3}[0-9][A-Z][0-9]{2}"), old("[A-Z]{3}-[0-9]{4}");
+  const korva::testing::Pattern mercosul("[A-Z]{3}[0-9][A-Z][0-9]{2}"), old("[A-Z]{3}-[0-9]{4}");
   for (int i = 0; i < 200; ++i) {
     EXPECT_TRUE(IsValidCnpj(RandomCnpj(rnd, 1 + i % 3)));
     EXPECT_TRUE(IsValidCpf(RandomCpf(rnd)));
-    EXPECT_TRUE(std::regex_match(MercosulPlate(rnd), mercosul));
-    EXPECT_TRUE(std::regex_match(OldPlate(rnd), old));
+    EXPECT_TRUE(mercosul.Matches(MercosulPlate(rnd)));
+    EXPECT_TRUE(old.Matches(OldPlate(rnd)));
   }
   for (const City& c : Cities()) {
     EXPECT_LE(c.cepFirst, c.cepLast) << c.name;

@@ -129,13 +129,16 @@ TEST(DemoDbCommand, InterruptedBuildLeavesNothingBehind) {
     ::execl(tool.c_str(), tool.c_str(), "demo-db", "--scale", "5000000", file.c_str(), static_cast<char*>(nullptr));
     ::_exit(127);
   }
-  // Wait until the build is under way, then interrupt it.
+  // Wait until the build is under way - its file has taken rows - then
+  // interrupt it (at most 20 s).
   bool started = false;
-  for (int i = 0; i < 200 && !started; ++i) {
-    for (const auto& e : fs::directory_iterator(d.Path())) started |= e.path().filename().string().starts_with("big.db.building-");
-    if (!started) ::usleep(50000);
+  for (int i = 0; i < 2000 && !started; ++i) {
+    for (const auto& e : fs::directory_iterator(d.Path())) {
+      std::error_code ec;
+      started |= e.path().filename().string().starts_with("big.db.building-") && fs::file_size(e.path(), ec) > (1u << 20);
+    }
+    if (!started) ::usleep(10000);
   }
-  ::usleep(200000);
   ::kill(pid, SIGINT);
   int status = 0;
   ::waitpid(pid, &status, 0);

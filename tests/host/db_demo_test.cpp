@@ -291,6 +291,39 @@ TEST_P(DemoDb, AccountingRefusalRoundTrip) {
   }
 }
 
+// Two sessions of one user: what the second records while the first shows
+// its listing stays pending until a listing has shown it.
+TEST_P(DemoDb, ClearingAListingKeepsWhatItDidNotShow) {
+  const std::string file = Copy("sessions.db");
+  auto first = Open("KORVA", file), second = Open("KORVA", file);
+  const auto count = [&](const char* table) {
+    return first->QueryValue(std::string("SELECT COUNT(*) FROM ") + table + " WHERE usuario = USER").ToInt64();
+  };
+  const std::string grava = "BEGIN  KORVA_FIS.PKG_INCONSISTENCIA_CONTABIL.grava_inconsistencia;END;";
+  const std::string zera =
+      "BEGIN  KORVA_FIS.PKG_INCONSISTENCIA_CONTABIL.zera_inconsistencia;"
+      "  DELETE KORVA_FIS.INCONSISTENCIA_CONTABILIZACAO WHERE USUARIO = USER;END;";
+  first->Execute(grava);
+  ASSERT_EQ(count("korva_fis.inconsistencia_contabilizacao"), facts_->pendingInconsistencies);
+  second->Execute("BEGIN KORVA_FIS.PKG_INCONSISTENCIA_CONTABIL.REGISTRA_INCONSISTENCIA(:e, :d, :k, :s, :doc, :t); END;",
+                  {{"e", Variant(1)},
+                   {"d", Variant::FromDateTime(EncodeDate(2026, 12, 1))},
+                   {"k", Variant(78)},
+                   {"s", Variant("NOTA FISCAL DE SAÍDA")},
+                   {"doc", Variant("124/1")},
+                   {"t", Variant("Registrada enquanto a listagem estava aberta.")}});
+  first->Execute(zera);
+  EXPECT_EQ(count("korva_fis.inconsistencia_pendente"), 1);
+  // The next refusal's listing shows it; closing that one leaves nothing.
+  first->Execute(grava);
+  EXPECT_EQ(first->QueryValue("SELECT documento FROM korva_fis.inconsistencia_contabilizacao WHERE usuario = USER")
+                .ToString(),
+            "124/1");
+  first->Execute(zera);
+  EXPECT_EQ(count("korva_fis.inconsistencia_pendente"), 0);
+  EXPECT_EQ(count("korva_fis.inconsistencia_contabilizacao"), 0);
+}
+
 TEST_P(DemoDb, HandOverRowsAreWhatTheModuleReads) {
   const std::string file = Copy("handover.db");
   auto c = Open("KORVA", file);
@@ -334,8 +367,10 @@ TEST_P(DemoDb, RoleNeedsTheInstallationPassword) {
 
 // On a server every user is a login: what one login's session leaves (work
 // rows, hand-over rows, the company, the user it claims) never reaches another.
-TEST_P(DemoDb, EachLoginSeesOnlyItsOwnRows) {
-  if (!Server()) GTEST_SKIP() << "one user per file session: the server's logins only";
+// (A file has one user per session: the server's logins only.)
+class ServerDemoDb : public DemoDb {};
+
+TEST_P(ServerDemoDb, EachLoginSeesOnlyItsOwnRows) {
   const std::string db = Copy("logins.db");
   auto korva = Open("KORVA", db), contabil = Open("CONTABIL", db);
   const std::string grava = "BEGIN KORVA_FIS.PKG_INCONSISTENCIA_CONTABIL.GRAVA_INCONSISTENCIA; END;";
@@ -362,6 +397,10 @@ TEST_P(DemoDb, EachLoginSeesOnlyItsOwnRows) {
 
 INSTANTIATE_TEST_SUITE_P(Backends, DemoDb, ::testing::Values(Backend::File, Backend::Server),
                          [](const ::testing::TestParamInfo<Backend>& i) { return std::string(testing::BackendName(i.param)); });
+INSTANTIATE_TEST_SUITE_P(Backends, ServerDemoDb, ::testing::Values(Backend::Server),
+                         [](const ::testing::TestParamInfo<Backend>& i) {
+                           return std::string(testing::BackendName(i.param));
+                         });
 
 TEST(DemoDbBuild, NoPasswordNoRoleAndFailuresLeaveNoFile) {
   ScratchDir dir;

@@ -1,6 +1,7 @@
-// The load assembly report's statement, run through korva-sql on a demo
-// database, against a plain grouped query written apart: per manifest the
-// same invoices and the same totals of value, freight and gross weight.
+// The load assembly report's statement, as the report window keeps it in its
+// definition, run through korva-sql on a demo database against a plain
+// grouped query written apart: per manifest the same invoices and the same
+// totals of value, freight and gross weight.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -12,6 +13,7 @@
 #include "dbe/Engine.h"
 #include "demo/DemoDatabase.h"
 #include "rtl/DateTime.h"
+#include "ui/Dfm.h"
 
 namespace korva::host {
 namespace {
@@ -29,62 +31,30 @@ struct Totals {
 };
 using PerManifest = std::map<std::int64_t, Totals>;
 
-// The plain version: joins and sums only, the filters as simple conditions.
-// Invoices of orders on a manifest, with everything the report joins to;
-// the value query adds the items and their products.
-const std::string kPlainTables =
-    "korva_mat.nota_saida n, korva_ven.pedido p, korva_ven.romaneio ro, korva_fin.cliente c,"
-    " korva_ven.categoria_pedido ca, korva_fin.representante r, korva_fis.empresa e, korva_nfe.nota_fiscal nfe";
-const std::string kPlainConditions = R"(
-       p.sequencial_pedido = n.sequencial_pedido
-   AND ro.sequencial_romaneio = p.sequencial_romaneio
-   AND c.codigo_cliente = n.codigo_cliente
-   AND ca.sequencial_categoria_pedido = p.sequencial_categoria_pedido
-   AND r.codigo_representante = p.codigo_representante
-   AND e.codigo_empresa = n.codigo_empresa
-   AND nfe.id_nota_fiscal = n.id_nota_fiscal
-   AND n.situacao <> 'C'
-   AND n.data_emissao >= :data_inicial AND n.data_emissao <= :data_final
-   AND p.codigo_empresa IN (SELECT ue.codigo_empresa FROM korva.usuario_empresa ue WHERE ue.usuario = 'KORVA')
-   AND (:empresa = 0 OR p.codigo_empresa = :empresa)
-   AND (:sequencial_romaneio = 0 OR ro.sequencial_romaneio = :sequencial_romaneio)
-   AND ro.codigo_motorista IS NOT NULL
-   AND (:codigo_motorista = 0 OR ro.codigo_motorista = :codigo_motorista)
-   AND (:placa IS NULL OR NVL(ro.placa_veiculo, 'X') = :placa)
-)";
-const std::string kPlainGroup = " GROUP BY p.sequencial_romaneio ORDER BY 1";
+// The plain version, written apart from the report's statement: joins and
+// sums only, the filters as simple conditions (the data folder keeps it, for
+// every test that checks the report's totals).
+std::string PlainStatement(const char* name) {
+  return testing::ReadAll(std::string(KORVA_SOURCE_DIR) + "/tests/host/data/" + name);
+}
 
-// Value and gross weight per manifest: one row per invoice and item.
-const std::string kPlainItems = R"(
-SELECT p.sequencial_romaneio romaneio,
-       SUM(NVL(CASE
-                 WHEN i.expedido = 1 AND i.tipo_unidade_medida = 'U' AND
-                      (pr.codigo_unidade_peso = 'KG' OR (pr.codigo_unidade_peso IS NULL AND pr.codigo_unidade_medida = 'KG')) THEN
-                   CASE WHEN NVL(i.quantidade_peso, 0) <> 0 THEN i.quantidade_peso ELSE i.quantidade * pr.peso_liquido END
-                 WHEN i.expedido = 1 AND i.tipo_unidade_medida = 'U' THEN
-                   CASE WHEN NVL(i.quantidade_expedido, 0) <> 0 THEN i.quantidade_expedido ELSE i.quantidade END
-                 WHEN i.expedido = 1 THEN
-                   CASE WHEN NVL(i.quantidade_peso, 0) <> 0 THEN i.quantidade_peso ELSE i.quantidade END
-                 WHEN i.tipo_unidade_medida = 'U' AND
-                      (pr.codigo_unidade_peso = 'KG' OR (pr.codigo_unidade_peso IS NULL AND pr.codigo_unidade_medida = 'KG')) THEN
-                   i.quantidade * pr.peso_liquido
-                 WHEN i.tipo_unidade_medida = 'U' THEN i.quantidade
-                 ELSE NVL(i.quantidade, 0)
-               END * i.valor_unitario, 0)) valor,
-       SUM(CASE
-             WHEN i.tipo_unidade_medida = 'P' THEN NVL(i.quantidade_faturar, 0)
-             WHEN pr.codigo_unidade_peso = 'KG' OR (pr.codigo_unidade_peso IS NULL AND pr.codigo_unidade_medida = 'KG') THEN
-               NVL(pr.peso_bruto, 0) * NVL(i.quantidade_faturar, 0)
-             ELSE NVL(pr.peso_bruto, 0) / NVL(pr.quantidade_embalagem, 1) * NVL(i.quantidade_faturar, 0)
-           END) peso
-)" + (" FROM korva_ven.item_pedido i, korva_ven.produto pr, " + kPlainTables) +
-    " WHERE i.sequencial_pedido = p.sequencial_pedido AND pr.sequencial_produto = i.sequencial_produto AND" +
-    kPlainConditions + kPlainGroup;
-
-// Freight and invoice count per manifest: one row per invoice.
-const std::string kPlainInvoices =
-    "SELECT p.sequencial_romaneio romaneio, COUNT(*) notas, SUM(NVL(p.valor_frete, 0)) frete FROM " + kPlainTables +
-    " WHERE" + kPlainConditions + kPlainGroup;
+// The statement the module runs: the report window's query as its stored
+// definition holds it, not a copy kept for the tests.
+std::string ModuleStatement() {
+  const std::string file = std::string(KORVA_SOURCE_DIR) + "/reports/U_RMontagemCargas.dfm";
+  const DfmDocument doc = ParseDfm(testing::ReadAll(file), file);
+  for (const auto& child : doc.root.children) {
+    if (child.name != "Q_Relatorio") continue;
+    for (const auto& p : child.properties) {
+      if (p.name != "SQL.Strings") continue;
+      std::string sql;
+      for (const auto& line : p.value.list) sql += line.s + "\n";
+      return sql;
+    }
+  }
+  ADD_FAILURE() << "no Q_Relatorio.SQL in " << file;
+  return {};
+}
 
 struct Filter {
   const char* name;
@@ -154,7 +124,7 @@ protected:
 
   // The report's rows as CSV, the header first.
   static std::vector<std::vector<std::string>> ReportRows(const Filter& f) {
-    return Query(f, testing::ReadAll(std::string(KORVA_SOURCE_DIR) + "/tests/host/data/ven122_relatorio.sql"));
+    return Query(f, ModuleStatement());
   }
   static std::size_t Col(const std::vector<std::vector<std::string>>& rows, const char* name) {
     for (std::size_t i = 0; !rows.empty() && i < rows[0].size(); ++i)
@@ -183,13 +153,13 @@ protected:
 
   static PerManifest Plain(const Filter& f) {
     PerManifest out;
-    const auto items = Query(f, kPlainItems);
+    const auto items = Query(f, PlainStatement("ven122_totals_items.sql"));
     for (std::size_t i = 1; i < items.size(); ++i) {
       Totals& t = out[std::stoll(items[i][0])];
       t.value = std::stod(items[i][1]);
       t.weight = std::stod(items[i][2]);
     }
-    const auto invoices = Query(f, kPlainInvoices);
+    const auto invoices = Query(f, PlainStatement("ven122_totals_invoices.sql"));
     for (std::size_t i = 1; i < invoices.size(); ++i) {
       Totals& t = out[std::stoll(invoices[i][0])];
       t.invoices = std::stoll(invoices[i][1]);
@@ -235,7 +205,11 @@ TEST_P(ReportQuery, TotalsPerManifestMatchThePlainQuery) {
 TEST_P(ReportQuery, FiltersThatLeaveManifestsOut) {
   const std::string from = Day(facts_->periodStart - 10), to = Day(facts_->periodEnd) + " 23:59:59";
   const PerManifest all = Report({"all", 0, 0, 0, "", from, to});
-  EXPECT_FALSE(all.count(facts_->manifestWithoutDriver));   // no driver: never listed
+  // A manifest without a driver is listed while no driver is asked for, as
+  // one without a plate is while no plate is; asking for a driver leaves it out.
+  EXPECT_TRUE(all.count(facts_->manifestWithoutDriver));
+  EXPECT_FALSE(Report({"one driver", 0, 0, static_cast<double>(facts_->driverEntity), "", from, to})
+                   .count(facts_->manifestWithoutDriver));
   EXPECT_TRUE(all.count(facts_->manifestWithoutPlate));
   EXPECT_TRUE(all.count(facts_->manifestUnknownDriver));    // listed, with an empty driver name
   // A company the user may not see gives nothing, even when asked for by code.
@@ -301,7 +275,7 @@ TEST_P(ReportQuery, FieldsAreNamedAsTheLayoutReadsThem) {
   dbe::ConnectOptions co;
   co.create = false;
   auto c = dbe::Connection::Open(db_, co);
-  auto st = c->Prepare(testing::ReadAll(std::string(KORVA_SOURCE_DIR) + "/tests/host/data/ven122_relatorio.sql"));
+  auto st = c->Prepare(ModuleStatement());
   const auto& fields = st->Fields();
   ASSERT_EQ(fields.size(), std::size(expected));
   for (std::size_t i = 0; i < fields.size(); ++i) {

@@ -4,10 +4,10 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <regex>
 
 #include "DbTestSupport.h"
 #include "../ServerTestSupport.h"
+#include "../TextPattern.h"
 #include "dbe/Engine.h"
 #include "demo/DemoDatabase.h"
 #include "rtl/DateTime.h"
@@ -20,11 +20,7 @@ using testing::ScratchDir;
 using testing::ScratchServerDb;
 using testing::Tool;
 
-int Pages(const std::string& pdf) {
-  std::smatch m;
-  const std::string info = RunProgram({"/usr/bin/pdfinfo", pdf}).out;
-  return std::regex_search(info, m, std::regex("Pages:\\s+(\\d+)")) ? std::stoi(m[1]) : -1;
-}
+int Pages(const std::string& pdf) { return korva::testing::PdfInfoPages(RunProgram({"/usr/bin/pdfinfo", pdf}).out); }
 
 TEST(ServerReport, PrintsTheSamePagesAsTheFile) {
   if (testing::AdminUrl().empty()) GTEST_SKIP() << testing::kNoServer;
@@ -54,8 +50,8 @@ TEST(ServerReport, PrintsTheSamePagesAsTheFile) {
       const auto r = RunProgram(args);
       EXPECT_EQ(r.status, 0) << r.err;
       // The footer's time of printing is the only text the clock decides.
-      return std::regex_replace(RunProgram({"/usr/bin/pdftotext", "-layout", pdf, "-"}).out,
-                                std::regex("\\b\\d\\d:\\d\\d:\\d\\d\\b"), "hh:mm:ss");
+      static const korva::testing::Pattern time("\\b\\d\\d:\\d\\d:\\d\\d\\b");
+      return time.Replace(RunProgram({"/usr/bin/pdftotext", "-layout", pdf, "-"}).out, "hh:mm:ss");
     };
     const std::string filePdf = dir.File("file.pdf"), serverPdf = dir.File("server.pdf");
     const std::string fromFile = print(dir.File("demo.db"), filePdf);

@@ -1,14 +1,20 @@
 /* A host written in plain C: it loads the module, calls it in the wrong
-   order and with a bad connection, and reads the answers. It must survive
+   order and with bad connections, and reads the answers. It must survive
    every call; it exits 0 when each answer was the one expected.
-   usage: module_c_host LIBRARY */
+   usage: module_c_host LIBRARY [unload | exit | libexit-exit]
+     unload        ends with LibExit and unloads the library (the default)
+     exit          leaves a window open and returns from main with the
+                   library loaded, without LibExit
+     libexit-exit  the same after LibExit
+   Hosts that keep their plug-ins until they end are common: the process
+   must then end as cleanly as after an unload. */
 #include <dlfcn.h>
 #include <stdio.h>
 #include <string.h>
 
 #include "module/ven122.h"
 
-/* The module is unloaded before the end, and the leak checker of a
+/* The module may be unloaded before the end, and the leak checker of a
    sanitizer build cannot tell what an unloaded library's allocations were. */
 __attribute__((used)) int __lsan_is_turned_off(void) { return 1; }
 
@@ -30,8 +36,10 @@ static void Check(const char* call, const char* answer, const char* expected) {
 }
 
 int main(int argc, char** argv) {
-  if (argc != 2) {
-    fprintf(stderr, "usage: %s LIBRARY\n", argv[0]);
+  const char* mode = argc > 2 ? argv[2] : "unload";
+  if (argc < 2 || argc > 3 ||
+      (strcmp(mode, "unload") != 0 && strcmp(mode, "exit") != 0 && strcmp(mode, "libexit-exit") != 0)) {
+    fprintf(stderr, "usage: %s LIBRARY [unload | exit | libexit-exit]\n", argv[0]);
     return 2;
   }
   void* library = dlopen(argv[1], RTLD_NOW | RTLD_LOCAL);
@@ -47,9 +55,21 @@ int main(int argc, char** argv) {
     return 2;
   }
 
-  /* A handle that is no open connection: a message, and the module goes on. */
+  /* No handle, or one that is no open connection: a message saying so, and
+     the module goes on. */
   int handle = 0;
-  Check("DBSync with a bad handle", dbSync(0, &handle, 0), "");
+  Check("DBSync without a handle", dbSync(0, NULL, 0), "nenhum handle de conexão foi informado");
+  Check("DBSync with a bad handle", dbSync(0, &handle, 0), "não é o handle de uma conexão aberta");
+
+  if (strcmp(mode, "unload") != 0) {
+    /* A modeless window without a connection: the clock check fails, and the
+       window stays with the module until it ends. */
+    Check("Ex_F_RMontagemCargas without a connection", open(0, 0), "Não foi possível conectar Data_Base");
+    if (strcmp(mode, "libexit-exit") == 0) Check("LibExit", libExit(), NULL);
+    fflush(stdout);
+    return mistakes == 0 ? 0 : 1;
+  }
+
   Check("LibExit", libExit(), NULL);
   Check("DBSync after LibExit", dbSync(0, NULL, 0), "DBSync chamado depois de LibExit");
   Check("Ex_F_RMontagemCargas after LibExit", open(0, 1), "Ex_F_RMontagemCargas chamado depois de LibExit");

@@ -117,6 +117,7 @@ TEST_F(ModuleData, LogoOfTheCurrentCompanyOrNothing) {
     }
   EXPECT_EQ(differing, 0);
 
+  fixture::LoginMayChange mayChange("KORVA_FIS.EMPRESA");
   conn_->StartTransaction();
   conn_->Execute("update korva_fis.empresa set logotipo = :b where codigo_empresa = :c",
                  {{"b", Variant(Variant::Bytes{'B', 'M', 1, 2, 3})}, {"c", Variant(code)}});

@@ -1,6 +1,7 @@
 // The built library as the host sees it: loaded with dlopen, driven only
 // through its three exports.
 #include <dlfcn.h>
+#include <sys/wait.h>
 #include <unistd.h>
 #include <gtest/gtest.h>
 
@@ -114,16 +115,69 @@ TEST_F(Lifecycle, DBSyncWorksInTheHostsSession) {
   m.LibExit();
 }
 
-TEST_F(Lifecycle, FailuresGoBackToTheHost) {
-  Module m;
-  EXPECT_NE(Result(m.DBSync(0, nullptr, 0)), "");
-  korva::dbe::DBHandle stale = nullptr;
-  {
-    auto other = korva::dbe::Connection::Open(ven122::fixture::DemoDb::Get().Path(), {.create = false});
-    stale = other->Handle();
+// What went wrong, in the language the host handed over.
+TEST_F(Lifecycle, FailuresGoBackToTheHostInTheSessionsLanguage) {
+  const struct {
+    const char* language;
+    const char* noHandle;
+    const char* closed;
+    const char* stale;
+    const char* noConnection;
+    const char* again;
+  } cases[] = {
+      {"1", "DBSync: nenhum handle de conexão foi informado", "Data_Base: a conexão adotada não está mais aberta",
+       "Handle de conexão inválido: não é o handle de uma conexão aberta",
+       "Não foi possível conectar Data_Base: nenhuma conexão foi adotada", "LibExit chamado depois de LibExit"},
+      {"2", "DBSync: no se informó ningún handle de conexión", "Data_Base: la conexión adoptada ya no está abierta",
+       "Handle de conexión no válido: no es el handle de una conexión abierta",
+       "No se pudo conectar Data_Base: no se adoptó ninguna conexión", "LibExit llamado después de LibExit"},
+      {"3", "DBSync: no connection handle given", "Data_Base: the connection adopted is no longer open",
+       "Invalid connection handle: it is not the handle of an open connection",
+       "Cannot connect Data_Base: no connection was adopted", "LibExit called after LibExit"},
+  };
+  auto starts = [](const std::string& message, const char* with) {
+    return message.rfind(with, 0) == 0 ? ::testing::AssertionSuccess() : ::testing::AssertionFailure() << message;
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.language);
+    conn_ = korva::dbe::Connection::Open(ven122::fixture::DemoDb::Get().Path(), {.create = false});
+    HandOver("LANGUAGE", c.language, 1);
+    Module m;
+    ASSERT_EQ(Result(m.DBSync(0, conn_->Handle(), 0)), "");
+    // No handle: refused before anything changes.
+    EXPECT_TRUE(starts(Result(m.DBSync(0, nullptr, 0)), c.noHandle));
+    // The host closed the connection the module adopted.
+    const korva::dbe::DBHandle stale = conn_->Handle();
+    conn_.reset();
+    EXPECT_TRUE(starts(Result(m.Ex_F_RMontagemCargas(0, 0)), c.closed));
+    EXPECT_TRUE(starts(Result(m.DBSync(0, stale, 0)), c.stale));
+    // Left without a connection, the module cannot open one of its own.
+    EXPECT_TRUE(starts(Result(m.Ex_F_RMontagemCargas(0, 0)), c.noConnection));
+    EXPECT_EQ(Result(m.LibExit()), "");
+    EXPECT_TRUE(starts(Result(m.LibExit()), c.again));
   }
-  EXPECT_NE(Result(m.DBSync(0, stale, 0)), "");
-  EXPECT_EQ(Result(m.LibExit()), "");
+}
+
+// Hosts that keep their plug-ins loaded until they end: the process ends
+// cleanly, five times out of five, with and without LibExit first.
+TEST_F(Lifecycle, AHostThatEndsWithTheModuleLoadedEndsCleanly) {
+  conn_->Session().fixedDate.reset();
+  for (const char* last : {"", " libexit"}) {
+    for (int run = 1; run <= 5; ++run) {
+      const std::string command = "KORVA_UI_BACKEND=headless " VEN122_EXIT_HOST " " VEN122_LIBRARY " '" +
+                                  ven122::fixture::DemoDb::Get().Path() + "'" + last + " 2>&1";
+      std::string output;
+      FILE* p = ::popen(command.c_str(), "r");
+      ASSERT_NE(p, nullptr);
+      char buf[512];
+      while (std::fgets(buf, sizeof buf, p)) output += buf;
+      const int status = ::pclose(p);
+      EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0)
+          << "run " << run << last << ": " << (WIFSIGNALED(status) ? "killed by signal " : "status ")
+          << (WIFSIGNALED(status) ? WTERMSIG(status) : WEXITSTATUS(status)) << "\n"
+          << output;
+    }
+  }
 }
 
 // What the user saw, from the headless backend's transcript.

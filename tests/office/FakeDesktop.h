@@ -2,6 +2,7 @@
 // of application per type, and a PATH, all in a scratch folder. Programs
 // "installed" there only note how they were started. The desktop's
 // registry is read once per process, so what uses it runs in a child.
+// The programs also note any password their environment holds.
 #pragma once
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -71,17 +72,24 @@ public:
     return {WIFEXITED(st) ? WEXITSTATUS(st) : -1, ReadFile(out)};
   }
 
-  // What the started programs noted, once they have (they run on their own).
+  // What the started programs noted, once a whole line is there (they run on
+  // their own and each notes one line in one write); gives up after 10 s.
   std::string WaitForLog() const {
-    for (int i = 0; i < 100 && !fs::exists(Log()); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    return ReadFile(Log());
+    std::string log;
+    for (int i = 0; i < 1000; ++i) {
+      log = fs::exists(Log()) ? ReadFile(Log()) : std::string();
+      if (!log.empty() && log.back() == '\n') break;
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    return log;
   }
 
 private:
   std::string Program(const std::string& name, const std::string& tag) {
     const std::string path = dir_.File(name);
-    std::ofstream(path) << "#!/bin/sh\necho \"" << tag << " $*\" >> '" << Log() << "'\n";
+    // Secrets it was started with would show after the arguments.
+    std::ofstream(path) << "#!/bin/sh\necho \"" << tag << " $*\" >> '" << Log() << "'\n"
+                        << "/usr/bin/env | /usr/bin/grep -E 'PASSWORD|^KORVA_SERVER_NAME=' >> '" << Log() << "'\n";
     ::chmod(path.c_str(), 0755);
     return path;
   }

@@ -11,10 +11,11 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
-#include <regex>
 #include <sstream>
 #include <string>
 #include <vector>
+
+#include "TextPattern.h"
 
 namespace korva::testing {
 
@@ -87,8 +88,8 @@ inline Run RunProgram(const std::vector<std::string>& args, const std::vector<st
 // printing in the footers masked: two printings of a report compare equal.
 inline std::string PdfText(const std::string& pdf) {
   const std::string text = RunProgram({"/usr/bin/pdftotext", "-layout", pdf, "-"}).out;
-  static const std::regex quando("\\d\\d/\\d\\d/\\d{4} \\d\\d:\\d\\d:\\d\\d");
-  return std::regex_replace(text, quando, "dd/mm/aaaa hh:nn:ss");
+  static const Pattern quando("\\d\\d/\\d\\d/\\d{4} \\d\\d:\\d\\d:\\d\\d");
+  return quando.Replace(text, "dd/mm/aaaa hh:nn:ss");
 }
 
 using CsvRows = std::vector<std::vector<std::string>>;

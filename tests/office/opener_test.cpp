@@ -46,6 +46,30 @@ TEST(Opener, WithoutLibreOfficeItsOpeningFails) {
   EXPECT_EQ(text, "O LibreOffice não está instalado");
 }
 
+// The program opened for the user inherits no secret of ours.
+TEST(Opener, TheOpenedProgramGetsNoPasswordOfOurs) {
+  Desktop d;
+  d.RegisterSpreadsheetApplication();
+  d.InstallLibreOffice();
+  for (const auto open : {&office::AbrirComAplicativoPadrao, &office::AbrirComLibreOffice}) {
+    const auto [code, text] = d.InChild([open] {
+      ::setenv("KORVA_PASSWORD", "senha-1", 1);
+      ::setenv("KORVA_ROLE_PASSWORD", "senha-2", 1);
+      ::setenv("PGPASSWORD", "senha-3", 1);
+      ::setenv("KORVA_SERVER_NAME", "postgresql://ana:senha-4@db/korva", 1);
+      return open("/tmp/a.xlsx").Programa;
+    });
+    EXPECT_EQ(code, 0) << text;
+  }
+  std::string log = d.WaitForLog();
+  for (int i = 0; i < 100 && (log.find("desktop") == std::string::npos || log.find("soffice") == std::string::npos);
+       ++i)
+    log = d.WaitForLog();
+  ASSERT_NE(log.find("soffice"), std::string::npos) << log;
+  EXPECT_EQ(log.find("senha"), std::string::npos) << log;
+  EXPECT_NE(log.find("KORVA_SERVER_NAME=postgresql://ana@db/korva"), std::string::npos) << log;
+}
+
 TEST(Opener, FileTypesAndUrls) {
   EXPECT_EQ(office::TipoDoArquivo("/tmp/A.XLSX"), office::kXlsxMimeType);
   EXPECT_EQ(office::TipoDoArquivo("/tmp/a.pdf"), "application/pdf");

@@ -8,7 +8,6 @@
 #include <sys/resource.h>
 
 #include <cmath>
-#include <regex>
 
 #include "OfficeReaders.h"
 #include "Ven122Fixture.h"
@@ -47,9 +46,7 @@ protected:
                       {"KORVA_UI_BACKEND=headless", "KORVA_UI_SCRIPT=" + script});
   }
   static int PdfPages(const std::string& pdf) {
-    std::smatch m;
-    const std::string info = RunProgram({"/usr/bin/pdfinfo", pdf}).out;
-    return std::regex_search(info, m, std::regex("Pages:\\s+(\\d+)")) ? std::stoi(m[1]) : -1;
+    return korva::testing::PdfInfoPages(RunProgram({"/usr/bin/pdfinfo", pdf}).out);
   }
 
   korva::testing::Scratch dir_{"korva-report-cmd"};

@@ -7,11 +7,11 @@
 #include <cups/cups.h>
 #include <filesystem>
 #include <fstream>
-#include <regex>
 #include <thread>
 #include <unistd.h>
 
 #include "Fixture.h"
+#include "TextPattern.h"
 #include "report/Devices.h"
 #include "report/Viewer.h"
 #include "rtl/Exceptions.h"
@@ -67,9 +67,7 @@ protected:
   }
 
   static int Pages(const std::string& pdf) {
-    std::smatch m;
-    std::string info = fixture::Run("pdfinfo '" + pdf + "'");
-    return std::regex_search(info, m, std::regex("Pages:\\s+(\\d+)")) ? std::stoi(m[1]) : -1;
+    return korva::testing::PdfInfoPages(fixture::Run("pdfinfo '" + pdf + "'"));
   }
 
   static inline std::string skip_, failure_, dir_, socket_;

@@ -380,8 +380,15 @@ TEST(ReportDefinition, ClosingTheWindowWhileGeneratingLeavesNothingBehind) {
     w.form->ppRelatorio->PrintToDevices();
     EXPECT_FALSE(w.form->ppViewer1->Viewer().Complete());
   }
-  Application().ProcessMessages();  // the pending step finds the viewer gone
-  SUCCEED();
+  // The pending step finds the viewer gone: it does nothing, fails nothing
+  // and does not come back (under the sanitizer build, touching the freed
+  // viewer would stop the test here).
+  std::vector<std::string> failures;
+  const auto before = Application().OnException;
+  Application().OnException = [&](TObject*, Exception& e) { failures.push_back(e.Message); };
+  for (int i = 0; i < 3; ++i) Application().ProcessMessages();
+  Application().OnException = before;
+  EXPECT_EQ(failures, std::vector<std::string>{});
 }
 
 namespace {

@@ -5,10 +5,10 @@
 #include <cairo.h>
 #include <filesystem>
 #include <fstream>
-#include <regex>
 
 #include "../FileWriteChecks.h"
 #include "Fixture.h"
+#include "TextPattern.h"
 #include "report/Devices.h"
 #include "report/Viewer.h"
 #include "rtl/Exceptions.h"
@@ -22,11 +22,7 @@ std::string PdfText(const std::string& pdf, int page) {
   return fixture::Run("pdftotext -layout -f " + std::to_string(page) + " -l " + std::to_string(page) + " '" + pdf + "' -");
 }
 
-int PdfPages(const std::string& pdf) {
-  std::smatch m;
-  std::string info = fixture::Run("pdfinfo '" + pdf + "'");
-  return std::regex_search(info, m, std::regex("Pages:\\s+(\\d+)")) ? std::stoi(m[1]) : -1;
-}
+int PdfPages(const std::string& pdf) { return korva::testing::PdfInfoPages(fixture::Run("pdfinfo '" + pdf + "'")); }
 
 // The PDF's outline, flat: "(node@page (child@page ))".
 std::string Outline(const std::string& pdf) {
@@ -34,12 +30,12 @@ std::string Outline(const std::string& pdf) {
   const auto at = xml.find("<outline>");
   if (at == std::string::npos) return "<no outline>";
   xml = xml.substr(at);
-  static const std::regex item("<item page=\"(\\d+)\">([^<]*)</item>|<outline>|</outline>");
+  static const korva::testing::Pattern item("<item page=\"(\\d+)\">([^<]*)</item>|<outline>|</outline>");
   std::string flat;
-  for (std::sregex_iterator i(xml.begin(), xml.end(), item), end; i != end; ++i) {
-    if ((*i)[0] == "<outline>") flat += "(";
-    else if ((*i)[0] == "</outline>") flat += ")";
-    else flat += (*i)[2].str() + "@" + (*i)[1].str() + " ";
+  for (const auto& m : item.SearchAll(xml)) {
+    if (m[0] == "<outline>") flat += "(";
+    else if (m[0] == "</outline>") flat += ")";
+    else flat += m[2] + "@" + m[1] + " ";
   }
   return flat;
 }
@@ -89,8 +85,7 @@ TEST(ReportPdf, FixtureReportReadsBackWithValuesTotalsBreaksAndPageNumbers) {
   }
   // Lines keep their columns: the value column is right-aligned.
   const std::string p1 = PdfText(pdf, 1);
-  std::smatch m;
-  ASSERT_TRUE(std::regex_search(p1, m, std::regex("P-1 +05/03/2024 +1\\.234,50 +10,250")));
+  ASSERT_TRUE(korva::testing::Pattern("P-1 +05/03/2024 +1\\.234,50 +10,250").Search(p1)) << p1;
 }
 
 TEST(ReportPdf, StretchingMemoRunsOverPagesAndHiddenRegionsStayOut) {
@@ -148,15 +143,15 @@ TEST(ReportPdf, FontsAreEmbeddedAndTheLogoIsStoredOnce) {
   EXPECT_GE(faces, 2);  // regular and bold
 
   const std::string images = fixture::Run("pdfimages -list '" + pdf + "'");
-  std::regex row("^\\s*(\\d+)\\s+\\d+\\s+image.*?yes\\s+(\\d+)\\s+0");
+  const korva::testing::Pattern row("^\\s*(\\d+)\\s+\\d+\\s+image.*?yes\\s+(\\d+)\\s+0");
   std::set<std::string> objects;
   int pagesWithLogo = 0;
   std::istringstream il(images);
   while (std::getline(il, line)) {
-    std::smatch m;
-    if (!std::regex_search(line, m, row)) continue;
+    const auto m = row.Search(line);
+    if (!m) continue;
     ++pagesWithLogo;
-    objects.insert(m[2]);
+    objects.insert((*m)[2]);
   }
   EXPECT_EQ(pagesWithLogo, 4);
   EXPECT_EQ(objects.size(), 1u) << images;

@@ -8,9 +8,9 @@
 #include <pango/pangocairo.h>
 
 #include <cmath>
-#include <regex>
 
 #include "Fixture.h"
+#include "TextPattern.h"
 #include "report/Devices.h"
 #include "report/TextEngine.h"
 
@@ -113,12 +113,12 @@ TEST(ReportTextMetrics, TextsTakeTheFontsOwnAdvancesWithoutKerningOnScreenAndInT
 
     // In the PDF: the word's glyph box spans the same advances.
     if (!c.inPdf) continue;
-    const std::regex word(R"re(<word xMin="([\d.]+)" yMin="[\d.]+" xMax="([\d.]+)" yMax="[\d.]+">)re" +
-                          std::string(c.text) + "</word>");
-    std::smatch m;
-    ASSERT_TRUE(std::regex_search(boxes, m, word)) << boxes;
-    EXPECT_NEAR(std::stod(m[1]), left, 0.05);
-    EXPECT_NEAR(std::stod(m[2]) - std::stod(m[1]), want, 0.1);
+    const korva::testing::Pattern word(R"re(<word xMin="([\d.]+)" yMin="[\d.]+" xMax="([\d.]+)" yMax="[\d.]+">)re" +
+                                       std::string(c.text) + "</word>");
+    const auto m = word.Search(boxes);
+    ASSERT_TRUE(m) << boxes;
+    EXPECT_NEAR(std::stod((*m)[1]), left, 0.05);
+    EXPECT_NEAR(std::stod((*m)[2]) - std::stod((*m)[1]), want, 0.1);
   }
   cairo_surface_destroy(screen);
 }

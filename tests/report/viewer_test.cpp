@@ -4,9 +4,9 @@
 
 #include <cairo.h>
 #include <filesystem>
-#include <regex>
 
 #include "Fixture.h"
+#include "TextPattern.h"
 #include "report/Devices.h"
 #include "report/TextEngine.h"
 #include "report/Viewer.h"
@@ -269,10 +269,8 @@ TEST(ReportViewer, PrintsTheChosenPagesThroughTheDialog) {
   EXPECT_THROW(v.viewer.Print(), korva::EInvalidOperation);  // printing to a file not allowed
   v.f.report.AllowPrintToFile = true;
   v.viewer.Print();
-  std::smatch m;
-  std::string info = fixture::Run("pdfinfo '" + out + "'");
-  ASSERT_TRUE(std::regex_search(info, m, std::regex("Pages:\\s+(\\d+)")));
-  EXPECT_EQ(m[1], "2");
+  const std::string info = fixture::Run("pdfinfo '" + out + "'");
+  EXPECT_EQ(korva::testing::PdfInfoPages(info), 2) << info;
   const std::string text = fixture::Run("pdftotext '" + out + "' -");
   EXPECT_NE(text.find("Página 2"), std::string::npos);
   EXPECT_NE(text.find("Página 3"), std::string::npos);

@@ -8,9 +8,9 @@
 #include <cairo.h>
 #include <cmath>
 #include <fstream>
-#include <regex>
 
 #include "Fixture.h"
+#include "TextPattern.h"
 #include "report/Devices.h"
 #include "report/TextEngine.h"
 #include "report/Viewer.h"
@@ -28,11 +28,11 @@ struct Word {
 std::vector<Word> PdfWords(const std::string& pdf, int page) {
   const std::string p = std::to_string(page);
   const std::string html = fixture::Run("pdftotext -bbox -f " + p + " -l " + p + " '" + pdf + "' -");
-  static const std::regex word(
+  static const korva::testing::Pattern word(
       R"re(<word xMin="([\d.]+)" yMin="([\d.]+)" xMax="([\d.]+)" yMax="([\d.]+)">([^<]*)</word>)re");
   std::vector<Word> out;
-  for (std::sregex_iterator i(html.begin(), html.end(), word), end; i != end; ++i)
-    out.push_back({std::stod((*i)[1]), std::stod((*i)[2]), std::stod((*i)[3]), std::stod((*i)[4]), (*i)[5]});
+  for (const auto& m : word.SearchAll(html))
+    out.push_back({std::stod(m[1]), std::stod(m[2]), std::stod(m[3]), std::stod(m[4]), m[5]});
   return out;
 }
 
@@ -50,6 +50,13 @@ struct Gray {
       for (int y = std::max(0, Px(y0)); y <= std::min(h - 1, Px(y1)); ++y)
         if (At(x, y) < 160) return (x + 1) * 72.0 / dpi;
     return -1;
+  }
+  // The dark pixels in a rectangle (points).
+  int InkIn(double x0, double y0, double x1, double y1) const {
+    int n = 0;
+    for (int y = std::max(0, Px(y0)); y <= std::min(h - 1, Px(y1)); ++y)
+      for (int x = std::max(0, Px(x0)); x <= std::min(w - 1, Px(x1)); ++x) n += At(x, y) < 160;
+    return n;
   }
 };
 
@@ -290,6 +297,154 @@ TEST(ReportVisibleText, DateAndPageNumberGrowFromTheirAlignedEdgeAndStayWithinTh
         if (c.left > 50) EXPECT_NEAR(it->X + it->W / 2, x + 2.5, 1e-3);
         else EXPECT_NEAR(it->X, m, 1e-3);
         break;
+    }
+  }
+}
+
+namespace {
+
+// Rows of the load assembly layout's columns: order value, customer name,
+// freight, weight, shipping date and delivery sector, with amounts in the
+// millions, a negative one and a date with its time of day.
+struct AmountColumns {
+  MemoryDataSet data;
+  DataPipeline pipeline{"Pedidos"};
+  TReport report{"Montagem"};
+  std::vector<TDBText*> fields;
+  AmountColumns() {
+    data.AddField("VALOR_TOTAL", FieldKind::Float);
+    data.AddField("RAZAO_SOCIAL", FieldKind::Text);
+    data.AddField("VALOR_FRETE", FieldKind::Float);
+    data.AddField("PESO_BRUTO", FieldKind::Float);
+    data.AddField("DATA_EMBARQUE", FieldKind::DateTime);
+    data.AddField("SETOR", FieldKind::Text);
+    using korva::Variant;
+    const std::string name = "COMERCIAL DE ALIMENTOS DOIS IRMÃOS LTDA";
+    const korva::TDateTime day = korva::EncodeDate(2026, 6, 18);
+    data.AppendRow({1248246.45, name, 1234567.89, 1234567.891,
+                    Variant::FromDateTime(day + korva::EncodeTime(14, 35, 7, 0)), "NÃO DEFINDO"});
+    data.AppendRow({-130086.0, name, 123456.78, 0.5, Variant::FromDateTime(day), "NÃO DEFINDO"});
+    data.AppendRow({12.5, "MERCADO", 0.0, 2.25, Variant::FromDateTime(day), "CENTRO"});
+    pipeline.SetDataSet(&data);
+    report.Pipeline = &pipeline;
+    report.Page = PageSetup::A4(Orientation::Landscape);
+    TBand& d = report.DetailBand();
+    d.Height = 5.377;
+    struct Column {
+      const char* field;
+      double left, width;
+      TextAlign align;
+      const char* format;
+    } columns[] = {{"VALOR_TOTAL", 52.121, 14.023, TextAlign::Right, "#,0.00;-#,0.00"},
+                   {"RAZAO_SOCIAL", 124.351, 38.629, TextAlign::Left, ""},
+                   {"VALOR_FRETE", 162.984, 14.023, TextAlign::Right, "#,0.00;-#,0.00"},
+                   {"PESO_BRUTO", 211.666, 17.198, TextAlign::Right, "#,0.000;-#,0.000"},
+                   {"DATA_EMBARQUE", 230.451, 24.342, TextAlign::Left, ""},
+                   {"SETOR", 255.319, 29.109, TextAlign::Left, ""}};
+    for (const Column& c : columns) {
+      auto& t = d.Add<TDBText>(std::string("txt") + c.field);
+      t.DataField = c.field;
+      t.DisplayFormat = c.format;
+      t.Font.Size = 8;
+      t.Alignment = c.align;
+      t.Left = c.left, t.Top = 0.265, t.Width = c.width, t.Height = 4.498;
+      fields.push_back(&t);
+    }
+  }
+  const TDBText& Field(const char* name) const {
+    for (const TDBText* f : fields)
+      if (f->DataField == name) return *f;
+    throw std::runtime_error(name);
+  }
+  double LeftPt(const TDBText& f) const { return MmToPt(report.Page.MarginLeft + f.Left); }
+  double RightPt(const TDBText& f) const { return MmToPt(report.Page.MarginLeft + f.Left + f.Width); }
+};
+
+}  // namespace
+
+TEST(ReportVisibleText, NumbersAndDatesWiderThanTheirBoxShowWholeInsideIt) {
+  AmountColumns r;
+  struct Case {
+    const char* field;
+    const char* text;
+    int row;
+    bool smaller;  // wider than its box at the layout's size
+  } cases[] = {{"VALOR_TOTAL", "1.248.246,45", 0, true},
+               {"VALOR_TOTAL", "-130.086,00", 1, true},
+               {"VALOR_TOTAL", "12,50", 2, false},
+               {"VALOR_FRETE", "1.234.567,89", 0, true},
+               {"VALOR_FRETE", "123.456,78", 1, true},
+               {"PESO_BRUTO", "1.234.567,891", 0, true},
+               {"DATA_EMBARQUE", "18/06/2026 14:35:07", 0, true},
+               {"DATA_EMBARQUE", "18/06/2026", 1, false}};
+  auto fonts = std::make_shared<TFontTable>();
+  auto pages = fixture::GenerateAll(r.report, fonts);
+  ASSERT_EQ(pages.size(), 1u);
+  const TPage& page = *pages[0];
+  TTextEngine& engine = TTextEngine::Instance();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    const TDBText& f = r.Field(c.field);
+    // The page holds the whole text, in its box, on the baseline of its row.
+    const PageItem* it = fixture::FindItem(page, c.text);
+    ASSERT_TRUE(it) << "the text is not whole";
+    const FontStyle& font = (*fonts)[it->Font];
+    EXPECT_EQ(font.Size < f.Font.Size, c.smaller) << font.Size;
+    EXPECT_GE(font.Size, f.Font.Size * 0.75);
+    const double m = r.report.Page.MarginLeft, textW = engine.TextWidth(font, c.text);
+    // A smaller text leaves a blank's room towards the next column.
+    if (c.smaller) {
+      EXPECT_GE(f.Width - textW, engine.TextWidth(font, " ") - 1e-3);
+    }
+    const double textLeft = it->X + engine.AlignedLeft(font, c.text, it->W, f.Alignment);
+    EXPECT_GE(textLeft, m + f.Left - 1e-3);
+    EXPECT_LE(textLeft + textW, m + f.Left + f.Width + 1e-3);
+    const double rowTop = r.report.Page.MarginTop + c.row * r.report.DetailBand().Height;
+    EXPECT_NEAR(it->Y + engine.Baseline(font), rowTop + f.Top + engine.Baseline(f.Font), 1e-3);
+  }
+  // Other texts keep their clipping: the long name shows only its start.
+  const std::string name = "COMERCIAL DE ALIMENTOS DOIS IRMÃOS LTDA";
+  EXPECT_FALSE(fixture::HasText(page, name));
+
+  // What a reader of the PDF gets: each number a word of its own inside its
+  // box (none runs into the name before it), and every glyph before the
+  // first separator in ink.
+  const std::string pdf = fixture::TempDir() + "/valores.pdf";
+  r.report.DeviceType = "PDFFile";
+  r.report.TextFileName = pdf;
+  r.report.Print();
+  const auto words = PdfWords(pdf, 1);
+  const Gray ink = PdfPageGray(pdf, 1, 300);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    const TDBText& f = r.Field(c.field);
+    const std::string text = c.text;
+    const std::string first = text.substr(0, text.find(' '));  // a date and its time are two words
+    const Word* w = nullptr;
+    for (const Word& x : words)
+      if (x.text == first && x.xMin > r.LeftPt(f) - 2 && x.xMin < r.RightPt(f)) w = &x;
+    ASSERT_TRUE(w) << "no word \"" << first << "\" in its column";
+    EXPECT_GE(w->xMin, r.LeftPt(f) - 0.05);
+    if (first == text) {
+      EXPECT_LE(w->xMax, r.RightPt(f) + 0.05);
+    }
+    const std::size_t sep = first.find_first_of(".,/");
+    const double whole = engine.TextWidth(f.Font, first);
+    for (std::size_t i = 0; i < sep; ++i) {
+      const double a = engine.TextWidth(f.Font, first.substr(0, i)) / whole;
+      const double b = engine.TextWidth(f.Font, first.substr(0, i + 1)) / whole;
+      const double x0 = w->xMin + (w->xMax - w->xMin) * (a + (b - a) * 0.2);
+      const double x1 = w->xMin + (w->xMax - w->xMin) * (b - (b - a) * 0.2);
+      EXPECT_GT(ink.InkIn(x0, w->yMin, x1, w->yMax), 0) << "no ink for '" << first[i] << "'";
+    }
+  }
+  for (const Word& w : words) {
+    if (w.text.find_first_of("0123456789") != std::string::npos) {
+      EXPECT_EQ(w.text.find_first_of("ABCDEFGHIJKLMNOPQRSTUVWXYZ"), std::string::npos) << w.text;
+    }
+    // The date's time of day stops short of the sector beside it.
+    if (w.text == "14:35:07") {
+      EXPECT_LT(w.xMax, r.LeftPt(r.Field("SETOR")) - 0.5);
     }
   }
 }

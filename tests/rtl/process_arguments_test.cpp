@@ -14,6 +14,9 @@ TEST(ProcessArguments, PasswordsOfUrlsAreBlankedWhereOthersReadThem) {
   } cases[] = {
       {"postgresql://ana:s3gredo@db.local/korva", "postgresql://ana:*******@db.local/korva"},
       {"--db=postgres://ana:p@ss@%2Ftmp%2Fpg:5432/korva", "--db=postgres://ana:****@%2Ftmp%2Fpg:5432/korva"},
+      {"postgresql://ana:se/cr@t@db.local/korva", "postgresql://ana:*******@db.local/korva"},  // '/' unencoded
+      {"postgresql://db.local/korva?sslmode=require&password=x9",
+       "postgresql://db.local/korva?sslmode=require&password=**"},
       {"postgresql://ana@db.local/korva", "postgresql://ana@db.local/korva"},                // no password
       {"postgresql://db.local/korva?user=x@y:z", "postgresql://db.local/korva?user=x@y:z"},  // '@' past the host
       {"/home/ana/demo.db", "/home/ana/demo.db"},

@@ -2,6 +2,7 @@
 // hands over, adopted as "Data_Base", plus a small table of names whose
 // values the cases need exactly (mixed case, an apostrophe, an accent).
 #pragma once
+#include <cairo.h>
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -34,8 +35,9 @@ protected:
       struct { int id; const char* nome; int ativo; } rows[] = {
           {900001, "TESTE ABC", 1}, {900002, "TESTE Abc", 1},  {900003, "TESTE abc", 0},
           {900004, "TESTE D'AVILA", 1}, {900005, "TESTE ÁGUA", 1}, {900006, "TESTE ÚNICO", 0}};
+      auto owner = fixture::DemoDb::Get().OwnerSession();  // a login may not add them
       for (const auto& r : rows)
-        conn_->Execute("insert into korva.entidade (id_entidade, nome, tipo_pessoa, ativo) values (:i, :n, 'F', :a)",
+        owner->Execute("insert into korva.entidade (id_entidade, nome, tipo_pessoa, ativo) values (:i, :n, 'F', :a)",
                        {{"i", r.id}, {"n", korva::Variant(r.nome)}, {"a", r.ativo}});
     }
     database_ = std::make_unique<korva::db::TDatabase>();
@@ -110,6 +112,23 @@ inline int CountPixels(const korva::TBitmap& b, int x0, int y0, int w, int h,
       n += rgb((p >> 16) & 0xFF, (p >> 8) & 0xFF, p & 0xFF) ? 1 : 0;
     }
   return n;
+}
+
+// The pixels of one control as its window paints it now (0xAARRGGBB, row by row).
+inline std::vector<std::uint32_t> PaintedPixels(korva::TCustomForm* form, const korva::TControl* c) {
+  korva::TBitmap b(form->Width(), form->Height());
+  cairo_t* cr = cairo_create(b.Surface());
+  {
+    korva::TCanvas canvas(cr);
+    form->PaintTo(canvas);
+  }
+  cairo_destroy(cr);
+  cairo_surface_flush(b.Surface());
+  const korva::TPoint o = c->FormOrigin();
+  std::vector<std::uint32_t> out;
+  for (int y = o.Y; y < o.Y + c->Height(); ++y)
+    for (int x = o.X; x < o.X + c->Width(); ++x) out.push_back(b.Pixel(x, y));
+  return out;
 }
 
 // The test names, for the statements of the cases.

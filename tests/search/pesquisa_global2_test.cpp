@@ -193,34 +193,56 @@ TEST_F(PesquisaGlobal2, SingleStyleHidesTheSearchAndConfirmsTheCurrentRow) {
   EXPECT_EQ(linesAfterF3, linesBefore);  // F3 does nothing
 }
 
+// However the last opening ended - Esc in the word, or Enter in the word
+// (which moves the focus to the grid) and Esc there - the next one focuses
+// the kept word with the caret after it and nothing selected, so typing
+// goes on after the word.
 TEST_F(PesquisaGlobal2, OpeningAgainFocusesTheKeptWordWithoutSelectingIt) {
-  Then([&] {
-    User().Pick("ComboBox1", "ATIVO");
-    User().Pick("ComboBox2", ">");
-    User().Click("RadioMinuscula");
-    User().Type("Word_Search", "palavra");
-  });
-  Then([&] { User().PressKeys("Word_Search", "Esc"); });
-  EXPECT_TRUE(f->Open(kNomesTeste, 1, 2, 3, pgWordSearch).IsNull());
+  const struct {
+    const char* how;
+    std::vector<std::pair<const char*, const char*>> leave;  // control, keys
+  } cases[] = {
+      {"Esc in the word", {{"Word_Search", "Esc"}}},
+      {"Enter in the word, Esc in the grid", {{"Word_Search", "Enter"}, {"DBGrid1", "Esc"}}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.how);
+    f->Word_Search->Clear();
+    Then([&] {
+      User().Pick("ComboBox1", "ATIVO");
+      User().Pick("ComboBox2", ">");
+      User().Click("RadioMinuscula");
+      User().Type("Word_Search", "palavra");
+    });
+    for (const auto& step : c.leave) Then([step] { User().PressKeys(step.first, step.second); });
+    EXPECT_TRUE(f->Open(kNomesTeste, 1, 2, 3, pgWordSearch).IsNull());
 
-  std::string word, selected, column, mode;
-  bool focusInWord = false, minuscula = false;
-  Then([&] {
-    word = f->Word_Search->Text();
-    selected = f->Word_Search->SelText();
-    focusInWord = f->ActiveControl() == f->Word_Search;
-    column = SearchDb::Text(f->ComboBox1);
-    mode = SearchDb::Text(f->ComboBox2);
-    minuscula = f->RadioMinuscula->Checked();
-  });
-  Then([&] { User().PressKeys("Word_Search", "Esc"); });
-  f->Open(kNomesTeste, 1, 2, 3, pgWordSearch);
-  EXPECT_EQ(word, "palavra");
-  EXPECT_EQ(selected, "");
-  EXPECT_TRUE(focusInWord);
-  EXPECT_EQ(column, "Nome");
-  EXPECT_EQ(mode, "Finalizado");
-  EXPECT_TRUE(minuscula);
+    std::string word, selected, column, mode, typed;
+    int caret = -1;
+    bool focusInWord = false, minuscula = false;
+    Then([&] {
+      word = f->Word_Search->Text();
+      selected = f->Word_Search->SelText();
+      caret = f->Word_Search->CaretPos();
+      focusInWord = f->ActiveControl() == f->Word_Search;
+      column = SearchDb::Text(f->ComboBox1);
+      mode = SearchDb::Text(f->ComboBox2);
+      minuscula = f->RadioMinuscula->Checked();
+      User().TypeText("s");
+      typed = f->Word_Search->Text();
+    });
+    Then([&] { User().PressKeys("Word_Search", "Esc"); });
+    f->Open(kNomesTeste, 1, 2, 3, pgWordSearch);
+    EXPECT_EQ(word, "palavra");
+    EXPECT_EQ(selected, "");
+    EXPECT_EQ(caret, 7);
+    EXPECT_EQ(typed, "palavras");
+    EXPECT_TRUE(focusInWord);
+    EXPECT_EQ(column, "Nome");
+    EXPECT_EQ(mode, "Finalizado");
+    EXPECT_TRUE(minuscula);
+    Headless()->ClearSteps();
+  }
 }
 
 TEST_F(PesquisaGlobal2, ASearchTheDatabaseRefusesIsShownAndTheDialogStays) {

@@ -2,6 +2,7 @@
 // ticking, the active/inactive filter, the parameter record's one-call
 // life and the failures that end in no list.
 #include <cairo.h>
+#include <unistd.h>
 #include <gtest/gtest.h>
 
 #include "C_PesquisaGlobal5Report.h"
@@ -342,6 +343,150 @@ TEST_F(PesquisaGlobal5Report, CancelAndFailuresGiveNoListAndResetTheRecord) {
   }
   EXPECT_TRUE(ShownMessages().empty());
   EXPECT_TRUE(Application().Reports.empty());
+}
+
+// The dialog over a result of 200,000 invoices, where a cost per row shows:
+// confirming walks the whole result, the bulk buttons tick every row.
+class PesquisaGlobal5ReportGrande : public PesquisaGlobal5Report {
+protected:
+  static constexpr int kLinhas = 200000;
+  static std::string& Path() {
+    static std::string path = ::testing::TempDir() + "/korva_pesquisa_grande_" + std::to_string(::getpid()) + ".db";
+    return path;
+  }
+  static void Remove() {
+    for (const char* s : {"", "-wal", "-shm", "-journal"}) std::remove((Path() + s).c_str());
+  }
+  static bool OnServer() { return korva::host::testing::TestBackend() == korva::host::testing::Backend::Server; }
+  static void SetUpTestSuite() {
+    if (OnServer()) return;
+    Remove();
+    auto c = dbe::Connection::Open(Path());
+    c->Execute(
+        "CREATE TABLE KORVA.NOTA (ID NUMBER NOT NULL, CLIENTE VARCHAR2(60), VALOR NUMBER, "
+        "CONSTRAINT PK_NOTA PRIMARY KEY (ID))");
+    auto ins = c->Prepare("INSERT INTO KORVA.NOTA VALUES (:i, :c, :v)");
+    c->StartTransaction();
+    for (std::int64_t i = 1; i <= kLinhas; ++i) {
+      ins->Bind("i", Variant(i));
+      ins->Bind("c", Variant("Transportadora e Comércio de Cereais Irmãos Figueiredo " + std::to_string(i % 997)));
+      // Amounts in the millions, every seventh one a return (negative).
+      ins->Bind("v", Variant((i % 7 == 0 ? -1.0 : 1.0) * (1000000.0 + static_cast<double>(i) * 13.37)));
+      ins->Execute();
+    }
+    c->Commit();
+  }
+  static void TearDownTestSuite() { Remove(); }
+  void SetUp() override {
+    // The cases are about the grid, the data set and the dialog: the embedded
+    // file serves both runs.
+    if (OnServer()) GTEST_SKIP() << "the large result is read from an embedded file";
+    PesquisaGlobal5Report::SetUp();
+    grande_ = dbe::Connection::Open(Path(), {.create = false});
+    database_->SetHandle(nullptr);
+    database_->SetHandle(grande_->Handle());
+    Prepare();
+  }
+  // The record is good for one opening.
+  void Prepare() {
+    f->parametrosPesquisa.Sql =
+        "SELECT 0 SEL, ID \"Nota\", CLIENTE \"Cliente\", VALOR \"Valor\" FROM KORVA.NOTA ORDER BY ID";
+    f->parametrosPesquisa.utilizaMultiplasSelecao = true;
+  }
+  void TearDown() override {
+    PesquisaGlobal5Report::TearDown();
+    grande_.reset();
+  }
+  // The tick marks of the rows on screen, top to bottom.
+  std::vector<int> TicksOnScreen() const {
+    TBitmap b = Paint();
+    TDBTableView* g = f->cxGrid1DBTableView1;
+    std::vector<int> out;
+    for (int r = g->TopRow(); r < g->TopRow() + g->VisibleRows() && g->DataView()->HasRow(r); ++r) {
+      TRect c = Cell(r, 0);
+      int x = c.Left + (c.Width() - 13) / 2, y = c.Top + (c.Height() - 13) / 2;
+      out.push_back(Count(b, Rect(x + 2, y + 2, x + 11, y + 11), Dark) > 3 ? 1 : 0);
+    }
+    return out;
+  }
+  std::unique_ptr<dbe::Connection> grande_;
+};
+
+TEST_F(PesquisaGlobal5ReportGrande, OkReturnsTheTickedRowsOfTheWholeResult) {
+  std::vector<int> top, bottom;
+  int lastRow = -1;
+  Then([&] {
+    ClickTick(0);
+    top = TicksOnScreen();
+    User().PressKeys("cxGrid1DBTableView1", "Ctrl+End");
+    lastRow = f->cxGrid1DBTableView1->Row();
+    ClickTick(kLinhas - 1);
+    bottom = TicksOnScreen();
+  });
+  Then([&] { User().Click("B_OK"); });
+  auto list = f->Open();
+  EXPECT_EQ(lastRow, kLinhas - 1);
+  ASSERT_FALSE(top.empty());
+  ASSERT_FALSE(bottom.empty());
+  EXPECT_EQ(top.front(), 1);
+  EXPECT_EQ(std::count(top.begin(), top.end(), 1), 1);
+  EXPECT_EQ(bottom.back(), 1);
+  EXPECT_EQ(std::count(bottom.begin(), bottom.end(), 1), 1);
+  EXPECT_EQ(Items(list), (std::vector<std::string>{"1", "200000"}));
+}
+
+TEST_F(PesquisaGlobal5ReportGrande, BulkButtonsTickEveryRow) {
+  const struct Case {
+    const char* what;
+    std::function<void()> steps;                   // ending on the last screen
+    enum { None, Every, OnlyTheLast } lastScreen;  // the ticks shown on the last screen
+    std::size_t returned;
+    std::string first, last;
+  } cases[] = {
+      {"all",
+       [] {
+         User().Click("b_SelecionarTodos");
+         User().PressKeys("cxGrid1DBTableView1", "Ctrl+End");
+       },
+       Case::Every, kLinhas, "1", "200000"},
+      {"all, none",
+       [] {
+         User().Click("b_SelecionarTodos");
+         User().Click("b_DesmarcarTodos");
+         User().PressKeys("cxGrid1DBTableView1", "Ctrl+End");
+       },
+       Case::None, 0, "", ""},
+      {"all, untick the last, invert",
+       [this] {
+         User().Click("b_SelecionarTodos");
+         User().PressKeys("cxGrid1DBTableView1", "Ctrl+End");
+         ClickTick(kLinhas - 1);
+         User().Click("b_InverterSelecao");
+       },
+       Case::OnlyTheLast, 1, "200000", "200000"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    Prepare();
+    std::vector<int> shown;
+    Then([&] {
+      c.steps();
+      shown = TicksOnScreen();
+      User().Click("B_OK");
+    });
+    auto list = f->Open();
+    ASSERT_FALSE(shown.empty());
+    std::vector<int> expected(shown.size(), c.lastScreen == Case::Every ? 1 : 0);
+    if (c.lastScreen == Case::OnlyTheLast) expected.back() = 1;
+    EXPECT_EQ(shown, expected);
+    ASSERT_TRUE(list);
+    EXPECT_EQ(static_cast<std::size_t>(list->Count()), c.returned);
+    if (list->Count() > 0) {
+      EXPECT_EQ((*list)[0], c.first);
+      EXPECT_EQ((*list)[list->Count() - 1], c.last);
+    }
+    Headless()->ClearSteps();
+  }
 }
 
 }  // namespace

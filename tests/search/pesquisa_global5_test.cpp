@@ -235,6 +235,47 @@ TEST_F(PesquisaGlobal5, OpeningAgainSelectsThePreviousWordAndResetsColumnAndMode
   EXPECT_TRUE(localizaEnabled);
 }
 
+// A short word typed over a long one kept from the last opening shows from
+// its start, and Backspace keeps it so: the field looks as it does when the
+// same letters are typed into an empty field.
+TEST_F(PesquisaGlobal5, AShortWordTypedOverALongOneShowsFromItsStart) {
+  std::string longWord;
+  while (longWord.size() < 300) longWord += "palavracomprida";
+  using ven122::search_test::PaintedPixels;
+  std::vector<std::vector<std::uint32_t>> seen, expected;
+  std::vector<std::string> texts;
+  auto typeThenErase = [&](std::vector<std::vector<std::uint32_t>>& pictures) {
+    User().TypeText("maria");
+    pictures.push_back(PaintedPixels(f, f->Word_Search));
+    texts.push_back(f->Word_Search->Text());
+    for (int i = 0; i < 3; ++i) User().PressKeys("Word_Search", "Backspace");
+    pictures.push_back(PaintedPixels(f, f->Word_Search));
+    texts.push_back(f->Word_Search->Text());
+  };
+  Then([&] { User().Type("Word_Search", longWord); });
+  Then([&] { User().PressKeys("Word_Search", "Esc"); });
+  f->Open(kNomesTeste, 1, 2, 3, pgWordSearch, "");
+  Then([&] { typeThenErase(seen); });  // over the long word, selected at the showing
+  Then([&] { User().PressKeys("Word_Search", "Esc"); });
+  f->Open(kNomesTeste, 1, 2, 3, pgWordSearch, "");
+  Then([&] {
+    f->Word_Search->Clear();
+    typeThenErase(expected);
+  });
+  Then([&] { User().PressKeys("Word_Search", "Esc"); });
+  f->Open(kNomesTeste, 1, 2, 3, pgWordSearch, "");
+  EXPECT_EQ(texts, (std::vector<std::string>{"maria", "ma", "maria", "ma"}));
+  ASSERT_EQ(seen.size(), 2u);
+  ASSERT_EQ(expected.size(), 2u);
+  // The pictures have ink (the letters and the caret) to compare.
+  const auto dark = [](std::uint32_t p) {
+    return ((p >> 16) & 0xFF) < 0x60 && ((p >> 8) & 0xFF) < 0x60 && (p & 0xFF) < 0x60;
+  };
+  EXPECT_GT(std::count_if(expected[0].begin(), expected[0].end(), dark), 20);
+  EXPECT_TRUE(seen[0] == expected[0]) << "\"maria\" over the long word is not drawn from its start";
+  EXPECT_TRUE(seen[1] == expected[1]) << "\"ma\" after Backspace is not drawn from its start";
+}
+
 TEST_F(PesquisaGlobal5, EmptyWordDisablesLocalizarButF3StillSearches) {
   bool enabled = true;
   std::vector<std::string> listed;

@@ -116,6 +116,52 @@ TEST_F(ControlsTest, MouseDragSelects) {
   EXPECT_EQ(e->SelText(), "cdef");
 }
 
+// A word of 5,000 characters typed key by key: the edit keeps the text
+// and shows its end, the characters filling the edit from its left edge to
+// the caret at its right; a click at the left edge puts the caret before
+// the first character shown.
+TEST_F(ControlsTest, ALongWordTypedKeyByKeyShowsItsEnd) {
+  auto* e = Add<TEdit>("e", 8, 8, 150, 21);
+  Add<TEdit>("other", 8, 40, 150, 21);
+  form->Show();
+  std::string word;
+  for (int i = 0; i < 5000; ++i) word += static_cast<char>('a' + i % 26);
+  User().Type("e", word);
+  EXPECT_EQ(e->Text(), word);
+  EXPECT_EQ(e->CaretPos(), 5000);
+
+  TBitmap b(form->Width(), form->Height());
+  cairo_t* cr = cairo_create(b.Surface());
+  {
+    TCanvas c(cr);
+    form->PaintTo(c);
+  }
+  cairo_destroy(cr);
+  cairo_surface_flush(b.Surface());
+  // Columns of the text area holding dark ink (the letters, the caret).
+  const TPoint o = e->FormOrigin();
+  const int left = o.X + e->TextMargin(), right = o.X + e->ClientWidth() - e->TextMargin();
+  std::vector<int> inked;
+  for (int x = left; x < right; ++x) {
+    int dark = 0;
+    for (int y = o.Y + 2; y < o.Y + e->Height() - 2; ++y) {
+      const std::uint32_t p = b.Pixel(x, y);
+      dark += ((p >> 16) & 0xFF) + ((p >> 8) & 0xFF) + (p & 0xFF) < 300 ? 1 : 0;
+    }
+    if (dark > 0) inked.push_back(x);
+  }
+  ASSERT_FALSE(inked.empty());
+  EXPECT_LE(inked.front() - left, 6);  // letters from the left edge on
+  EXPECT_GE(inked.back(), right - 8);  // up to the caret at the right edge
+  EXPECT_GT(static_cast<int>(inked.size()), (right - left) / 2);
+
+  // The click lands on what is shown, not on the word's start.
+  form->DispatchMouse(TMouseAction::maDown, TMouseButton::mbLeft, ssLeft, left + 1, o.Y + 10);
+  form->DispatchMouse(TMouseAction::maUp, TMouseButton::mbLeft, ssLeft, left + 1, o.Y + 10);
+  EXPECT_GT(e->CaretPos(), 4950);
+  EXPECT_LT(e->CaretPos(), 5000);
+}
+
 TEST_F(ControlsTest, ReadOnlyWordWrapMemo) {
   auto* m = Add<TMemo>("m", 8, 8, 120, 60);
   m->SetText("linha um\nlinha dois\r\ntres");

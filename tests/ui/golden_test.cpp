@@ -37,7 +37,7 @@ struct Image {
 };
 
 void Compare(TCustomForm* form, const std::string& name) {
-  std::system(("mkdir -p " + kOut).c_str());
+  (void)!std::system(("mkdir -p " + kOut).c_str());
   std::string rendered = kOut + name + ".png";
   form->SaveToPng(rendered);
   if (const char* u = std::getenv("KORVA_UPDATE_GOLDEN"); u && *u == '1') {
@@ -98,7 +98,7 @@ TEST(Golden, ToolbarButtonsShowTheirPicturesAboveTheCaption) {
   for (TCustomForm* f : {static_cast<TCustomForm*>(p), static_cast<TCustomForm*>(c)}) {
     f->Show();
     const std::string png = kOut + f->Name() + "_buttons.png";
-    std::system(("mkdir -p " + kOut).c_str());
+    (void)!std::system(("mkdir -p " + kOut).c_str());
     f->SaveToPng(png);
     Image img(png);
     ASSERT_TRUE(img.ok());

@@ -101,16 +101,16 @@ TEST(GtkSmoke, TypeIntoAnEditThroughRealKeysThenClose) {
   ASSERT_EQ(f->ActiveControl(), edit);
 
   std::string cmd = "xdotool windowfocus --sync " + std::to_string(xid) + " type --delay 30 'Carga 12' >/dev/null 2>&1 &";
-  std::system(cmd.c_str());
+  (void)!std::system(cmd.c_str());
   EXPECT_TRUE(PumpUntil([&] { return edit->Text() == "Carga 12"; }, 15000)) << "typed: " << edit->Text();
-  std::system(("xdotool key --window " + std::to_string(xid) + " BackSpace Tab >/dev/null 2>&1 &").c_str());
+  (void)!std::system(("xdotool key --window " + std::to_string(xid) + " BackSpace Tab >/dev/null 2>&1 &").c_str());
   EXPECT_TRUE(PumpUntil([&] { return f->ActiveControl() == ok; }, 10000));
   EXPECT_EQ(edit->Text(), "Carga 1");
   // Ctrl+letter reaches the window's key handler as its control character.
   std::u32string pressed;
   f->KeyPreview = true;
   f->OnKeyPress = [&](TObject*, char32_t& k) { pressed += k; };
-  std::system(("xdotool key --window " + std::to_string(xid) + " ctrl+p >/dev/null 2>&1 &").c_str());
+  (void)!std::system(("xdotool key --window " + std::to_string(xid) + " ctrl+p >/dev/null 2>&1 &").c_str());
   EXPECT_TRUE(PumpUntil([&] { return !pressed.empty(); }, 10000));
   EXPECT_EQ(pressed, std::u32string(1, CtrlChar('P')));
 

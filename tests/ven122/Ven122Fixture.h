@@ -14,6 +14,7 @@
 #include "data/U_Datamodule_Library.h"
 #include "dbe/Engine.h"
 #include "module/Instances.h"
+#include "routines/ServerRoutines.h"
 #include "rtl/DateTime.h"
 #include "ui/Application.h"
 #include "ui/Headless.h"
@@ -54,6 +55,17 @@ protected:
     korva::Application().OnException = nullptr;
     DataModule_Library->Database1.Close();
     conn_.reset();
+  }
+
+  // A session of another user of the demo database: on a server, that
+  // user's login (made when missing, with no company of its own).
+  static std::unique_ptr<korva::dbe::Connection> OpenAs(const std::string& user) {
+    const auto& demo = fixture::DemoDb::Get();
+    if (!demo.OnServer()) return korva::dbe::Connection::Open(demo.Path(), {.user = user, .create = false});
+    korva::host::CreateErpLogin(*demo.OwnerSession(), user);
+    namespace t = korva::host::testing;
+    const std::string name = demo.Path().substr(demo.Path().rfind('/') + 1);
+    return korva::dbe::Connection::Open(t::ServerUrl(t::AdminUrl(), user, name), {.create = false});
   }
 
   // Answers message dialogs as they come, one button each, and remembers their texts.

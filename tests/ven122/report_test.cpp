@@ -1,6 +1,7 @@
 // The VEN122 report as the user prints it: Imprime to a PDF file, read back
 // with pdftotext - headers, one group per manifest with totals that match
-// the rows of the statement, the two layout options, the plate filter.
+// plain sums written apart from the report, the two layout options, the
+// plate filter.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -11,6 +12,7 @@
 
 #include "Ven122Fixture.h"
 #include "db/Query.h"
+#include "report/TextEngine.h"
 #include "rtl/SysUtils.h"
 #include "../InkCount.h"
 
@@ -66,22 +68,32 @@ protected:
     return Comando("pdftotext -layout '" + pdf + "' -");
   }
 
-  // The statement's rows with the window's bindings, summed per manifest.
+  // What each manifest must total, with the window's bindings, from
+  // statements written apart from the report's own (plain joins and sums in
+  // the data folder): a wrong join in the report shows as a difference.
+  // The plates are those of the manifests listed.
   std::map<std::int64_t, Totais> PorRomaneio(std::vector<std::string>* placas = nullptr) {
-    korva::db::TQuery q;
-    q.SetDatabaseName("Data_Base");
-    q.SQL().SetText(form_->Q_Relatorio->SQL().Text());
-    q.SetParams(form_->Q_Relatorio->Params());
-    q.Open();
     std::map<std::int64_t, Totais> m;
-    for (; !q.Eof(); q.Next()) {
-      Totais& t = m[static_cast<std::int64_t>(q.FieldByName("SEQUENCIAL_ROMANEIO").AsFloat())];
-      t.valor += q.FieldByName("VALOR_TOTAL").AsFloat();
-      t.frete += q.FieldByName("VALOR_FRETE").AsFloat();
-      t.peso += q.FieldByName("PESO_BRUTO").AsFloat();
-      ++t.pedidos;
-      if (placas) placas->push_back(q.FieldByName("PLACA_VEICULO").AsString());
-    }
+    const auto ler = [&](const char* arquivo, const auto& linha) {
+      std::ifstream in(std::string(KORVA_SOURCE_DIR) + "/tests/host/data/" + arquivo, std::ios::binary);
+      std::stringstream sql;
+      sql << in.rdbuf();
+      korva::db::TQuery q;
+      q.SetDatabaseName("Data_Base");
+      q.SQL().SetText(sql.str());
+      q.SetParams(form_->Q_Relatorio->Params());
+      q.Open();
+      for (; !q.Eof(); q.Next()) linha(q, m[static_cast<std::int64_t>(q.Fields(0).AsFloat())]);
+    };
+    ler("ven122_totals_items.sql", [](korva::db::TQuery& q, Totais& t) {
+      t.valor = q.FieldByName("VALOR").AsFloat();
+      t.peso = q.FieldByName("PESO").AsFloat();
+    });
+    ler("ven122_totals_invoices.sql", [&](korva::db::TQuery& q, Totais& t) {
+      t.pedidos = static_cast<int>(q.FieldByName("NOTAS").AsFloat());
+      t.frete = q.FieldByName("FRETE").AsFloat();
+      if (placas) placas->push_back(q.FieldByName("PLACA").AsString());
+    });
     return m;
   }
 
@@ -247,6 +259,7 @@ TEST_F(Relatorio, TheFinalDateTakesInItsWholeDay) {
   const std::string naqueleDia = "select count(*) from korva_mat.nota_saida where data_emissao >= :de and data_emissao < :ate";
   const korva::dbe::ParamValues dias{{"de", Variant::FromDateTime(hoje - 1)}, {"ate", Variant::FromDateTime(hoje + 2)}};
   const Variant antes = conn_->QueryValue(naqueleDia, dias);
+  fixture::LoginMayChange mayChange("KORVA_MAT.NOTA_SAIDA");
   conn_->StartTransaction();
   // Nothing else is issued on these days.
   conn_->Execute("update korva_mat.nota_saida set data_emissao = data_emissao - 400"
@@ -299,6 +312,142 @@ TEST_F(Relatorio, DriverZeroListsManifestsWithoutADriver) {
       EXPECT_EQ(vazias, 1) << texto;
     }
   }
+}
+
+// A word of the PDF's text layer and its box (points) on its page.
+struct Palavra {
+  int pagina;
+  double xMin, yMin, xMax, yMax;
+  std::string texto;
+};
+
+std::vector<Palavra> Palavras(const std::string& pdf) {
+  const std::string html = Comando("pdftotext -bbox '" + pdf + "' -");
+  std::vector<Palavra> out;
+  int pagina = 0;
+  std::istringstream linhas(html);
+  for (std::string l; std::getline(linhas, l);) {
+    if (l.find("<page ") != std::string::npos) ++pagina;
+    double x0, y0, x1, y1;
+    char texto[512];
+    if (std::sscanf(l.c_str(), " <word xMin=\"%lf\" yMin=\"%lf\" xMax=\"%lf\" yMax=\"%lf\">%511[^<]", &x0, &y0, &x1,
+                    &y1, texto) == 5)
+      out.push_back({pagina, x0, y0, x1, y1, texto});
+  }
+  return out;
+}
+
+// Orders worth millions and a negative one, a freight and a weight in the
+// millions, a shipping date with its time of day and a customer whose name
+// fills its column: every digit and sign is printed, in its own column.
+TEST_F(Relatorio, AmountsInTheMillionsAndNegativeOnesPrintWholeInTheirColumns) {
+  korva::db::TQuery q;
+  q.SetDatabaseName("Data_Base");
+  q.SQL().SetText(
+      "select p.sequencial_pedido, p.numero_pedido, n.codigo_cliente from korva_mat.nota_saida n, korva_ven.pedido p,"
+      " korva_ven.romaneio ro where p.sequencial_pedido = n.sequencial_pedido"
+      "   and ro.sequencial_romaneio = p.sequencial_romaneio and n.situacao <> 'C' and ro.codigo_motorista is not null"
+      "   and p.codigo_empresa = :empresa"
+      "   and (select count(*) from korva_mat.nota_saida n2 where n2.sequencial_pedido = n.sequencial_pedido) = 1"
+      " order by n.id_nota_saida");
+  q.ParamByName("empresa").SetAsFloat(company_);
+  q.Open();
+  std::vector<std::vector<Variant>> pedidos;  // the order, its number, its customer
+  for (; !q.Eof() && pedidos.size() < 2; q.Next())
+    pedidos.push_back({q.FieldByName("SEQUENCIAL_PEDIDO").AsVariant(), q.FieldByName("NUMERO_PEDIDO").AsVariant(),
+                       q.FieldByName("CODIGO_CLIENTE").AsVariant()});
+  q.Close();
+  ASSERT_EQ(pedidos.size(), 2u);
+  const Variant milhoes = pedidos[0][0], negativo = pedidos[1][0];
+
+  conn_->StartTransaction();
+  // Each order gets one item of its own kind of unit ('P': the weight is the
+  // quantity to invoice, the value its quantity times the unit price).
+  const auto umItem = [&](const Variant& pedido, double valor, double peso) {
+    const korva::dbe::ParamValues p{{"p", pedido}, {"v", Variant(valor)}, {"peso", Variant(peso)}};
+    conn_->Execute(
+        "delete korva_ven.item_pedido where sequencial_pedido = :p and sequencial_item_pedido >"
+        " (select min(i.sequencial_item_pedido) from korva_ven.item_pedido i where i.sequencial_pedido = :p)",
+        {{"p", pedido}});
+    conn_->Execute(
+        "update korva_ven.item_pedido set tipo_unidade_medida = 'P', expedido = 0, quantidade = 1,"
+        " valor_unitario = :v, quantidade_faturar = :peso where sequencial_pedido = :p",
+        p);
+  };
+  umItem(milhoes, 1248246.45, 1234567.891);
+  umItem(negativo, -130086, 2.5);
+  conn_->Execute(
+      "update korva_ven.pedido set valor_frete = 1234567.89, data_embarque = :d where sequencial_pedido = :p",
+      {{"d", Variant::FromDateTime(korva::EncodeDate(2026, 6, 18) + korva::EncodeTime(14, 35, 7, 0))}, {"p", milhoes}});
+  conn_->Execute("update korva_ven.pedido set valor_frete = 123456.78 where sequencial_pedido = :p", {{"p", negativo}});
+  conn_->Execute(
+      "update korva_fin.cliente set razao_social = 'COMÉRCIO E REPRESENTAÇÕES DOIS IRMÃOS LTDA'"
+      " where codigo_cliente = :c",
+      {{"c", pedidos[1][2]}});
+  form_->cmbEmpresa->SetKeyValue(Variant(company_));
+  const std::string texto = Imprimir("milhoes.pdf");
+  const auto esperado = PorRomaneio();
+  conn_->Rollback();
+
+  const auto linha = [&](const Variant& numero) {
+    for (const std::string& l : LinhasCom(texto, numero.ToString()))
+      if (LinhasComPalavra(l, numero.ToString())) return l;
+    return std::string();
+  };
+  const std::string a = linha(pedidos[0][1]), b = linha(pedidos[1][1]);
+  for (const char* v : {"1.248.246,45", "1.234.567,89", "1.234.567,891", "18/06/2026 14:35:07"})
+    EXPECT_NE(a.find(std::string(" ") + v + " "), std::string::npos) << v << " in\n" << a;
+  for (const char* v : {"-130.086,00", "123.456,78"})
+    EXPECT_NE(b.find(std::string(" ") + v + " "), std::string::npos) << v << " in\n" << b;
+  // The totals a reader adds up are those of the rows shown.
+  const auto totais = LinhasCom(texto, "TOTAL");
+  size_t achados = 0;
+  for (const auto& [romaneio, t] : esperado)
+    for (const std::string& l : totais)
+      achados += l.find(korva::FormatFloat("#,0.00;-#,0.00", t.valor)) != std::string::npos &&
+                 l.find(korva::FormatFloat("#,0.000;-#,0.000", t.peso)) != std::string::npos;
+  EXPECT_EQ(achados, esperado.size());
+
+  // The ink: every glyph before the first separator of each value is
+  // painted, and the time of day ends inside its own column.
+  const std::string pdf = (dir_ / "milhoes.pdf").string();
+  const auto palavras = Palavras(pdf);
+  const korva::report::FontStyle fonte{.Name = "Arial", .Size = 8};
+  korva::report::TTextEngine& medidas = korva::report::TTextEngine::Instance();
+  const double dpi = 300, k = dpi / 72;
+  int recorte = 0;
+  for (const char* v : {"1.248.246,45", "-130.086,00", "1.234.567,89", "1.234.567,891"}) {
+    SCOPED_TRACE(v);
+    const std::string valor = v;
+    const Palavra* w = nullptr;
+    for (const Palavra& p : palavras)
+      if (p.texto == valor) w = &p;
+    ASSERT_TRUE(w) << "not a word of its own in the text layer";
+    const double inteira = medidas.TextWidth(fonte, valor);
+    for (size_t i = 0; i < valor.find('.'); ++i) {
+      const double de = medidas.TextWidth(fonte, valor.substr(0, i)) / inteira;
+      const double ate = medidas.TextWidth(fonte, valor.substr(0, i + 1)) / inteira;
+      const double x0 = w->xMin + (w->xMax - w->xMin) * (de + (ate - de) * 0.2);
+      const double x1 = w->xMin + (w->xMax - w->xMin) * (ate - (ate - de) * 0.2);
+      const std::string png = (dir_ / ("glifo-" + std::to_string(++recorte))).string();
+      Comando("pdftoppm -png -singlefile -r 300 -f " + std::to_string(w->pagina) + " -l " + std::to_string(w->pagina) +
+              " -x " + std::to_string(static_cast<int>(x0 * k)) + " -y " +
+              std::to_string(static_cast<int>(w->yMin * k)) + " -W " +
+              std::to_string(std::max(1, static_cast<int>((x1 - x0) * k))) + " -H " +
+              std::to_string(static_cast<int>((w->yMax - w->yMin) * k)) + " '" + pdf + "' '" + png + "'");
+      const InkCount tinta = CountInk(png + ".png");
+      EXPECT_GT(tinta.width, 0);
+      EXPECT_GT(tinta.dark, 0) << "no ink for '" << valor[i] << "'";
+    }
+  }
+  const double fimDaColuna = 72 / 25.4 * (6.35 + 230.451 + 24.342);
+  bool hora = false;
+  for (const Palavra& p : palavras)
+    if (p.texto == "14:35:07") {
+      hora = true;
+      EXPECT_LE(p.xMax, fimDaColuna + 0.1);
+    }
+  EXPECT_TRUE(hora);
 }
 
 TEST_F(Relatorio, PdfExportAsksBeforeReplacingAFile) {

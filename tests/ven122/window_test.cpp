@@ -60,6 +60,23 @@ TEST_F(Janela, OpensOnTheSessionCompanyAndTheServerDateWithEverythingElseAtAll) 
   EXPECT_EQ(form_->cmbEmpresa->ItemText(0), "(00) < Todas >");
 }
 
+// A user who may see no company is told so, and the window closes; one who
+// may see only some opens on the first of them.
+TEST_F(Janela, AUserWhoMaySeeNoCompanyIsToldSoAndTheWindowCloses) {
+  delete form_;
+  form_ = nullptr;
+  auto& db = DataModule_Library->Database1;
+  db.Close();
+  conn_ = OpenAs("NINGUEM");
+  db.SetHandle(conn_->Handle());
+  AnswerDialogs(1);
+  form_ = korva::TCustomForm::Create<TF_RMontagemCargas>(&korva::Application());
+  form_->Show();
+  EXPECT_EQ(dialogs_, std::vector<std::string>{"O usuário não tem permissão para ver nenhuma empresa."});
+  EXPECT_FALSE(form_->Visible());
+  EXPECT_TRUE(errors_.empty());
+}
+
 TEST_F(Janela, TabGoesCompanyDatesManifestDriverToolbarOptionsPlate) {
   form_->cmbEmpresa->SetFocus();
   std::vector<std::string> order;

@@ -154,8 +154,8 @@ TPoint ScreenOrigin(unsigned long xid) {
 }
 
 // xdotool, waited for; `Later` runs it in the background (while a modal loop runs).
-void Xdo(const std::string& args) { std::system(("xdotool " + args + " >/dev/null 2>&1").c_str()); }
-void Later(const std::string& args) { std::system(("xdotool " + args + " >/dev/null 2>&1 &").c_str()); }
+void Xdo(const std::string& args) { (void)!std::system(("xdotool " + args + " >/dev/null 2>&1").c_str()); }
+void Later(const std::string& args) { (void)!std::system(("xdotool " + args + " >/dev/null 2>&1 &").c_str()); }
 // Real keys (a window manager lets through no keys sent to a window
 // directly): the window takes the keyboard, then the keys are typed.
 void KeyTo(unsigned long xid, const std::string& keys) {
@@ -304,7 +304,7 @@ TEST_F(Desktop, ADropDownOpensInAWindowOfItsOwnBeyondItsForm) {
   // On the screen below the form, where the list lies, the list's window paints.
   const std::string root = KORVA_BINARY_DIR "/x11-dropdown-root.png";
   std::remove(root.c_str());
-  std::system(("import -window root " + root + " >/dev/null 2>&1").c_str());
+  (void)!std::system(("import -window root " + root + " >/dev/null 2>&1").c_str());
   const Png screen(root);
   ASSERT_TRUE(screen.Ok());
   const TPoint at = ScreenOrigin(xid);
@@ -346,7 +346,7 @@ TEST_F(Desktop, ThePrintDialogKeepsEveryRangeAndTheFormat) {
   d.FileName = fixture::TempDir() + "/x11-print.ps";
   // Enter, once a second while the dialog is there (its Print button waits
   // for the printer list).
-  std::system("for i in $(seq 20); do sleep 0.5; xdotool search --onlyvisible --name '^Imprimir$' "
+  (void)!std::system("for i in $(seq 20); do sleep 0.5; xdotool search --onlyvisible --name '^Imprimir$' "
               "windowfocus --sync %1 key --window %1 Return >/dev/null 2>&1; done &");
   ASSERT_TRUE(d.Execute());
   EXPECT_TRUE(d.PrintToFile);

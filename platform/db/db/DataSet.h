@@ -24,6 +24,7 @@
 #include <string_view>
 #include <vector>
 
+#include "db/CachedEdits.h"
 #include "db/Fields.h"
 #include "db/RowStore.h"
 #include "dbe/Engine.h"
@@ -117,7 +118,17 @@ public:
   void Post();
   void Cancel();
   void CancelUpdates();
-  bool UpdatesPending() const { return !edits_.empty(); }
+  bool UpdatesPending() const { return !edits_.Empty(); }
+  // Give `field` of every record `value`, or the value `change` makes of
+  // its current one (its cached edit, or as read), as Edit, setting the
+  // field and Post on each record in turn would, and leave the current
+  // record where it was; data sources hear of it once. `change` depends on
+  // the value alone. Setting one value costs nothing per record, read or
+  // not; changing reads the result to its end unless every record has an
+  // edited value already. With edit, post or scroll handlers the records
+  // are walked, so each handler sees each one.
+  void SetEveryRecord(TField& field, const Variant& value);
+  void EditEveryRecord(TField& field, const std::function<Variant(const Variant&)>& change);
 
   // --- data-aware consumers
   void DisableControls() { ++disabled_; }
@@ -155,6 +166,9 @@ private:
   void Goto(std::int64_t recNo);
   void Notify(int what);
   void Scrolled();
+  // Checks for the two above; true when the records must be walked.
+  bool WalkToEditEveryRecord(TField& field);
+  void WalkEditing(TField& field, const std::function<Variant(const Variant&)>& change);
 
   std::unique_ptr<dbe::Statement> statement_;
   std::unique_ptr<dbe::Cursor> cursor_;
@@ -168,7 +182,10 @@ private:
   mutable std::vector<Variant> peek_;  // the last record read by RecordValue
   mutable std::int64_t peekNo_ = 0;
   std::vector<Variant> editBuffer_;
-  std::map<std::int64_t, std::vector<Variant>> edits_;
+  std::vector<bool> editedFields_;  // the fields given a value since Edit
+  TCachedEdits edits_;
+  std::vector<Variant> readBuffer_;  // the row read last from the cursor
+  std::int64_t readRecNo_ = 0;       // its record number while it holds it, else 0
   TDataSetState state_ = dsInactive;
   std::int64_t recNo_ = 0;
   std::int64_t recordCount_ = -1;

@@ -48,6 +48,7 @@ public:
   // The same texts for a value of this field read elsewhere (another record).
   std::string TextOf(const Variant& value) const;
   std::string DisplayTextOf(const Variant& value) const;
+  int IntegerOf(const Variant& value) const;
   int AsInteger() const;               // null gives 0; numbers rounded
   double AsFloat() const;              // null gives 0
   TDateTime AsDateTime() const;        // null gives 0

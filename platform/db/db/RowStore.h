@@ -36,6 +36,8 @@ public:
   void Append(const std::vector<Variant>& row);
   // Row `index` (from 0) into `row`; EListError outside the rows kept.
   void Get(std::int64_t index, std::vector<Variant>& row) const;
+  // One value of row `index`, the others skipped unread; Null past the row's end.
+  Variant GetValue(std::int64_t index, int column) const;
 
   // Bytes of rows held in memory, and whether some went to the file.
   std::size_t MemoryBytes() const { return memoryBytes_; }

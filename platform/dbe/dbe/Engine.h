@@ -43,6 +43,9 @@ struct ConnectOptions {
   // for it); never part of a URL or a message. Without one libpq's own means
   // (~/.pgpass, PGPASSFILE) give it. Unused for a file.
   std::string password = {};
+  // Asked once for the password when a server wants one and none was given
+  // (a terminal's prompt); an empty answer gives up. Unused for a file.
+  std::function<std::string()> askPassword = {};
 };
 
 // Parameter values by name; lookups ignore case.
@@ -103,11 +106,21 @@ public:
   // installers (routine bodies, grants, logins). Raises EDatabaseError, and
   // ORA-03001 on the embedded file.
   void ExecuteServerSql(std::string_view serverSql);
+  // A query in the server's own SQL with text parameters $1, $2, ... (the
+  // server's catalogs, for administration): its rows as texts, NULL as "".
+  // Raises EDatabaseError, and ORA-03001 on the embedded file.
+  std::vector<std::vector<std::string>> QueryServerSql(std::string_view serverSql,
+                                                       const std::vector<std::string>& params = {});
   // Bulk loading on a server: appends rows given in the server's COPY text
   // format (tab-separated, \N for NULL, one row a line) to a table the
   // dialect knows, columns named as in Oracle SQL. ORA-03001 on the file.
   void CopyRows(std::string_view schema, std::string_view table, const std::vector<std::string>& columns,
                 std::string_view copyText);
+
+  // Has the planner read the tables' statistics afresh (ANALYZE on the file
+  // and on a server), so that it picks good plans after the rows changed in
+  // bulk: at the end of a load, and now and then in a deployment.
+  void GatherStatistics();
 
   // Tables and views known to the dialect, kept in the database file.
   const oracle::Catalog& Catalog();

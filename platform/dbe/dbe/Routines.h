@@ -102,7 +102,8 @@ std::vector<std::string> RegisteredRoutineSets();
 Variant CallRoutine(Connection& connection, std::string_view qualifiedName,
                     std::vector<Variant> args = {});
 
-// Roles of the installation (stored in the database file).
+// Roles of the installation (stored in the database file; on a server, the
+// server's own roles, with a SCRAM verifier of the password).
 void CreateRole(Connection& connection, std::string_view role, std::string_view password);
 void DropRole(Connection& connection, std::string_view role);
 // Gives an existing role a new password (ORA-01919 when there is none).
@@ -110,6 +111,8 @@ void SetRolePassword(Connection& connection, std::string_view role, std::string_
 bool RoleExists(Connection& connection, std::string_view role);
 // What SET ROLE does: enables the role in the session when the password
 // matches; raises ORA-01924 (unknown role) or ORA-01979 (wrong password).
+// On a server the server checks the password, and the session keeps its
+// login's rights: the role adds none there.
 void SetRole(Connection& connection, std::string_view role, std::string_view password);
 
 }  // namespace korva::dbe

@@ -9,6 +9,7 @@
 #include "Internal.h"
 #include "PgDriver.h"
 #include "rtl/Exceptions.h"
+#include "rtl/Secrets.h"
 
 #if __has_include("dbe/oracle/Functions.h")
 #include "dbe/oracle/Functions.h"

@@ -127,6 +127,11 @@ std::int64_t StepToEnd(Connection::Impl& conn, sqlite3_stmt* stmt, oracle::State
 std::int64_t RunTranslation(Connection::Impl& conn, const oracle::Translation& t, const ParamValues& values,
                             sqlite3_stmt* prepared = nullptr);
 
+// The share of rows each of a SQLite translation's ranges over parameters
+// selects with these values (RangeShares.cpp), for TranslateOptions::
+// rangeShares; 0 for a range it cannot judge, empty when it judges none.
+std::vector<double> RangeShares(Connection::Impl& conn, const oracle::Translation& t, const ParamValues& values);
+
 void RegisterEngineFunctions(Connection::Impl& conn);
 void RegisterColumnCheckFunctions(Connection::Impl& conn);
 // SQLite text creating the triggers that enforce a new table's text lengths

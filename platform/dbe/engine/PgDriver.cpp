@@ -11,6 +11,7 @@
 
 #include "Internal.h"
 #include "rtl/Exceptions.h"
+#include "rtl/Secrets.h"
 #include "oracle/Errors.h"
 
 namespace korva::dbe {
@@ -19,18 +20,6 @@ using oracle::StatementKind;
 
 bool IsServerUrl(std::string_view path) {
   return path.rfind("postgresql://", 0) == 0 || path.rfind("postgres://", 0) == 0;
-}
-
-std::string RedactUrl(const std::string& url) {
-  const auto scheme = url.find("://");
-  if (scheme == std::string::npos) return url;
-  const auto start = scheme + 3;
-  const auto at = url.find('@', start);
-  const auto slash = url.find('/', start);
-  if (at == std::string::npos || (slash != std::string::npos && slash < at)) return url;
-  const auto colon = url.find(':', start);
-  if (colon == std::string::npos || colon > at) return url;
-  return url.substr(0, colon) + url.substr(at);
 }
 
 PgSession::~PgSession() {
@@ -158,14 +147,35 @@ void Install(Connection::Impl& conn) {
 }
 
 void PgOpen(Connection::Impl& impl, const std::string& url, const ConnectOptions& options) {
+  // A password the client library would read in part, taking the rest for
+  // the host or the port, is refused before it can be echoed in an error.
+  if (const std::string fault = UrlPasswordFault(url); !fault.empty())
+    throw EDatabaseError(ora::Message(ora::k12541, {RedactUrl(url), fault}));
   auto pg = std::make_unique<PgSession>();
-  const char* keys[] = {"dbname", options.password.empty() ? nullptr : "password", nullptr};
-  const char* values[] = {url.c_str(), options.password.c_str(), nullptr};
-  pg->conn = PQconnectdbParams(keys, values, 1);
-  if (!pg->conn) throw EDatabaseError(ora::Message(ora::k04030));
+  std::string password = options.password;
+  auto connect = [&] {
+    const char* keys[] = {"dbname", password.empty() ? nullptr : "password", nullptr};
+    const char* values[] = {url.c_str(), password.c_str(), nullptr};
+    pg->conn = PQconnectdbParams(keys, values, 1);
+    if (!pg->conn) throw EDatabaseError(ora::Message(ora::k04030));
+  };
+  connect();
+  // The server wants a password nobody gave: the caller may ask for one, once.
+  if (PQstatus(pg->conn) != CONNECTION_OK && PQconnectionNeedsPassword(pg->conn) && password.empty() &&
+      options.askPassword) {
+    password = options.askPassword();
+    if (!password.empty()) {
+      PQfinish(pg->conn);
+      pg->conn = nullptr;
+      connect();
+    }
+  }
   if (PQstatus(pg->conn) != CONNECTION_OK) {
-    // libpq names the server and the reason, never the password.
-    const std::string why = OneLine(PQerrorMessage(pg->conn));
+    // libpq names the server and the reason; a value it could not read
+    // (a bad %-escape) it quotes, so the URL's passwords leave its text.
+    std::vector<std::string> secrets = UrlPasswords(url);
+    if (!password.empty()) secrets.push_back(password);
+    const std::string why = WithoutSecrets(OneLine(PQerrorMessage(pg->conn)), secrets);
     // A server that answered: a login it does not know or accept is the
     // logon refused, a database it does not have the service unknown.
     const bool exists = why.find("does not exist") != std::string::npos;

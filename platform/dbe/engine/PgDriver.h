@@ -51,9 +51,6 @@ struct PgStream {
   void Abandon();                    // stops the query, drops its rows
 };
 
-// The URL without its password, fit for messages.
-std::string RedactUrl(const std::string& url);
-
 void PgOpen(Connection::Impl& conn, const std::string& url, const ConnectOptions& options);
 
 // Runs one statement with text parameters (null pointers are NULL); raises

@@ -1,5 +1,6 @@
 // What only a server offers: its own SQL for installers, and bulk loading
-// with COPY (one round trip for many rows instead of one per INSERT).
+// with COPY (one round trip for many rows instead of one per INSERT); and
+// the planner's statistics, gathered on either engine.
 #include "Internal.h"
 #include "PgDriver.h"
 #include "rtl/Exceptions.h"
@@ -30,6 +31,29 @@ void Connection::ExecuteServerSql(std::string_view serverSql) {
   PgSync(*impl_);
   PgExecSimple(*impl_, std::string(serverSql));
   impl_->catalog->Refresh();
+}
+
+std::vector<std::vector<std::string>> Connection::QueryServerSql(std::string_view serverSql,
+                                                                 const std::vector<std::string>& params) {
+  impl_->CheckOpen();
+  if (!impl_->pg) NotOnFile();
+  PgSync(*impl_);
+  PGresult* r = PgExec(*impl_, std::string(serverSql), params);
+  std::vector<std::vector<std::string>> rows(static_cast<std::size_t>(PQntuples(r)));
+  for (int i = 0; i < PQntuples(r); ++i)
+    for (int j = 0; j < PQnfields(r); ++j) rows[i].push_back(PQgetisnull(r, i, j) ? "" : PQgetvalue(r, i, j));
+  PQclear(r);
+  return rows;
+}
+
+void Connection::GatherStatistics() {
+  impl_->CheckOpen();
+  if (impl_->pg) {
+    PgSync(*impl_);
+    PgExecSimple(*impl_, "ANALYZE");
+    return;
+  }
+  ExecSqlite(*impl_, "ANALYZE");
 }
 
 void Connection::CopyRows(std::string_view schema, std::string_view table, const std::vector<std::string>& columns,

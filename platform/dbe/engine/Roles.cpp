@@ -2,8 +2,11 @@
 // PBKDF2-HMAC-SHA256 of the password; SET ROLE recomputes and compares in
 // constant time. On a server the role is the server's own, with a SCRAM
 // verifier made here (the clear password never travels), and the server
-// checks the password: SET ROLE first logs in as the role. The clear
-// password is never stored nor echoed in errors.
+// checks the password: SET ROLE logs in as the role. It does not switch the
+// session to the role: the server has no roles that ask for a password, any
+// member could take one without it, so on a server a role gives no rights
+// and a session keeps its login's. The clear password is never stored nor
+// echoed in errors.
 #include <sys/random.h>
 
 #include <array>
@@ -340,7 +343,6 @@ void SetRole(Connection& connection, std::string_view role, std::string_view pas
     if (!ServerRoleExists(impl, name)) throw EDatabaseError(ora::Message(ora::k01924, {name}));
     if (password.empty()) throw EDatabaseError(ora::Message(ora::k01979, {name}));
     CheckServerRolePassword(impl, name, password);
-    PgExecSimple(impl, "SET ROLE " + QuotedIdent(ServerRoleName(name)));
     auto& roles = connection.Session().enabledRoles;
     roles.clear();
     roles[name] = true;

@@ -282,6 +282,17 @@ bool HasDate(const oracle::TranslateOptions& o) {
   return false;
 }
 
+// On the file, the planner learns what share of rows the statement's
+// ranges select with these values: a new share is a new translation.
+void MatchRangeShares(Statement::Impl& s) {
+  if (s.conn->pg || s.translation.ranges.empty()) return;
+  std::vector<double> shares = RangeShares(*s.conn, s.translation, s.values);
+  if (shares == s.options.rangeShares) return;
+  EndCursor(s);
+  s.options.rangeShares = std::move(shares);
+  Retranslate(s);
+}
+
 void MatchBoundTypes(Statement::Impl& s) {
   if (s.paramNames.empty()) return;
   oracle::TranslateOptions wanted;
@@ -290,13 +301,16 @@ void MatchBoundTypes(Statement::Impl& s) {
     FieldType t = v ? TypeOf(*v) : FieldType::Unknown;
     if (t != FieldType::Unknown) wanted.paramTypes[name] = t;
   }
-  if (wanted.paramTypes == s.options.paramTypes) return;
+  if (wanted.paramTypes == s.options.paramTypes) return MatchRangeShares(s);
   // A server types every parameter in the text: any change of bound type
   // needs the text again.
-  if (!s.conn->pg && !s.translation.dependsOnParamTypes && !HasDate(wanted) && !HasDate(s.options)) return;
+  if (!s.conn->pg && !s.translation.dependsOnParamTypes && !HasDate(wanted) && !HasDate(s.options))
+    return MatchRangeShares(s);
   EndCursor(s);
+  wanted.rangeShares = std::move(s.options.rangeShares);
   s.options = std::move(wanted);
   Retranslate(s);
+  MatchRangeShares(s);
 }
 
 }  // namespace

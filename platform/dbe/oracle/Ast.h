@@ -176,6 +176,10 @@ struct Query {
   QueryPtr left, right;
   std::vector<OrderItem> orderBy;
   bool parenthesized = false;
+  // An inline view whose rows the outer query reads in its ORDER BY's order:
+  // printed so that SQLite neither merges it into the outer query nor drops
+  // its ORDER BY (LateSubqueries.cpp).
+  bool keepOrder = false;
   std::vector<OutputColumn> columns;   // resolver
 };
 

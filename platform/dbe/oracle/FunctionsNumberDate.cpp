@@ -180,11 +180,22 @@ void ToNumberFn(sqlite3_context* c, int n, sqlite3_value** a) {
   });
 }
 
+constexpr sqlite3_int64 kWholeDigits15 = 1000000000000000;  // 10^15
+
 // ora_fit_num(value, precision, scale): a number stored in NUMBER(p,s).
 void FitNumFn(sqlite3_context* c, int, sqlite3_value** a) {
   Guard(c, [&] {
     if (IsNull(a[0])) return sqlite3_result_null(c);
     const int precision = static_cast<int>(Int(c, a[1])), scale = static_cast<int>(Int(c, a[2]));
+    // A whole number of up to 15 digits has nothing to round at a scale of
+    // 0 or more: only its size is checked (the common case of codes and ids).
+    if (sqlite3_value_type(a[0]) == SQLITE_INTEGER && scale >= 0) {
+      const sqlite3_int64 i = sqlite3_value_int64(a[0]);
+      if (i > -kWholeDigits15 && i < kWholeDigits15) {
+        if (std::fabs(static_cast<double>(i)) >= std::pow(10.0, precision - scale)) Fail(ora::k01438);
+        return sqlite3_result_int64(c, i);
+      }
+    }
     const double v = Decimal(Number(c, a[0]), scale, false);
     if (std::fabs(v) >= std::pow(10.0, precision - scale)) Fail(ora::k01438);
     ResultNumber(c, v);

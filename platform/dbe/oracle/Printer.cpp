@@ -103,6 +103,7 @@ void Printer::Query(const oracle::Query& q) {
       }
     }
   }
+  if (q.keepOrder && !Pg()) out_ += " LIMIT -1 OFFSET 0";
 }
 
 // A member of a compound query; SQLite takes no parentheses there, so a

@@ -150,6 +150,7 @@ void Rewriter::RewriteBlock(QueryBlock& b) {
   for (auto& f : b.from) RewriteFromItem(*f);
   for (auto& item : b.items) RewriteExpr(item.expr);
   if (b.where) RewriteExpr(b.where);
+  if (b.where && target_ == Target::Sqlite) HintRanges(b.where);
   for (auto& g : b.groupBy) RewriteExpr(g);
   if (b.having) RewriteExpr(b.having);
 }

@@ -7,7 +7,9 @@
 //     SQL function library (Functions.h) or of SQLite built-ins with the
 //     same meaning, or other forms (DECODE: a CASE that matches NULL with
 //     NULL); server routines become korva_call('SCHEMA.PACKAGE.NAME', ...);
-//   - ascending ORDER BY puts NULLs last, descending first.
+//   - ascending ORDER BY puts NULLs last, descending first;
+//   - on SQLite, ranges over parameters carry the share of rows they select
+//     when the engine knows it (RangeHints.cpp).
 #pragma once
 #include "dbe/oracle/Translator.h"
 #include "oracle/Ast.h"
@@ -35,6 +37,10 @@ public:
   void CoerceTo(ExprPtr& e, const SqlType& target);
 
   bool DependsOnParamTypes() const { return dependsOnParamTypes_; }
+  // Ranges over parameters (RangeHints.cpp): the shares to print, and the
+  // ranges met, in the order the blocks were rewritten. SQLite only.
+  void SetRangeShares(std::vector<double> shares) { shares_ = std::move(shares); }
+  const std::vector<ParamRange>& Ranges() const { return ranges_; }
 
   // Oracle's implicit conversions, spelled out (the built-ins' rules use them).
   void ToText(ExprPtr& e);
@@ -52,11 +58,19 @@ private:
   void RewriteFromItem(TableRef& r);
   void RewriteCall(ExprPtr& e);
   void RewriteCase(Expr& e);
+  void HintRanges(ExprPtr& term);
 
   const TypeContext& types_;
   Target target_;
   bool dependsOnParamTypes_ = false;
+  std::vector<double> shares_;
+  std::vector<ParamRange> ranges_;
 };
+
+// A rewritten query whose select list holds subqueries and whose rows are
+// ordered: the subqueries are computed after the sort, as its rows are read
+// (LateSubqueries.cpp). The statement's own query only.
+void ComputeSubqueriesAfterSort(Query& q, Target target);
 
 // A new SQLite function call node: name(args...) of type t.
 ExprPtr SqlCall(std::string name, std::vector<ExprPtr> args, SqlType t, SrcPos pos);

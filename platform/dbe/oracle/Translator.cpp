@@ -77,11 +77,12 @@ std::string QuotedTableName(const CatalogTable& t) { return t.schema + "\".\"" +
 class StatementTranslator {
 public:
   StatementTranslator(const Catalog& catalog, const TranslateOptions& options)
-      : catalog_(catalog), resolver_(catalog, options), target_(options.target) {}
+      : catalog_(catalog), resolver_(catalog, options), target_(options.target), rangeShares_(options.rangeShares) {}
 
   Translation Run(Statement& st) {
     resolver_.ResolveStatement(st);
     Rewriter w(resolver_.Types(), target_);
+    w.SetRangeShares(rangeShares_);
     Translation t;
     t.kind = st.kind;
     switch (st.kind) {
@@ -121,6 +122,7 @@ public:
     }
     t.params = resolver_.Params();
     t.dependsOnParamTypes = w.DependsOnParamTypes();
+    if (st.kind == StatementKind::Select) t.ranges = w.Ranges();
     return t;
   }
 
@@ -141,6 +143,7 @@ private:
       return;
     }
     w.RewriteQuery(*st.query);
+    ComputeSubqueriesAfterSort(*st.query, target_);
     t.sqlite = p.QueryText(*st.query);
     for (const auto& c : st.query->columns) t.columns.push_back(FieldDesc{c.sqlName, c.field, c.fieldSize});
   }
@@ -318,6 +321,7 @@ private:
   const Catalog& catalog_;
   Resolver resolver_;
   Target target_;
+  std::vector<double> rangeShares_;
 };
 
 }  // namespace

@@ -2,8 +2,9 @@
 // from 1: 1 Portuguese, 2 Spanish, 3 English. Windows with a translation
 // table follow the dispatcher; the platform's own texts (message-dialog
 // captions and buttons, file and printer dialog titles, the report layer's
-// messages and the page viewer's status) and the grid and editor controls'
-// texts come from tables here.
+// messages and the page viewer's status, the database component's
+// connection errors) and the grid and editor controls' texts come from
+// tables here.
 #pragma once
 #include <functional>
 #include <initializer_list>

@@ -23,9 +23,11 @@ int TLanguageDispatcher::Subscribe(std::function<void(int)> listener) {
 
 void TLanguageDispatcher::Unsubscribe(int handle) { listeners_.erase(handle); }
 
+// Never destroyed: windows still open when the process ends unsubscribe
+// from it while static objects are being torn down.
 TLanguageDispatcher& Dispatcher() {
-  static TLanguageDispatcher d;
-  return d;
+  static auto* d = new TLanguageDispatcher();
+  return *d;
 }
 
 void TTranslationTable::Add(const std::string& item, std::vector<std::string> texts) { items_[item] = std::move(texts); }
@@ -128,6 +130,24 @@ TTranslationTable& PlatformTexts() {
     t.Add("The band %1 is neither a group header nor a group footer",
           {"A banda %1 não é cabeçalho nem rodapé de grupo", "La banda %1 no es encabezado ni pie de grupo",
            "The band %1 is neither a group header nor a group footer"});
+    // The database component's connection.
+    t.Add("Cannot connect %1: no connection was adopted and the parameters give no SERVER NAME",
+          {"Não foi possível conectar %1: nenhuma conexão foi adotada e os parâmetros não informam o SERVER NAME",
+           "No se pudo conectar %1: no se adoptó ninguna conexión y los parámetros no informan el SERVER NAME",
+           "Cannot connect %1: no connection was adopted and the parameters give no SERVER NAME"});
+    t.Add("Invalid connection handle: it is not the handle of an open connection",
+          {"Handle de conexão inválido: não é o handle de uma conexão aberta",
+           "Handle de conexión no válido: no es el handle de una conexión abierta",
+           "Invalid connection handle: it is not the handle of an open connection"});
+    t.Add("The connection handle belongs to session '%1', not to '%2'",
+          {"O handle de conexão pertence à sessão '%1', não à '%2'",
+           "El handle de conexión pertenece a la sesión '%1', no a '%2'",
+           "The connection handle belongs to session '%1', not to '%2'"});
+    t.Add("Database %1 is not connected", {"O banco de dados %1 não está conectado",
+                                           "La base de datos %1 no está conectada", "Database %1 is not connected"});
+    t.Add("%1: the connection adopted is no longer open",
+          {"%1: a conexão adotada não está mais aberta", "%1: la conexión adoptada ya no está abierta",
+           "%1: the connection adopted is no longer open"});
     // Pictures.
     t.Add("Empty picture", {"Imagem vazia", "Imagen vacía", "Empty picture"});
     t.Add("Invalid picture: %1", {"Imagem inválida: %1", "Imagen no válida: %1", "Invalid picture: %1"});

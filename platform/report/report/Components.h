@@ -72,7 +72,8 @@ public:
   TextAlign Alignment = TextAlign::Left;
   bool Transparent = true;
   Color BackColor = clWhite;
-  // Text wider than the box is clipped unless AutoSize lets the box grow.
+  // Text wider than the box is clipped unless AutoSize lets the box grow;
+  // a number or a date is drawn smaller instead (ShrinksToFit).
   bool AutoSize = false;
 
   // The text the component prints now.
@@ -82,6 +83,10 @@ protected:
   void PrintAt(TPrintContext& ctx, double x, double y) override;
   // A text wider than the box widens it, within the page's margins.
   virtual bool GrowsToText() const { return false; }
+  // The text printed last is a number or a date: cut, or let out of its
+  // box into the next column, it would read as another value, so a text
+  // wider than the box is drawn in a smaller size of its font instead.
+  virtual bool ShrinksToFit() const { return false; }
 };
 
 class TLabel : public TTextPrintable {
@@ -102,6 +107,9 @@ public:
 
   void BeginPrint(TPrintContext& ctx) override;
   std::string_view Text(TPrintContext& ctx) override;
+
+protected:
+  bool ShrinksToFit() const override;
 
 private:
   int slot_ = -1;
@@ -230,6 +238,9 @@ public:
   // Adds the row being printed; starts over.
   void Accumulate(TPrintContext& ctx);
   void Restart();
+
+protected:
+  bool ShrinksToFit() const override { return true; }
 
 private:
   int slot_ = -1;

@@ -64,6 +64,11 @@ public:
   VisibleRun Visible(FontId font, std::string_view text, double width, TextAlign align);
   // Where a text starts in its box (mm from the left edge) by its alignment.
   double AlignedLeft(FontId font, std::string_view text, double width, TextAlign align);
+  // How far the baseline lies below the top of a line (mm).
+  double Baseline(FontId font);
+  // The font at the largest size, in tenths of a point, at which the text
+  // fits `width` mm; the font itself when the text fits already.
+  FontStyle FontToFit(const FontStyle& font, std::string_view text, double width);
 
   double TextWidth(const FontStyle& f, std::string_view text) { return TextWidth(Font(f), text); }
   double LineHeight(const FontStyle& f) { return LineHeight(Font(f)); }
@@ -76,10 +81,13 @@ public:
   double AlignedLeft(const FontStyle& f, std::string_view text, double width, TextAlign align) {
     return AlignedLeft(Font(f), text, width, align);
   }
+  double Baseline(const FontStyle& f) { return Baseline(Font(f)); }
 
   // Draws one line of text in the box, aligned and moved `shift` mm to the
-  // right, clipped to the box where it runs out of it. `cr` is in points
-  // with the page origin at its top left. Pages draw through TTextPainter.
+  // right, clipped to the box where it runs out of it; a glyph the box's
+  // edge cuts is painted as its outline, so a PDF's text holds whole glyphs
+  // only. `cr` is in points with the page origin at its top left. Pages
+  // draw through TTextPainter.
   void DrawText(cairo_t* cr, const FontStyle& font, std::string_view text, double x, double y, double w, double h,
                 TextAlign align, double shift = 0);
 

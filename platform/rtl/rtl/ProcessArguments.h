@@ -7,7 +7,7 @@ namespace korva {
 
 // Copies the arguments for the program's own use (the copy lives as long as
 // the process) and, in the originals the process list reads, overwrites the
-// password of every such URL with '*'. Returns the copy.
+// password of every such URL (user-info, password= parameter) with '*'. Returns the copy.
 char** HideArgumentPasswords(int argc, char** argv);
 
 }  // namespace korva

@@ -52,6 +52,11 @@ bool FileExists(const std::string& path);
 std::u32string Utf8ToUtf32(std::string_view s);
 std::string Utf32ToUtf8(std::u32string_view s);
 std::size_t Utf8Length(std::string_view s);                      // code points
+// Text the screen, the printed page and the clipboard can take: bytes that
+// are not UTF-8 and NUL bytes (which would end the text early wherever it
+// is handed on as a C string) become U+FFFD, one for each byte; valid text
+// is returned unchanged.
+std::string DisplayableText(std::string_view bytes);
 char32_t UnicodeUpper(char32_t c);
 char32_t UnicodeLower(char32_t c);
 

@@ -38,6 +38,7 @@ void TCustomEdit::SetBuffer(std::u32string s, bool notify) {
   ++textVersion_;
   caret_ = std::min(caret_, TextLength());
   anchor_ = std::min(anchor_, TextLength());
+  first_ = std::min(first_, TextLength());
   TWinControl::SetCaption(text);
   if (changed && notify && !IsLoading()) Change();
 }
@@ -46,7 +47,7 @@ void TCustomEdit::SetCaption(const std::string& s) {
   std::string t = StringReplaceAll(s, "\r\n", "\n");
   t = StringReplaceAll(t, "\r", "\n");
   caret_ = anchor_ = 0;
-  scrollX_ = 0;
+  first_ = 0;
   SetBuffer(Utf8ToUtf32(t), true);
 }
 
@@ -158,16 +159,37 @@ std::string TCustomEdit::Shown() const {
   return Utf32ToUtf8(std::u32string(buf_.size(), PasswordChar));
 }
 
+namespace {
+std::size_t Utf8Size(char32_t c) { return c < 0x80 ? 1 : c < 0x800 ? 2 : c < 0x10000 ? 3 : 4; }
+}  // namespace
+
 std::size_t TCustomEdit::ByteIndex(int pos) const {
-  std::u32string head = buf_.substr(0, static_cast<size_t>(std::clamp(pos, 0, TextLength())));
-  if (PasswordChar) head.assign(head.size(), PasswordChar);
-  return Utf32ToUtf8(head).size();
+  const auto n = static_cast<size_t>(std::clamp(pos, 0, TextLength()));
+  if (PasswordChar) return n * Utf8Size(PasswordChar);
+  std::size_t bytes = 0;
+  for (size_t i = 0; i < n; ++i) bytes += Utf8Size(buf_[i]);
+  return bytes;
 }
 
+std::string TCustomEdit::ShownRange(int from, int to) const {
+  from = std::clamp(from, 0, TextLength());
+  to = std::clamp(to, from, TextLength());
+  const auto n = static_cast<size_t>(to - from);
+  if (PasswordChar) return Utf32ToUtf8(std::u32string(n, PasswordChar));
+  return Utf32ToUtf8(buf_.substr(static_cast<size_t>(from), n));
+}
+
+std::vector<int> TCustomEdit::CaretXs(int from, int to) const { return TextCaretXs(Font(), ShownRange(from, to)); }
+
 int TCustomEdit::PosAtPoint(int x, int y) const {
+  if (ScrollsByCharacter()) {
+    const std::string shown = ShownRange(first_, WindowEnd());
+    const size_t byte = EditIndexAt(Font(), shown, false, TextAreaWidth(), x - TextMargin(), y - TextMargin());
+    return first_ + static_cast<int>(Utf8Length(std::string_view(shown).substr(0, byte)));
+  }
   std::string shown = Shown();
-  int tx = x - TextMargin() + scrollX_;
-  if (!Multiline() && Alignment != TAlignment::taLeftJustify) {
+  int tx = x - TextMargin();
+  if (!Multiline()) {
     int w = TextWidthOf(Font(), shown);
     int room = ClientWidth() - 2 * TextMargin();
     tx = x - TextMargin() - (Alignment == TAlignment::taRightJustify ? room - w - 1 : (room - w) / 2);
@@ -177,12 +199,38 @@ int TCustomEdit::PosAtPoint(int x, int y) const {
 }
 
 void TCustomEdit::ScrollToCaret() {
-  if (Multiline() || Alignment != TAlignment::taLeftJustify) { scrollX_ = 0; return; }
-  int room = ClientWidth() - 2 * TextMargin() - 1;
-  int x = TextCaretX(Font(), Shown(), ByteIndex(caret_));
-  if (x - scrollX_ > room) scrollX_ = x - room;
-  if (x - scrollX_ < 0) scrollX_ = x;
-  if (scrollX_ < 0) scrollX_ = 0;
+  if (!ScrollsByCharacter()) {
+    first_ = 0;
+    return;
+  }
+  const int room = ClientWidth() - 2 * TextMargin() - 1;
+  const int n = TextLength();
+  // The caret in view: no further left than the first character shown, and
+  // no further right than the edit's width.
+  if (caret_ < first_) first_ = caret_;
+  first_ = std::max(first_, caret_ - WindowChars());
+  std::vector<int> xs = CaretXs(first_, caret_);
+  if (xs.back() - xs.front() > room) {
+    std::size_t s = 0;
+    while (xs.back() - xs[s] > room) ++s;
+    first_ += static_cast<int>(s);
+  }
+  // No blank after the text while some of it is scrolled out on the left:
+  // once the end fits, the characters before come back into view (a short
+  // word typed over a long one shows from its start).
+  if (first_ == 0 || n - first_ > WindowChars()) return;
+  xs = CaretXs(first_, n);
+  if (xs.back() - xs.front() >= room) return;
+  for (int k = 16;; k *= 2) {
+    const int from = std::max(0, first_ - k);
+    xs = CaretXs(from, n);
+    if (xs.back() - xs.front() > room || from == 0) {
+      std::size_t s = 0;
+      while (xs.back() - xs[s] > room) ++s;
+      first_ = from + static_cast<int>(s);
+      return;
+    }
+  }
 }
 
 bool TCustomEdit::WantsKey(Word key, TShiftState shift) const { return false; }
@@ -307,14 +355,19 @@ void TCustomEdit::Paint(TCanvas& c) {
   (void)th;
   TRect tr = Rect(m, m, m + TextAreaWidth(), r.Bottom - 1);
   TCanvas::EditText e;
-  e.text = Shown();
   bool focused = Focused();
+  // A single line lays out only what can show from its first character.
+  const int from = ScrollsByCharacter() ? first_ : 0;
+  const int to = ScrollsByCharacter() ? WindowEnd() : TextLength();
+  e.text = ScrollsByCharacter() ? ShownRange(from, to) : Shown();
+  const std::size_t base = ByteIndex(from);
+  auto byteIn = [&](int pos) { return ByteIndex(std::clamp(pos, from, to)) - base; };
   if ((focused || !HideSelection) && SelLength() > 0) {
-    e.selFrom = ByteIndex(SelStart());
-    e.selTo = ByteIndex(SelStart() + SelLength());
+    e.selFrom = byteIn(SelStart());
+    e.selTo = byteIn(SelStart() + SelLength());
   }
-  e.caret = focused ? static_cast<long>(ByteIndex(caret_)) : -1;
-  e.scrollX = scrollX_;
+  e.caret = focused && caret_ >= from && caret_ <= to ? static_cast<long>(byteIn(caret_)) : -1;
+  e.scrollX = 0;
   e.scrollY = scrollY_;
   e.wrap = Multiline();
   e.align = Alignment == TAlignment::taCenter ? TCanvas::tfCenter

@@ -209,7 +209,17 @@ std::size_t EditIndexAt(const TFont& font, std::string_view text, bool wrap, int
 std::uint64_t TextLinesLaidOut() { return linesLaidOut; }
 
 int TextWidthOf(const TFont& font, std::string_view text) { return Layout(font, text).Width(); }
-int TextHeightOf(const TFont& font) { return Layout(font, "Xg").Height(); }
+int TextHeightOf(const TFont& font) {
+  // Asked for on every move of a grid and every key in an edit: a line's
+  // height is measured once per font.
+  static std::map<std::tuple<std::string, int, unsigned>, int> heights;
+  auto key = std::make_tuple(font.Name, font.Height, font.Style);
+  if (auto it = heights.find(key); it != heights.end()) return it->second;
+  if (heights.size() >= 256) heights.clear();
+  const int h = Layout(font, "Xg").Height();
+  heights.emplace(key, h);
+  return h;
+}
 
 std::size_t TextOffsetAt(const TFont& font, std::string_view text, int x) {
   Layout lay(font, text);
@@ -228,6 +238,20 @@ int TextCaretX(const TFont& font, std::string_view text, std::size_t index) {
   PangoRectangle pos;
   pango_layout_index_to_pos(lay.l, static_cast<int>(std::min(index, text.size())), &pos);
   return PANGO_PIXELS(pos.x);
+}
+
+std::vector<int> TextCaretXs(const TFont& font, std::string_view text) {
+  Layout lay(font, text);
+  std::vector<int> xs;
+  PangoRectangle pos;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    if ((static_cast<unsigned char>(text[i]) & 0xC0) == 0x80) continue;
+    pango_layout_index_to_pos(lay.l, static_cast<int>(i), &pos);
+    xs.push_back(PANGO_PIXELS(pos.x));
+  }
+  pango_layout_index_to_pos(lay.l, static_cast<int>(text.size()), &pos);
+  xs.push_back(PANGO_PIXELS(pos.x));
+  return xs;
 }
 
 std::vector<std::string> WrapText(const TFont& font, std::string_view text, int width) {

@@ -4,7 +4,9 @@
 // the visible width (AutoHScroll off). TEdit publishes it; TCustomMemo is the
 // multi-line form.
 #pragma once
+#include <algorithm>
 #include <string>
+#include <vector>
 #include "ui/Control.h"
 #include "ui/ScrollBar.h"
 
@@ -73,6 +75,8 @@ protected:
   void SetBuffer(std::u32string s, bool notify);
   std::string Shown() const;          // with the password character applied
   std::size_t ByteIndex(int pos) const;
+  // Characters [from, to) as shown (password character applied).
+  std::string ShownRange(int from, int to) const;
   int PosAtPoint(int x, int y) const;
   virtual void ScrollToCaret();
   virtual bool Multiline() const { return false; }
@@ -83,11 +87,23 @@ protected:
   std::u32string buf_;
   int caret_ = 0;
   int anchor_ = 0;
-  int scrollX_ = 0;
+  // A single left-aligned line scrolls by whole characters: first_ is the
+  // first one shown. Measuring and painting lay out only the characters
+  // that can show from there, so typing costs the same at any length.
+  int first_ = 0;
   int scrollY_ = 0;          // a memo's lines scrolled up, in pixels
   int textVersion_ = 0;      // changes with every change of the text
   bool mouseFocus_ = false;
   bool selecting_ = false;
+
+private:
+  bool ScrollsByCharacter() const { return !Multiline() && Alignment == TAlignment::taLeftJustify; }
+  // At most this many characters can show at once (none is narrower than
+  // half a pixel, zero-width marks aside).
+  int WindowChars() const { return 2 * std::max(0, TextAreaWidth()) + 64; }
+  int WindowEnd() const { return std::min(TextLength(), first_ + WindowChars()); }
+  // Caret x of characters [from, to] from the left edge of `from`.
+  std::vector<int> CaretXs(int from, int to) const;
 };
 
 class TEdit : public TCustomEdit {

@@ -119,6 +119,9 @@ int TextHeightOf(const TFont& font);
 std::size_t TextOffsetAt(const TFont& font, std::string_view text, int x);
 // Pixel x of the caret before byte offset `index`.
 int TextCaretX(const TFont& font, std::string_view text, std::size_t index);
+// Pixel x of the caret before each character (code point) of a one-line
+// text and after its last: one more entry than the text has characters.
+std::vector<int> TextCaretXs(const TFont& font, std::string_view text);
 // Caret rectangle and hit-testing in editable text laid out like DrawEditText.
 TRect EditCaretRect(const TFont& font, std::string_view text, bool wrap, int width, std::size_t index);
 std::size_t EditIndexAt(const TFont& font, std::string_view text, bool wrap, int width, int x, int y);

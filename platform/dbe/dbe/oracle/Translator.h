@@ -84,6 +84,18 @@ struct TranslateOptions {
   // date turned into text depends on it (empty: Oracle's default DD-MON-RR).
   std::string nlsDateFormat;
   Target target = Target::Sqlite;
+  // The share of its table's rows (0 < share <= 1) that each range of the
+  // translation's `ranges` selects with the values bound now, in that order;
+  // the SQLite text tells them to the planner. Empty: not known.
+  std::vector<double> rangeShares;
+};
+
+// A term `column BETWEEN :low AND :high` of a query block, over a table's
+// column (the SQLite planner cannot see bound values; the engine can).
+struct ParamRange {
+  std::string schema, table;  // the table, as the catalog names it
+  std::string column;         // its column, as the SQLite table names it
+  std::string low, high;      // the two parameters' names
 };
 
 struct Translation {
@@ -105,6 +117,9 @@ struct Translation {
   // True when the text depends on the parameter types given in the options:
   // translate again with the bound types (a DateTime parameter) before running.
   bool dependsOnParamTypes = false;
+  // A Select's ranges over parameters (SQLite text only), in the order
+  // TranslateOptions::rangeShares gives their shares.
+  std::vector<ParamRange> ranges;
 };
 
 // Throws EDatabaseError with an ORA- style text naming the construct and
