@@ -2,6 +2,7 @@
 
 #include <gtk/gtk.h>
 
+#include <clocale>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -35,6 +36,10 @@ bool HasDisplay() {
 
 void UseDesktopIdentity() {
   g_set_prgname(kWindowClass);
+  // The toolkit names the class after the program ("Korva-ven122") when it
+  // starts: the class is set once it has.
+  if (!HasDisplay() || !gtk_init_check(nullptr, nullptr)) return;
+  std::setlocale(LC_NUMERIC, "C");  // as the windows' toolkit keeps it
   gdk_set_program_class(kWindowClass);
   GList* icons = nullptr;
   for (const char* size : {"16x16", "24x24", "32x32", "48x48", "64x64", "128x128"}) {

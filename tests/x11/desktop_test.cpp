@@ -89,6 +89,10 @@ public:
     }
     if (display_ < 0) return;
     setenv("DISPLAY", (":" + std::to_string(display_)).c_str(), 1);
+    // Its socket comes before it takes clients: a window manager started too
+    // early gives up.
+    for (int i = 0; i < 100 && std::system("xprop -root >/dev/null 2>&1") != 0; ++i)
+      std::this_thread::sleep_for(std::chrono::milliseconds(50));
     if (const char* wm = std::getenv("KORVA_X11_WM"); wm && *wm) {
       if (!Installed(wm)) return;
       wm_ = fork();
@@ -723,5 +727,92 @@ TEST_F(Desktop, TheToolkitsDialogsSpeakTheSessionsLanguageAndRememberTheLastPrin
   EXPECT_EQ(second.Ranges, (std::vector<std::pair<int, int>>{{3, 3}}));
   look.answer = nullptr;
 }
+
+#ifdef KORVA_HOST_EXE
+// `korva-host run ARGS` as the menu starts it, with no terminal: its output
+// goes to `log`.
+pid_t StartHost(std::vector<std::string> args, const std::string& log) {
+  args.insert(args.begin(), {KORVA_HOST_EXE, "run", "--module", KORVA_MODULE});
+  const pid_t pid = fork();
+  if (pid == 0) {
+    if (FILE* out = std::freopen(log.c_str(), "w", stderr)) ::dup2(::fileno(out), 1);
+    std::vector<char*> argv;
+    for (std::string& a : args) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    ::execv(argv[0], argv.data());
+    _exit(127);
+  }
+  return pid;
+}
+
+// The first window shown whose name matches `name` (an expression), waited for; 0 if none came.
+unsigned long WaitForWindow(const std::string& name, int ms = 20000) {
+  for (int waited = 0; waited < ms; waited += 100) {
+    const std::string ids = Output("xdotool search --onlyvisible --name '" + name + "' 2>/dev/null");
+    if (!ids.empty()) return std::stoul(ids);
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  }
+  return 0;
+}
+
+// The program's exit status, waited for; -1 (and the program stopped) if it did not end in time.
+int WaitExit(pid_t pid, int ms = 10000) {
+  int status = 0;
+  for (int waited = 0; waited < ms; waited += 50) {
+    if (::waitpid(pid, &status, WNOHANG) == pid) return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  }
+  ::kill(pid, SIGKILL);
+  ::waitpid(pid, nullptr, 0);
+  return -1;
+}
+
+std::string Property(unsigned long xid, const std::string& name) {
+  return Output("xprop -id " + std::to_string(xid) + " " + name + " 2>&1");
+}
+
+TEST_F(Desktop, TheProgramFromTheMenuShowsItsFailureAndWearsItsEntrysClassAndIcon) {
+  const std::string log = KORVA_BINARY_DIR "/x11-host.log";
+  // A failure before the report's window opens (no such database): a
+  // message window says it, with the entry's class, and waits for the user.
+  pid_t host = StartHost({"--db", "/nao/existe/empresa.db"}, log);
+  const unsigned long box = WaitForWindow("^Relatório de Montagem de Cargas$");
+  ASSERT_NE(box, 0u) << Output("cat " + log);
+  EXPECT_NE(Property(box, "WM_CLASS").find("\"korva-ven122\""), std::string::npos) << Property(box, "WM_CLASS");
+  std::this_thread::sleep_for(std::chrono::milliseconds(300));
+  EXPECT_EQ(::waitpid(host, nullptr, WNOHANG), 0) << "the program did not wait for the message to be read";
+  KeyTo(box, "Return");
+  EXPECT_EQ(WaitExit(host), 1);
+  EXPECT_NE(Output("cat " + log).find("/nao/existe/empresa.db does not exist"), std::string::npos);
+
+  // The report's window: grouped with the menu entry, showing its icon.
+  const std::string db = KORVA_BINARY_DIR "/x11-host-demo.db";
+  ASSERT_EQ(std::system((std::string(KORVA_HOST_EXE) + " demo-db --force --seed 3 --scale 60 " + db + " >/dev/null 2>&1").c_str()), 0);
+  setenv("LC_ALL", "pt_BR.UTF-8", 1);
+  host = StartHost({"--db", db}, log);
+  unsetenv("LC_ALL");
+  const unsigned long window = WaitForWindow("^VEN122");
+  ASSERT_NE(window, 0u) << Output("cat " + log);
+  EXPECT_NE(Property(window, "WM_CLASS").find("\"korva-ven122\", \"korva-ven122\""), std::string::npos)
+      << Property(window, "WM_CLASS");
+  const std::string icon = Property(window, "_NET_WM_ICON");
+  EXPECT_NE(icon.find("_NET_WM_ICON(CARDINAL)"), std::string::npos) << icon.substr(0, 200);
+  EXPECT_NE(icon.find("Icon (48 x 48)"), std::string::npos);
+  // Under the desktop's locale (decimal comma) the report runs for a period
+  // and its preview opens: numbers the program writes for itself keep the point.
+  KeyTo(window, "Home Tab");
+  Xdo("type --delay 20 01012000");
+  Xdo("key Tab");
+  Xdo("type --delay 20 31122030");
+  Xdo("key Tab alt+v");
+  EXPECT_NE(WaitForWindow("^Visualização$"), 0u) << "no preview; on the screen: " << Output("xdotool search --onlyvisible --name . getwindowname %@ 2>/dev/null");
+  ::kill(host, SIGTERM);
+  WaitExit(host);
+  // The menu entry names that class.
+  std::ifstream entry(KORVA_SOURCE_DIR "/packaging/korva-ven122.desktop");
+  const std::string text((std::istreambuf_iterator<char>(entry)), std::istreambuf_iterator<char>());
+  EXPECT_NE(text.find("\nStartupWMClass=korva-ven122\n"), std::string::npos);
+}
+#endif
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include <gtk/gtk.h>
 #include <gtk/gtkunixprint.h>
 #include <algorithm>
+#include <clocale>
 #include <cstdlib>
 #include <map>
 #include <vector>
@@ -782,7 +783,14 @@ private:
 }  // namespace
 
 std::unique_ptr<TBackend> CreateGtkBackend() {
-  static bool ok = gtk_init_check(nullptr, nullptr);
+  static bool ok = [] {
+    const bool opened = gtk_init_check(nullptr, nullptr);
+    // The toolkit takes the session's locale for the whole process; numbers
+    // written and read by the C library (SQL text, PDF attributes, settings)
+    // keep the point, whatever the desktop's decimal comma.
+    std::setlocale(LC_NUMERIC, "C");
+    return opened;
+  }();
   if (!ok) return nullptr;
   return std::make_unique<TGtkBackend>();
 }
