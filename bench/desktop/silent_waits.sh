@@ -9,7 +9,8 @@
 # With a baseline build (another checkout's build folder, its korva-host and
 # module), both run side by side, interleaved, and the ratios are shown.
 # KORVA_BENCH_SCALE (40000) sets the demo database's invoices (seed 5, made
-# once in KORVA_BENCH_WORK, default /tmp/korva-bench-desktop).
+# once in KORVA_BENCH_WORK, default /tmp/korva-bench-desktop); KORVA_BENCH_LOCALE
+# (pt_BR.UTF-8) the session's locale.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/../.." && pwd)
 build=${1:-$root/build}
@@ -24,7 +25,7 @@ done
 mkdir -p "$work"
 db="$work/demo-s5-$scale.db"
 [ -s "$db" ] || "$build/host/korva-host/korva-host" demo-db --force --seed 5 --scale "$scale" "$db" >/dev/null
-export FONTCONFIG_FILE="$root/fonts/fonts.conf" KORVA_ROLE_PASSWORD= LANG=pt_BR.UTF-8 LC_ALL=pt_BR.UTF-8
+export FONTCONFIG_FILE="$root/fonts/fonts.conf" KORVA_ROLE_PASSWORD= LANG=${KORVA_BENCH_LOCALE:-pt_BR.UTF-8} LC_ALL=${KORVA_BENCH_LOCALE:-pt_BR.UTF-8}
 
 pids=()
 cleanup() { for p in "${pids[@]}"; do kill "$p" 2>/dev/null || true; done; }
