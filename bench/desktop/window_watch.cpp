@@ -87,7 +87,10 @@ bool PressKey(Display* d, const std::string& combo) {
   std::vector<KeyCode> codes;
   std::stringstream in(combo);
   for (std::string part; std::getline(in, part, '+');) {
-    const std::string name = part == "alt" ? "Alt_L" : part == "ctrl" ? "Control_L" : part == "shift" ? "Shift_L" : part;
+    const std::string name = part == "alt"     ? "Alt_L"
+                             : part == "ctrl"  ? "Control_L"
+                             : part == "shift" ? "Shift_L"
+                                               : part;
     const KeySym sym = XStringToKeysym(name.c_str());
     const KeyCode code = sym ? XKeysymToKeycode(d, sym) : 0;
     if (!code) return false;

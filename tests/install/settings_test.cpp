@@ -135,8 +135,8 @@ TEST_F(SettingsFiles, AFileThatIsThereButCannotBeReadIsNamed) {
   const std::string user = Write("user.conf", "SERVER NAME=/dados/empresa.db\n");
   const fs::path folder = dir_ / "ven122.conf";
   fs::create_directories(folder);
-  for (const std::vector<std::string>& files : {std::vector<std::string>{folder.string(), user},
-                                               std::vector<std::string>{user, folder.string()}}) {
+  for (const std::vector<std::string>& files :
+       {std::vector<std::string>{folder.string(), user}, std::vector<std::string>{user, folder.string()}}) {
     try {
       ReadDeploymentSettings(files);
       ADD_FAILURE() << "a folder read as settings";

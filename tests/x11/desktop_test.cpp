@@ -101,7 +101,8 @@ public:
         _exit(127);
       }
       // It runs once it names itself on the root window.
-      for (int i = 0; i < 100 && !WindowManagerRunning(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(50));
+      for (int i = 0; i < 100 && !WindowManagerRunning(); ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
       if (!WindowManagerRunning()) return;
     }
     auto gtk = CreateGtkBackend();
@@ -117,7 +118,10 @@ public:
   }
   void TearDown() override {
     if (ready_) SetBackend(CreateHeadlessBackend());
-    if (wm_ > 0) { kill(wm_, SIGTERM); waitpid(wm_, nullptr, 0); }
+    if (wm_ > 0) {
+      kill(wm_, SIGTERM);
+      waitpid(wm_, nullptr, 0);
+    }
     if (pid_ > 0) { kill(pid_, SIGTERM); waitpid(pid_, nullptr, 0); }
   }
   static bool Ready() { return ready_; }
@@ -429,7 +433,6 @@ TEST_F(Desktop, ALongPrintShowsItsProgressAndCancelStopsItWithNoFile) {
   f->Free();
 }
 
-
 // The steps run inside `form`'s modal loop (where its window holds the
 // toolkit's grab), once the window is on the screen; then it closes.
 void WhileModal(TCustomForm* form, std::function<void()> steps) {
@@ -441,8 +444,7 @@ void WhileModal(TCustomForm* form, std::function<void()> steps) {
 
 // A click at (x, y) of a form's client area, wherever its window is.
 void ClickAt(unsigned long xid, int x, int y) {
-  Xdo("mousemove --window " + std::to_string(xid) + " " + std::to_string(x) + " " + std::to_string(y) +
-      " click 1");
+  Xdo("mousemove --window " + std::to_string(xid) + " " + std::to_string(x) + " " + std::to_string(y) + " click 1");
 }
 
 TEST_F(Desktop, ClicksInTheDropDownsOfAModalWindowPick) {
@@ -507,7 +509,8 @@ TEST_F(Desktop, ThePreviewsSideBarAndOutlineScrollAsTheyShow) {
   // A manifest per page and hundreds of them: the outline runs far past its pane.
   std::vector<fixture::Order> many;
   for (int m = 0; m < 400; ++m)
-    many.push_back({double(1000 + m), "JOSÉ DA SILVA", "R-" + std::to_string(m), EncodeDate(2026, 6, 1), -1234567.5, 1, ""});
+    many.push_back(
+        {double(1000 + m), "JOSÉ DA SILVA", "R-" + std::to_string(m), EncodeDate(2026, 6, 1), -1234567.5, 1, ""});
   fixture::OrdersReport orders(many);
   orders.group->NewPage = true;
   orders.report.Outline.Enabled = true;
@@ -533,7 +536,8 @@ TEST_F(Desktop, ThePreviewsSideBarAndOutlineScrollAsTheyShow) {
   // A click on its right arrow goes right; its thumb dragged to the end shows the right edge.
   const int mid = o.Y + (hb.Bounds.Top + hb.Bounds.Bottom) / 2;
   ClickAt(xid, o.X + hb.Bounds.Right - 8, mid);
-  EXPECT_TRUE(PumpUntil([&] { return v->HorzScrollBar().Position() == hb.SmallStep; })) << v->HorzScrollBar().Position();
+  EXPECT_TRUE(PumpUntil([&] { return v->HorzScrollBar().Position() == hb.SmallStep; }))
+      << v->HorzScrollBar().Position();
   const TRect t = hb.ThumbRect();
   Xdo("mousemove" + win + std::to_string(o.X + t.Left + 3) + " " + std::to_string(mid) + " mousedown 1");
   Xdo("mousemove" + win + std::to_string(o.X + hb.Bounds.Right - 2) + " " + std::to_string(mid) + " mouseup 1");
@@ -646,18 +650,21 @@ TEST_F(Desktop, TheToolkitsDialogsSpeakTheSessionsLanguageAndRememberTheLastPrin
       g_list_free(children);
     }
   };
-  g_timeout_add(200, [](gpointer p) -> gboolean {
-    auto* l = static_cast<Look*>(p);
-    GList* tops = gtk_window_list_toplevels();
-    GtkWidget* dialog = nullptr;
-    for (GList* t = tops; t; t = t->next)
-      if (GTK_IS_DIALOG(t->data) && gtk_widget_get_visible(GTK_WIDGET(t->data))) dialog = GTK_WIDGET(t->data);
-    g_list_free(tops);
-    if (!dialog || !l->answer) return G_SOURCE_CONTINUE;
-    const int response = l->answer(dialog);
-    if (response) gtk_dialog_response(GTK_DIALOG(dialog), response);
-    return G_SOURCE_CONTINUE;
-  }, &look);
+  g_timeout_add(
+      200,
+      [](gpointer p) -> gboolean {
+        auto* l = static_cast<Look*>(p);
+        GList* tops = gtk_window_list_toplevels();
+        GtkWidget* dialog = nullptr;
+        for (GList* t = tops; t; t = t->next)
+          if (GTK_IS_DIALOG(t->data) && gtk_widget_get_visible(GTK_WIDGET(t->data))) dialog = GTK_WIDGET(t->data);
+        g_list_free(tops);
+        if (!dialog || !l->answer) return G_SOURCE_CONTINUE;
+        const int response = l->answer(dialog);
+        if (response) gtk_dialog_response(GTK_DIALOG(dialog), response);
+        return G_SOURCE_CONTINUE;
+      },
+      &look);
   auto buttonsOf = [&](GtkWidget* dialog) {
     look.buttons.clear();
     collect(dialog, collect, look.buttons);
@@ -679,7 +686,8 @@ TEST_F(Desktop, TheToolkitsDialogsSpeakTheSessionsLanguageAndRememberTheLastPrin
     buttonsOf(d);
     std::function<void(GtkWidget*)> find = [&](GtkWidget* w) {
       if (GTK_IS_RADIO_BUTTON(w))
-        if (const gchar* l = gtk_button_get_label(GTK_BUTTON(w)); l && std::string(l).find("atual") != std::string::npos)
+        if (const gchar* l = gtk_button_get_label(GTK_BUTTON(w));
+            l && std::string(l).find("atual") != std::string::npos)
           currentPage = w;
       if (GTK_IS_CONTAINER(w)) {
         GList* children = gtk_container_get_children(GTK_CONTAINER(w));
@@ -706,7 +714,8 @@ TEST_F(Desktop, TheToolkitsDialogsSpeakTheSessionsLanguageAndRememberTheLastPrin
     currentPage = nullptr;
     std::function<void(GtkWidget*)> find = [&](GtkWidget* w) {
       if (GTK_IS_RADIO_BUTTON(w))
-        if (const gchar* l = gtk_button_get_label(GTK_BUTTON(w)); l && std::string(l).find("atual") != std::string::npos)
+        if (const gchar* l = gtk_button_get_label(GTK_BUTTON(w));
+            l && std::string(l).find("atual") != std::string::npos)
           remembered = gtk_toggle_button_get_active(GTK_TOGGLE_BUTTON(w));
       if (GTK_IS_CONTAINER(w)) {
         GList* children = gtk_container_get_children(GTK_CONTAINER(w));
@@ -787,7 +796,10 @@ TEST_F(Desktop, TheProgramFromTheMenuShowsItsFailureAndWearsItsEntrysClassAndIco
 
   // The report's window: grouped with the menu entry, showing its icon.
   const std::string db = KORVA_BINARY_DIR "/x11-host-demo.db";
-  ASSERT_EQ(std::system((std::string(KORVA_HOST_EXE) + " demo-db --force --seed 3 --scale 60 " + db + " >/dev/null 2>&1").c_str()), 0);
+  ASSERT_EQ(
+      std::system(
+          (std::string(KORVA_HOST_EXE) + " demo-db --force --seed 3 --scale 60 " + db + " >/dev/null 2>&1").c_str()),
+      0);
   setenv("LC_ALL", "pt_BR.UTF-8", 1);
   host = StartHost({"--db", db}, log);
   unsetenv("LC_ALL");
@@ -805,7 +817,8 @@ TEST_F(Desktop, TheProgramFromTheMenuShowsItsFailureAndWearsItsEntrysClassAndIco
   Xdo("key Tab");
   Xdo("type --delay 20 31122030");
   Xdo("key Tab alt+v");
-  EXPECT_NE(WaitForWindow("^Visualização$"), 0u) << "no preview; on the screen: " << Output("xdotool search --onlyvisible --name . getwindowname %@ 2>/dev/null");
+  EXPECT_NE(WaitForWindow("^Visualização$"), 0u)
+      << "no preview; on the screen: " << Output("xdotool search --onlyvisible --name . getwindowname %@ 2>/dev/null");
   ::kill(host, SIGTERM);
   WaitExit(host);
   // The menu entry names that class.

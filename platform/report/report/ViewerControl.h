@@ -104,7 +104,7 @@ private:
   std::map<int, cairo_surface_t*> thumbs_;  // page -> image, of generation thumbsOf_
   int thumbsOf_ = -1;
   TScrollBarPart vpart_, hpart_, opart_;
-  int outlineTop_ = 0;              // the first outline row shown
+  int outlineTop_ = 0;             // the first outline row shown
   int mouseX_ = -1, mouseY_ = -1;  // where the pointer is over the control (-1: elsewhere)
   bool laying_ = false;
   int laidPane_ = -1;

@@ -590,7 +590,6 @@ std::uint32_t WithoutKey(std::uint32_t p, std::uint32_t key) {
   return out;
 }
 
-
 // Glyph transparency: pixels of the corner colour become clear, and so do
 // the blends around them: from the clear pixels outwards, each neighbour
 // that is mostly a blend loses what it took from the see-through colour,
@@ -634,7 +633,8 @@ cairo_surface_t* MaskedCopy(const TBitmap& bmp) {
   }
   unsigned char* out = cairo_image_surface_get_data(s);
   int stride = cairo_image_surface_get_stride(s);
-  for (int y = 0; y < h; ++y) std::memcpy(out + y * stride, &px[static_cast<std::size_t>(y) * w], static_cast<std::size_t>(w) * 4);
+  for (int y = 0; y < h; ++y)
+    std::memcpy(out + y * stride, &px[static_cast<std::size_t>(y) * w], static_cast<std::size_t>(w) * 4);
   cairo_surface_mark_dirty(s);
   return s;
 }

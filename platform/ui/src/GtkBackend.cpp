@@ -447,8 +447,7 @@ public:
       }
       if (d.PrintToFile && d.AllowPrintToFile)
         gtk_print_settings_set_printer(offered, g_dgettext("gtk30", "Print to File"));
-      else if (!d.PrinterName.empty())
-        gtk_print_settings_set_printer(offered, d.PrinterName.c_str());
+      else if (!d.PrinterName.empty()) gtk_print_settings_set_printer(offered, d.PrinterName.c_str());
       if (!d.FileName.empty() && d.AllowPrintToFile) {
         // The file offered when the user prints to a file.
         if (gchar* uri = g_filename_to_uri(d.FileName.c_str(), nullptr, nullptr)) {
@@ -659,18 +658,20 @@ private:
       if (TCustomForm* form = FormOf(p))
         for (char32_t ch : Utf8ToUtf32(text)) form->DispatchChar(ch);
     }), self);
-    g_signal_connect(w.area, "draw", G_CALLBACK(+[](GtkWidget*, cairo_t* cr, gpointer p) -> gboolean {
-      static_cast<Window*>(p)->drawn = true;
-      if (TCustomForm* form = FormOf(p)) {
-        TCanvas canvas(cr);
-        GuardedCall(form, [&] { form->PaintTo(canvas); });
-        // With nobody to decorate it, a window gets a raised frame of its
-        // own, so a dialog does not melt into the window beneath.
-        if (form->BorderStyle != TBorderStyle::bsNone && !form->Maximized && !GdkWindowManagerRunning())
-          canvas.Raised(Rect(0, 0, form->Width(), form->Height()));
-      }
-      return TRUE;
-    }), self);
+    g_signal_connect(
+        w.area, "draw", G_CALLBACK(+[](GtkWidget*, cairo_t* cr, gpointer p) -> gboolean {
+          static_cast<Window*>(p)->drawn = true;
+          if (TCustomForm* form = FormOf(p)) {
+            TCanvas canvas(cr);
+            GuardedCall(form, [&] { form->PaintTo(canvas); });
+            // With nobody to decorate it, a window gets a raised frame of its
+            // own, so a dialog does not melt into the window beneath.
+            if (form->BorderStyle != TBorderStyle::bsNone && !form->Maximized && !GdkWindowManagerRunning())
+              canvas.Raised(Rect(0, 0, form->Width(), form->Height()));
+          }
+          return TRUE;
+        }),
+        self);
     g_signal_connect(w.area, "size-allocate", G_CALLBACK(+[](GtkWidget*, GdkRectangle* a, gpointer p) {
       if (TCustomForm* form = FormOf(p))
         if (a->width != form->Width() || a->height != form->Height())
