@@ -737,6 +737,31 @@ TEST_F(Desktop, TheToolkitsDialogsSpeakTheSessionsLanguageAndRememberTheLastPrin
   look.answer = nullptr;
 }
 
+// A window's size on the screen, as xwininfo says.
+std::pair<int, int> ScreenSize(unsigned long xid) {
+  const std::string out = Output("xwininfo -id " + std::to_string(xid));
+  int w = 0, h = 0;
+  if (const auto at = out.find("Width:"); at != std::string::npos) std::sscanf(out.c_str() + at, "Width: %d", &w);
+  if (const auto at = out.find("Height:"); at != std::string::npos) std::sscanf(out.c_str() + at, "Height: %d", &h);
+  return {w, h};
+}
+
+TEST_F(Desktop, TheMaximisedPreviewFillsTheScreenWithOrWithoutAWindowManager) {
+  fixture::OrdersReport orders{fixture::SampleOrders()};
+  auto* w = TCustomForm::Create<TF_Preview>(&Application());
+  ASSERT_TRUE(w->Maximized);
+  w->ppViewer1->SetReport(&orders.report);
+  const unsigned long xid = ShowAndWait(w);
+  // The screen is 1024 x 768; a window manager's title bar may take a little of its height.
+  std::pair<int, int> size;
+  EXPECT_TRUE(PumpUntil([&] {
+    size = ScreenSize(xid);
+    return size.first >= 1016 && size.second >= 730;
+  })) << size.first << " x " << size.second;
+  EXPECT_EQ(w->Width(), size.first);
+  w->Free();
+}
+
 #ifdef KORVA_HOST_EXE
 // `korva-host run ARGS` as the menu starts it, with no terminal: its output
 // goes to `log`.

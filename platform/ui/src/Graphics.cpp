@@ -590,6 +590,30 @@ std::uint32_t WithoutKey(std::uint32_t p, std::uint32_t key) {
   return out;
 }
 
+// A pixel that is mostly picture may still hold some of the see-through
+// colour: when it lies on the line between the key and `solid` (the most
+// picture-like colour near it), it is that colour at the blend's opacity.
+// A colour of its own (off that line, or `solid` itself) is kept.
+std::uint32_t Unblended(std::uint32_t p, std::uint32_t solid, std::uint32_t key) {
+  double pk[3], qk[3], qq = 0, pq = 0;
+  for (int c = 0, s = 16; c < 3; ++c, s -= 8) {
+    const double k = (key >> s) & 0xFF;
+    pk[c] = ((p >> s) & 0xFF) - k;
+    qk[c] = ((solid >> s) & 0xFF) - k;
+    qq += qk[c] * qk[c];
+    pq += pk[c] * qk[c];
+  }
+  if (qq <= 0) return p;
+  const double a = pq / qq;
+  if (a <= 0.05 || a >= 0.97) return p;
+  double off = 0;
+  for (int c = 0; c < 3; ++c) off = std::max(off, std::abs(pk[c] - a * qk[c]));
+  if (off > 16) return p;
+  std::uint32_t out = static_cast<std::uint32_t>(std::lround(a * 255)) << 24;
+  for (int s : {16, 8, 0}) out |= static_cast<std::uint32_t>(std::lround(a * ((solid >> s) & 0xFF))) << s;
+  return out;
+}
+
 // Glyph transparency: pixels of the corner colour become clear, and so do
 // the blends around them: from the clear pixels outwards, each neighbour
 // that is mostly a blend loses what it took from the see-through colour,
@@ -612,6 +636,9 @@ cairo_surface_t* MaskedCopy(const TBitmap& bmp) {
         open.push_back(static_cast<int>(i));
       }
     }
+  std::vector<std::uint32_t> orig(px.size());
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x) orig[static_cast<std::size_t>(y) * w + x] = bmp.Pixel(x, y);
   while (!open.empty()) {
     const int at = open.back();
     open.pop_back();
@@ -624,9 +651,26 @@ cairo_surface_t* MaskedCopy(const TBitmap& bmp) {
         if (done[i] || (px[i] >> 24) != 0xFF) continue;
         done[i] = 1;
         // Three quarters or more of a colour of its own: a colour of the
-        // picture (a brown is a quarter magenta by this measure), kept.
+        // picture (a brown is a quarter magenta by this measure), or the
+        // outer ring of a smoothed edge, told apart by the colours inside.
         const double alpha = Opacity(px[i], key);
-        if (alpha >= 0.75) continue;
+        if (alpha >= 0.75) {
+          std::uint32_t solid = px[i];
+          double far = -1;
+          for (int sy = std::max(0, y - 2); sy <= std::min(h - 1, y + 2); ++sy)
+            for (int sx = std::max(0, x - 2); sx <= std::min(w - 1, x + 2); ++sx) {
+              const std::uint32_t q = orig[static_cast<std::size_t>(sy) * w + sx];
+              if ((q | 0xFF000000u) == key) continue;
+              double d = 0;
+              for (int c : {16, 8, 0}) d += std::pow(static_cast<double>((q >> c) & 0xFF) - ((key >> c) & 0xFF), 2);
+              if (d > far) {
+                far = d;
+                solid = q;
+              }
+            }
+          px[i] = Unblended(orig[i], solid, key);
+          continue;
+        }
         px[i] = WithoutKey(px[i], key);
         if (alpha < 0.5) open.push_back(static_cast<int>(i));
       }
