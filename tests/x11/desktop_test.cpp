@@ -757,7 +757,8 @@ TEST_F(Desktop, TheMaximisedPreviewFillsTheScreenWithOrWithoutAWindowManager) {
   EXPECT_TRUE(PumpUntil([&] {
     size = ScreenSize(xid);
     return size.first >= 1016 && size.second >= 730;
-  })) << size.first << " x " << size.second;
+  })) << size.first
+      << " x " << size.second;
   EXPECT_EQ(w->Width(), size.first);
   w->Free();
 }
