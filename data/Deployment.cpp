@@ -1,11 +1,15 @@
 // Reads the deployment settings from the machine's file and the user's; environment variables win.
 #include "data/Deployment.h"
 
+#include <cerrno>
 #include <cstdlib>
+#include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <map>
 #include <optional>
 
+#include "rtl/Exceptions.h"
 #include "rtl/SysUtils.h"
 
 namespace ven122 {
@@ -22,8 +26,16 @@ std::string Env(const char* name) {
 // Names compare without regard to case, as a parameter list's do.
 using Lines = std::map<std::string, std::string>;
 
+// A file that is not there is skipped; one that is there but cannot be read
+// (no permission, a folder) is named, not silently left out.
 void ReadInto(const std::string& path, Lines& lines) {
+  std::error_code absent;
+  if (!std::filesystem::exists(path, absent)) return;
   std::ifstream in(path, std::ios::binary);
+  const int cause = errno;
+  if (std::filesystem::is_directory(path, absent))
+    throw korva::Exception("the settings file " + path + " cannot be read: it is a folder");
+  if (!in) throw korva::Exception("the settings file " + path + " cannot be read: " + std::strerror(cause));
   std::string line;
   while (in && std::getline(in, line)) {
     const std::string t = korva::Trim(line);

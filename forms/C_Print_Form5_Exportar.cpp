@@ -29,6 +29,14 @@ bool ConfirmaSobrescrever(const std::string& caminho) {
   return !FileExists(caminho) || MessageDlg(kSobrescrever, TMsgDlgType::mtWarning, mbYes | mbNo) == mrYes;
 }
 
+// The rows an export writes, for its progress bar: the query counts them
+// (the window is up while it does, should that take a while).
+int TotalDeLinhas(db::TDataSet& consulta, TProgress& progresso) {
+  progresso.Step(0);
+  const std::int64_t total = consulta.RecordCount();
+  return static_cast<int>(std::clamp<std::int64_t>(total, 0, std::numeric_limits<int>::max()));
+}
+
 // exportar_excel2's cell for one field: by the field's type.
 void CelulaPorTipo(office::TWorksheet& folha, int linha, int coluna, const db::TField& campo) {
   // A null value is an empty cell, whatever the type.
@@ -113,21 +121,25 @@ void TF_Print_Form5::exportar_excel2(db::TDataSet* Q_Registro, const std::string
       larguras[static_cast<std::size_t>(c)] = Utf8Length(nome);
       folha.WriteText(0, c, nome);
     }
-    TProgress progresso(ProgressWork::Exporting);
-    for (int linha = 1; !Q_Registro->Eof(); ++linha) {
-      progresso.Step(linha);
-      for (int c = 0; c < campos; ++c) {
-        const db::TField& campo = Q_Registro->Fields(c);
-        CelulaPorTipo(folha, linha, c, campo);
-        std::size_t& largura = larguras[static_cast<std::size_t>(c)];
-        largura = std::max(largura, LarguraMostrada(campo));
+    {
+      // The progress window goes with the work, before the question.
+      TProgress progresso(ProgressWork::Exporting);
+      const int total = TotalDeLinhas(*Q_Registro, progresso);
+      for (int linha = 1; !Q_Registro->Eof(); ++linha) {
+        progresso.Step(linha, total);
+        for (int c = 0; c < campos; ++c) {
+          const db::TField& campo = Q_Registro->Fields(c);
+          CelulaPorTipo(folha, linha, c, campo);
+          std::size_t& largura = larguras[static_cast<std::size_t>(c)];
+          largura = std::max(largura, LarguraMostrada(campo));
+        }
+        Q_Registro->Next();
       }
-      Q_Registro->Next();
+      for (int c = 0; c < campos; ++c)
+        folha.SetColumnWidth(
+            c, std::max(office::kDefaultColumnWidth, static_cast<double>(larguras[static_cast<std::size_t>(c)]) + 2));
+      pasta.Commit();
     }
-    for (int c = 0; c < campos; ++c)
-      folha.SetColumnWidth(
-          c, std::max(office::kDefaultColumnWidth, static_cast<double>(larguras[static_cast<std::size_t>(c)]) + 2));
-    pasta.Commit();
 
     if (MessageBox("Exportação concluída! \r\nDeseja visualizar a planilha?", ".:: Processo Concluído ::.",
                    MB_ICONQUESTION | MB_YESNO) == IDYES)
@@ -164,8 +176,9 @@ void TF_Print_Form5::exportar_excel(db::TDataSet* Q_Registro, const std::string&
       ~Restaura() { janela->Cursor = crDefault; }
     } restaura{this};
     TProgress progresso(ProgressWork::Exporting);
+    const int total = TotalDeLinhas(*Q_Registro, progresso);
     for (int linha = 1; !Q_Registro->Eof(); ++linha) {
-      progresso.Step(linha);
+      progresso.Step(linha, total);
       // The header comes with the first row (the sheet takes rows in order).
       for (int c = 0; linha == 1 && c < colunas; ++c) {
         const std::string nome = Q_Registro->Fields(c).DisplayName();

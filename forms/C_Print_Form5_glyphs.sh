@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Draws the pictures of the base windows' toolbar buttons (ImageMagick) and
 # prints each as the hexadecimal Glyph.Data of C_Print_Form5.dfm, C_Form5.dfm
-# and C_Consult_Form5.dfm. Each is 12 x 12, small enough to stand above the
+# and C_Consult_Form5.dfm (salvar: U_RelatorioExportar.dfm; ok, cancela and
+# localiza: search/C_PesquisaGlobal5.dfm). Each is 12 x 12, small enough to stand above the
 # caption in a 26-pixel button, a normal and a greyed image side by side.
 # The bottom-left pixel is the background colour, which the button leaves out.
 #   bash forms/C_Print_Form5_glyphs.sh OUTDIR
@@ -11,9 +12,9 @@ mkdir -p "$out"
 bg='#FF00FF'
 # png ARGS... FILE: the drawing, written as a plain 8-bit RGB picture.
 png() { convert "${@:1:$#-1}" -depth 8 -type TrueColor -define png:color-type=2 -strip "${@: -1}"; }
-# draw NAME INK FILL ACCENT: one 12 x 12 picture in the given colours.
+# draw NAME INK FILL ACCENT FILE [WARN]: one 12 x 12 picture in the given colours.
 draw() {
-  local name=$1 ink=$2 fill=$3 accent=$4 file=$5
+  local name=$1 ink=$2 fill=$3 accent=$4 file=$5 warn=${6:-$4}
   local d=(-size 12x12 xc:"$bg" +antialias -strokewidth 1)
   case $name in
     visualiza)  # a screen on its stand
@@ -36,6 +37,13 @@ draw() {
     grafico)    # a bar chart
       d+=(-fill "$ink" -draw 'rectangle 1,11 11,11' -draw 'rectangle 1,0 1,11' -fill "$accent" -draw 'rectangle 3,6 4,10'
           -fill "$fill" -draw 'rectangle 6,2 7,10' -fill "$accent" -draw 'rectangle 9,4 10,10') ;;
+    salvar)     # a diskette
+      d+=(-fill "$fill" -stroke "$ink" -draw 'rectangle 0,0 11,11' -stroke none -fill white -draw 'rectangle 3,1 8,5'
+          -fill "$ink" -draw 'rectangle 3,8 8,11' -fill "$fill" -draw 'rectangle 6,9 7,10') ;;
+    ok)         # a tick
+      d+=(-fill none -stroke "$accent" -strokewidth 2 -draw 'polyline 1,6 4,9 10,2') ;;
+    cancela)    # a cross
+      d+=(-fill none -stroke "$warn" -strokewidth 2 -draw 'line 2,2 9,9' -draw 'line 9,2 2,9') ;;
     detalhe)    # a sheet of lines
       d+=(-fill white -stroke "$ink" -draw 'rectangle 1,0 10,11' -stroke none -fill "$accent" -draw 'rectangle 3,2 8,2'
           -fill "$ink" -draw 'rectangle 3,4 8,4' -draw 'rectangle 3,6 8,6' -draw 'rectangle 3,8 6,8') ;;
@@ -43,8 +51,8 @@ draw() {
   png "${d[@]}" "$file"
 }
 navy='#000080'
-for g in visualiza imprime exportar envia sair localiza grafico detalhe; do
-  draw $g "$navy" '#8BA4C8' '#008000' "$out/${g}_on.png"
+for g in visualiza imprime exportar envia sair localiza grafico detalhe salvar ok cancela; do
+  draw $g "$navy" '#8BA4C8' '#008000' "$out/${g}_on.png" '#C00000'
   draw $g '#808080' '#C0C0C0' '#A0A0A0' "$out/${g}_off.png"
   png "$out/${g}_on.png" "$out/${g}_off.png" +append "$out/$g.png"
   printf '%s ' "$g"

@@ -248,8 +248,15 @@ bool TF_Preview::AskSearchText() {
 
 void TF_Preview::FindNext() {
   if (!Executed) return;
-  if (!ppViewer1->Viewer().FindText(searchText_))
-    ShowMessage("Texto não encontrado: \"" + searchText_ + "\"");
+  using Outcome = report::TPageViewer::FindOutcome;
+  switch (ppViewer1->Viewer().FindTextWrapping(searchText_)) {
+    case Outcome::Found: L_Status->SetCaption(ppViewer1->Status()); break;
+    case Outcome::FoundAfterWrap:
+      // Past the last page the search went on from the first: the status says so.
+      L_Status->SetCaption("Fim do relatório alcançado; a pesquisa continuou do início");
+      break;
+    case Outcome::NotFound: ShowMessage("Texto não encontrado: \"" + searchText_ + "\""); break;
+  }
 }
 
 void TF_Preview::Localizar1Click(TObject*) {

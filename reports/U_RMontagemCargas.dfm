@@ -31,6 +31,7 @@ inherited F_RMontagemCargas: TF_RMontagemCargas
     Top = 85
     Width = 41
     Height = 13
+    Alignment = taRightJustify
     Caption = 'Empresa'
   end
   object cmbEmpresa: TDBLookupComboBox
@@ -48,6 +49,7 @@ inherited F_RMontagemCargas: TF_RMontagemCargas
     Top = 111
     Width = 23
     Height = 13
+    Alignment = taRightJustify
     Caption = 'Data'
   end
   object edtDataInicial: TDateEdit
@@ -73,6 +75,7 @@ inherited F_RMontagemCargas: TF_RMontagemCargas
     Top = 136
     Width = 48
     Height = 13
+    Alignment = taRightJustify
     Caption = 'Romaneio'
   end
   object edtRomaneio: TNumEdit
@@ -125,6 +128,7 @@ inherited F_RMontagemCargas: TF_RMontagemCargas
     Top = 159
     Width = 43
     Height = 13
+    Alignment = taRightJustify
     Caption = 'Motorista'
   end
   object edtMotorista: TNumEdit
@@ -177,6 +181,7 @@ inherited F_RMontagemCargas: TF_RMontagemCargas
     Top = 186
     Width = 27
     Height = 13
+    Alignment = taRightJustify
     Caption = 'Placa'
   end
   object edtPlaca: TMaskEdit

@@ -23,7 +23,7 @@ TEST=(
   libgtest-dev libgmock-dev libbenchmark-dev
   clang-format clang-tidy sqlite3 locales
   cups cups-client cups-bsd
-  xvfb xauth xdotool x11-utils imagemagick
+  xvfb xauth xdotool x11-utils imagemagick openbox libxtst-dev
   postgresql-15
   libreoffice-calc-nogui python3-openpyxl
 )

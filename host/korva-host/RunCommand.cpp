@@ -14,6 +14,7 @@
 #include "Arguments.h"
 #include "Commands.h"
 #include "Connect.h"
+#include "Desktop.h"
 #include "HostLoop.h"
 #include "ModuleHost.h"
 #include "data/Deployment.h"
@@ -83,6 +84,14 @@ int RunCommand(int argc, char** argv) {
     std::fprintf(stderr, "korva-host run: %s\n\n%s", e.message.c_str(), kUsage);
     return 2;
   }
+  UseDesktopIdentity();
+  // Started from the menu nobody reads the error output: the failure shows
+  // in a message window too.
+  auto fail = [](const std::string& message) {
+    std::fprintf(stderr, "korva-host run: %s\n", message.c_str());
+    ShowFailureWindow(message);
+    return 1;
+  };
   try {
     if (o.db.empty()) o.db = ven122::Deployment().serverName;
     if (o.db.empty())
@@ -119,14 +128,12 @@ int RunCommand(int argc, char** argv) {
     }
     failed(module.LibExit());
     if (failure.empty()) return 0;
-    std::fprintf(stderr, "korva-host run: %s\n", failure.c_str());
-    return 1;
+    return fail(failure);
   } catch (const Exception& e) {
-    std::fprintf(stderr, "korva-host run: %s\n", e.Message.c_str());
+    return fail(e.Message);
   } catch (const std::exception& e) {
-    std::fprintf(stderr, "korva-host run: %s\n", e.what());
+    return fail(e.what());
   }
-  return 1;
 }
 
 }  // namespace korva::host

@@ -197,7 +197,9 @@ TPrintable* TReport::FindComponent(std::string_view name) const {
 }
 
 bool TReport::AskPrintSettings(PrintSettings& settings) {
+  const int currentPage = settings.CurrentPage;
   settings = PrinterSetup;
+  settings.CurrentPage = currentPage;
   // Printing to a file offers the report's file.
   if (settings.FileName.empty() && AllowPrintToFile) settings.FileName = TextFileName;
   settings.FileName = ExpandFileName(settings.FileName);

@@ -390,6 +390,7 @@ bool AskPrinter(report::TReport& report, PrintSettings& s) {
   dialog.PrintToFile = s.PrintToFile && report.AllowPrintToFile;
   dialog.FileName = s.FileName;
   dialog.PostScript = s.PostScript;
+  dialog.CurrentPage = s.CurrentPage;
   if (!dialog.Execute()) return false;
   s.PrinterName = dialog.PrinterName;
   s.Copies = dialog.Copies;

@@ -329,11 +329,31 @@ bool TPageViewer::FindText(const std::string& text, bool matchCase, bool forward
   }
 }
 
+TPageViewer::FindOutcome TPageViewer::FindTextWrapping(const std::string& text, bool matchCase, bool forward) {
+  if (FindText(text, matchCase, forward)) return FindOutcome::Found;
+  if (text.empty() || pageNo_ == 0) return FindOutcome::NotFound;
+  // The search reached an end (so the report is complete when going
+  // forward): once more from the other end.
+  const TextMatch before = match_;
+  if (forward) {
+    match_ = {1, -1, 0, 0};
+  } else {
+    FinishGeneration();
+    const TPage* last = Page(PageCount());
+    if (!last) return FindOutcome::NotFound;
+    match_ = {PageCount(), static_cast<int>(last->Items().size()), 0, 0};
+  }
+  if (FindText(text, matchCase, forward)) return FindOutcome::FoundAfterWrap;
+  match_ = before;
+  return FindOutcome::NotFound;
+}
+
 void TPageViewer::Print() {
   if (!report_) throw EInvalidOperation(i18n::Text("No report in the viewer"));
   FinishGeneration();
   if (pages_.empty()) throw EInvalidOperation(i18n::Text("The report has not been generated yet"));
   PrintSettings settings;
+  settings.CurrentPage = pageNo_;
   if (!report_->AskPrintSettings(settings)) return;
   std::vector<const TPage*> pages;
   pages.reserve(pages_.size());

@@ -22,6 +22,7 @@ TRpViewer::TRpViewer(TComponent* owner) : TWinControl(owner) {
   SetBounds(0, 0, 400, 300);
   viewer_.BackgroundColor = ReportColor(clBtnShadow);
   viewer_.OnPageChange = [this](report::TPageViewer&) {
+    FollowCurrentPage();
     Invalidate();
     if (OnPageChange) OnPageChange(this);
   };
@@ -35,9 +36,16 @@ TRpViewer::TRpViewer(TComponent* owner) : TWinControl(owner) {
     if (!laying_) Layout();
     Invalidate();
   };
+  hpart_.Vertical = false;
   vpart_.SmallStep = hpart_.SmallStep = 16;
   vpart_.OnScroll = [this](int p) { viewer_.VertScrollBar().SetPosition(p); };
   hpart_.OnScroll = [this](int p) { viewer_.HorzScrollBar().SetPosition(p); };
+  opart_.SmallStep = kRowHeight;
+  opart_.OnScroll = [this](int p) {
+    outlineTop_ = (p + kRowHeight / 2) / kRowHeight;
+    ClampOutline();
+    Invalidate();
+  };
 }
 
 TRpViewer::~TRpViewer() {
@@ -109,18 +117,47 @@ int TRpViewer::OutlineHeight() const {
 
 std::vector<int> TRpViewer::VisibleOutlineRows() const {
   const auto& nodes = viewer_.Outline();
-  const int capacity = std::max(0, OutlineHeight() / kRowHeight);
+  const int capacity = std::max(0, OutlineCapacity());
   std::vector<int> rows;
   if (capacity == 0 || nodes.empty()) return rows;
-  // Keep the current page's row in view, about a third down the list.
-  int current = 0;
-  for (int i = 0; i < static_cast<int>(nodes.size()); ++i)
-    if (nodes[static_cast<std::size_t>(i)].PageNo <= viewer_.AbsolutePageNo()) current = i;
-  int first = std::max(0, current - capacity / 3);
-  first = std::max(0, std::min(first, static_cast<int>(nodes.size()) - capacity));
+  const int first = std::clamp(outlineTop_, 0, std::max(0, static_cast<int>(nodes.size()) - capacity));
   for (int i = first; i < static_cast<int>(nodes.size()) && static_cast<int>(rows.size()) < capacity; ++i)
     rows.push_back(i);
   return rows;
+}
+
+void TRpViewer::ClampOutline() {
+  const int rows = static_cast<int>(viewer_.Outline().size());
+  outlineTop_ = std::clamp(outlineTop_, 0, std::max(0, rows - std::max(0, OutlineCapacity())));
+}
+
+void TRpViewer::FollowCurrentPage() {
+  const auto& nodes = viewer_.Outline();
+  const int capacity = OutlineCapacity();
+  if (capacity <= 0 || nodes.empty()) return;
+  // The current page's row: the last row at or before it.
+  int current = 0;
+  for (int i = 0; i < static_cast<int>(nodes.size()); ++i)
+    if (nodes[static_cast<std::size_t>(i)].PageNo <= viewer_.AbsolutePageNo()) current = i;
+  // Out of view, it comes back about a third down the list.
+  if (current < outlineTop_ || current >= outlineTop_ + capacity) outlineTop_ = current - capacity / 3;
+  ClampOutline();
+}
+
+void TRpViewer::SyncOutlineBar() {
+  const int pane = PaneWidth();
+  const int rows = static_cast<int>(viewer_.Outline().size());
+  const int capacity = std::max(0, OutlineCapacity());
+  const int k = TScrollBarPart::kSize;
+  if (pane <= k || capacity <= 0 || rows <= capacity) {
+    opart_.Bounds = TRect{};
+    return;
+  }
+  ClampOutline();
+  opart_.Bounds = Rect(pane - 1 - k, 0, pane - 1, capacity * kRowHeight);
+  opart_.Range = rows * kRowHeight;
+  opart_.Page = capacity * kRowHeight;
+  opart_.Position = outlineTop_ * kRowHeight;
 }
 
 void TRpViewer::ScheduleGeneration() {
@@ -162,19 +199,22 @@ void TRpViewer::PaintPane(TCanvas& canvas) {
   canvas.FillRect(Rect(0, 0, pane, Height()), clWindow);
   const auto& nodes = viewer_.Outline();
   const int outlineH = OutlineHeight();
+  SyncOutlineBar();
+  const int rowRight = opart_.Visible() ? opart_.Bounds.Left : pane;
   int y = 0;
   for (int i : VisibleOutlineRows()) {
     const report::OutlineNode& n = nodes[static_cast<std::size_t>(i)];
     int depth = 0;
     for (int p = n.Parent; p >= 0; p = nodes[static_cast<std::size_t>(p)].Parent) ++depth;
     const bool current = n.IsPage && n.PageNo == viewer_.AbsolutePageNo();
-    if (current) canvas.FillRect(Rect(0, y, pane, y + kRowHeight), clHighlight);
+    if (current) canvas.FillRect(Rect(0, y, rowRight, y + kRowHeight), clHighlight);
     canvas.Font = Font();
     canvas.Font.Color = current ? clHighlightText : clWindowText;
-    canvas.DrawText(Rect(4 + 12 * depth, y, pane - 2, y + kRowHeight), n.Text, TCanvas::tfLeft | TCanvas::tfVCenter |
-                                                                                TCanvas::tfEllipsis);
+    canvas.DrawText(Rect(4 + 12 * depth, y, rowRight - 2, y + kRowHeight), n.Text,
+                    TCanvas::tfLeft | TCanvas::tfVCenter | TCanvas::tfEllipsis);
     y += kRowHeight;
   }
+  opart_.Paint(canvas);
   if (outlineH > 0 && outlineH < Height()) canvas.Line(0, outlineH, pane, outlineH, clBtnShadow);
   // Thumbnails from the current page on, as many as fit.
   const report::TReport* r = viewer_.Report();
@@ -211,7 +251,8 @@ void TRpViewer::MouseDown(TMouseButton button, TShiftState shift, int x, int y) 
   const int pane = PaneWidth();
   if (button != TMouseButton::mbLeft) return;
   SyncBars();
-  if (vpart_.MouseDown(x, y) || hpart_.MouseDown(x, y)) return;
+  SyncOutlineBar();
+  if (vpart_.MouseDown(x, y) || hpart_.MouseDown(x, y) || opart_.MouseDown(x, y)) return;
   if (x >= pane) {
     if (viewer_.AbsolutePageNo() > 0) {
       dragging_ = true;
@@ -233,8 +274,10 @@ void TRpViewer::MouseDown(TMouseButton button, TShiftState shift, int x, int y) 
 
 void TRpViewer::MouseMove(TShiftState shift, int x, int y) {
   TWinControl::MouseMove(shift, x, y);
+  mouseX_ = x, mouseY_ = y;
   vpart_.MouseMove(x, y);
   hpart_.MouseMove(x, y);
+  opart_.MouseMove(x, y);
   if (dragging_) {
     viewer_.HorzScrollBar().SetPosition(dragH_ - (x - dragX_));
     viewer_.VertScrollBar().SetPosition(dragV_ - (y - dragY_));
@@ -245,11 +288,24 @@ void TRpViewer::MouseUp(TMouseButton button, TShiftState shift, int x, int y) {
   TWinControl::MouseUp(button, shift, x, y);
   vpart_.MouseUp();
   hpart_.MouseUp();
+  opart_.MouseUp();
   dragging_ = false;
+}
+
+void TRpViewer::MouseLeave() {
+  TWinControl::MouseLeave();
+  mouseX_ = mouseY_ = -1;
 }
 
 bool TRpViewer::MouseWheel(int steps, TShiftState shift) {
   if (viewer_.AbsolutePageNo() <= 0) return false;
+  // Over the outline the wheel scrolls the outline.
+  if (mouseX_ >= 0 && mouseX_ < PaneWidth() && mouseY_ >= 0 && mouseY_ < OutlineHeight()) {
+    outlineTop_ -= steps * kOutlineWheelRows;
+    ClampOutline();
+    Invalidate();
+    return true;
+  }
   if (shift & ssCtrl) {
     int zoom = viewer_.ZoomPercentage();
     for (int n = 0; n < std::abs(steps); ++n) {

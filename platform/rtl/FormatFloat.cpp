@@ -27,8 +27,10 @@ FloatDigits DigitsOf(Float value, int significant) {
   const std::string s = ScientificText(std::fabs(value), std::min(significant > 0 ? significant - 1 : 6, 100));
   const std::size_t e = s.find('e');
   fd.exponent = std::atoi(s.c_str() + e + 1);
+  // The point is the C library's, which follows the process's locale (a
+  // desktop session's decimal comma): only the digits are taken.
   for (std::size_t i = 0; i < e; ++i)
-    if (s[i] != '.') fd.digits += s[i];
+    if (s[i] >= '0' && s[i] <= '9') fd.digits += s[i];
   return fd;
 }
 }  // namespace

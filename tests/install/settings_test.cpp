@@ -10,7 +10,10 @@
 #include <string>
 #include <vector>
 
+#include <unistd.h>
+
 #include "data/Deployment.h"
+#include "rtl/Exceptions.h"
 
 namespace ven122 {
 namespace {
@@ -126,6 +129,27 @@ TEST_F(SettingsFiles, DeploymentReadsTheFilesOfTheEnvironment) {
     EXPECT_EQ(Deployment().serverName, "/dados/so-este.db");
   }
   ReloadDeployment();
+}
+
+TEST_F(SettingsFiles, AFileThatIsThereButCannotBeReadIsNamed) {
+  const std::string user = Write("user.conf", "SERVER NAME=/dados/empresa.db\n");
+  const fs::path folder = dir_ / "ven122.conf";
+  fs::create_directories(folder);
+  for (const std::vector<std::string>& files :
+       {std::vector<std::string>{folder.string(), user}, std::vector<std::string>{user, folder.string()}}) {
+    try {
+      ReadDeploymentSettings(files);
+      ADD_FAILURE() << "a folder read as settings";
+    } catch (const korva::Exception& e) {
+      EXPECT_NE(e.Message.find(folder.string()), std::string::npos) << e.Message;
+    }
+  }
+  // Without the right to read it (an unprivileged user; root reads anything).
+  if (::geteuid() != 0) {
+    const std::string closed = Write("closed.conf", "SERVER NAME=/dados/fechado.db\n");
+    fs::permissions(closed, fs::perms::none);
+    EXPECT_THROW(ReadDeploymentSettings({closed}), korva::Exception);
+  }
 }
 
 }  // namespace

@@ -241,6 +241,32 @@ TEST_F(Exportacao, TheSavedWorkbookOpensInTheDesktopsApplicationElseLibreOfficeE
 namespace korva::testing {
 namespace {
 
+TEST_F(Exportacao, TheBarCountsTheQuerysRowsAndClosesBeforeTheQuestion) {
+  // What the progress window is told, and how many messages were up when it closed.
+  struct Olho : ProgressMonitor {
+    std::vector<std::pair<int, int>> passos;
+    int mensagensAoFechar = -1;
+    ProgressMonitor* anterior = SetProgressMonitor(this);
+    ~Olho() override { SetProgressMonitor(anterior); }
+    void Begin(const ProgressState&) override {}
+    void End() override { mensagensAoFechar = static_cast<int>(ShownMessages().size()); }
+    bool Step(const ProgressState& s) override {
+      if (s.Current > 0) passos.emplace_back(s.Current, s.Total);
+      return true;
+    }
+  };
+  for (const bool segunda : {false, true}) {
+    SCOPED_TRACE(segunda ? "exportar_excel2" : "exportar_excel");
+    Olho olho;
+    Responder({segunda ? "No" : "OK"});
+    if (segunda) form_->exportar_excel2(&query_, Saida("barra2.xlsx"));
+    else form_->exportar_excel(&query_, Saida("barra.xlsx"), 0);
+    EXPECT_EQ(olho.passos, (std::vector<std::pair<int, int>>{{1, 3}, {2, 3}, {3, 3}}));
+    EXPECT_EQ(olho.mensagensAoFechar, 0) << "the progress window stayed under the question";
+    EXPECT_EQ(Mensagens().size(), 1u);
+  }
+}
+
 TEST_F(Exportacao, ACancelledExportLeavesNoFileAndTellsNothing) {
   // The user cancels the progress window on the second row.
   struct Cancela : ProgressMonitor {

@@ -541,20 +541,31 @@ TEST_F(PreviewTest, TextSearchFindsTheNextOccurrenceAcrossPages) {
     const report::TextMatch next = w->ppViewer1->Viewer().CurrentMatch();
     EXPECT_TRUE(next.PageNo > first.PageNo || (next.PageNo == first.PageNo && next.Item > first.Item));
     EXPECT_EQ(Page(), next.PageNo);
-    // A new text searches from the page shown; past its last occurrence F3 says so.
+    // A new text searches from the page shown; past its last occurrence F3
+    // goes on from the first page, as desktop viewers do, and says so.
     search("Q-45");
     const int found = Page();
     EXPECT_TRUE(ShownMessages().empty());
-    User().Queue([] { User().Answer("OK"); });
+    w->ppViewer1->LastPage();
     User().Press("", VK_F3);
+    EXPECT_TRUE(ShownMessages().empty());
+    EXPECT_EQ(Page(), found);
+    EXPECT_NE(w->L_Status->Caption().find("continuou do início"), std::string::npos) << w->L_Status->Caption();
+    // A text the report does not hold is not found, however far it looks.
+    User().Queue([] {
+      User().Type("edtTexto", "BOM JESUS DA LAPA");
+      User().Press("", VK_RETURN);
+    });
+    User().Queue([] { User().Answer("OK"); });
+    User().Press("", 'F', ssCtrl);
     ASSERT_EQ(ShownMessages().size(), 1u);
-    EXPECT_EQ(ShownMessages()[0].Text, "Texto não encontrado: \"Q-45\"");
+    EXPECT_EQ(ShownMessages()[0].Text, "Texto não encontrado: \"BOM JESUS DA LAPA\"");
     EXPECT_EQ(Page(), found);
     // A cancelled dialog keeps the text and the view.
     const int page = Page();
     User().Queue([] { User().Press("", VK_ESCAPE); });
     User().Press("", 'F', ssCtrl);
-    EXPECT_EQ(w->SearchText(), "Q-45");
+    EXPECT_EQ(w->SearchText(), "BOM JESUS DA LAPA");
     EXPECT_EQ(Page(), page);
     EXPECT_TRUE(w->Showing());
   });

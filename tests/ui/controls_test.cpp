@@ -569,6 +569,37 @@ TEST_F(ControlsTest, ImagesFromBitmapDataStretchCentreAndTransparency) {
   cairo_surface_destroy(png);
 }
 
+TEST_F(ControlsTest, APictureDrawnSmoothlyOnItsSeeThroughColourLeavesNoFringe) {
+  // A navy disc drawn with smoothed edges on magenta, as picture editors
+  // draw icons: its edge pixels are blends of the two.
+  TBitmap b(24, 24);
+  cairo_t* cr = cairo_create(b.Surface());
+  cairo_set_source_rgb(cr, 1, 0, 1);
+  cairo_paint(cr);
+  cairo_set_source_rgb(cr, 0, 0, 0.5);
+  cairo_arc(cr, 12, 11, 8, 0, 6.2832);
+  cairo_fill(cr);
+  cairo_destroy(cr);
+  cairo_surface_flush(b.Surface());
+  form->SetColor(clWhite);
+  auto* img = Add<TImage>("img", 0, 0, 24, 24);
+  img->Picture = b;
+  img->Transparent = true;
+  form->SaveToPng(KORVA_BINARY_DIR "/image-fringe.png");
+  cairo_surface_t* png = cairo_image_surface_create_from_png(KORVA_BINARY_DIR "/image-fringe.png");
+  // On white, navy and its blends have as much red as green; magenta has more.
+  int fringe = 0, ink = 0;
+  for (int y = 0; y < 24; ++y)
+    for (int x = 0; x < 24; ++x) {
+      const unsigned char* p = cairo_image_surface_get_data(png) + y * cairo_image_surface_get_stride(png) + x * 4;
+      fringe += p[2] > p[1] + 24;
+      ink += p[0] + p[1] + p[2] < 300;
+    }
+  cairo_surface_destroy(png);
+  EXPECT_EQ(fringe, 0);
+  EXPECT_GT(ink, 150);  // the disc itself is there
+}
+
 TEST_F(ControlsTest, AnchoredControlsFollowTheWindowsSize) {
   auto* stay = Add<TEdit>("stay", 10, 10, 100, 21);
   auto* right = Add<TButton>("right", 400, 10, 75, 25);

@@ -2,6 +2,7 @@
 // lookups behind the code fields, the searches, the toolbar's guard, and
 // its texts in the other languages.
 #include <gtest/gtest.h>
+#include <cairo.h>
 
 #include <cmath>
 #include <fstream>
@@ -81,6 +82,38 @@ TEST_F(Janela, UnderTheUsersLocaleTheCompanyListShowsTheSessionCompany) {
   EXPECT_EQ(shown.rfind(code, 0), 0u) << shown;
   EXPECT_GT(shown.size(), std::string(code).size()) << "the company's name is missing";
   EXPECT_EQ(errors_, std::vector<std::string>{});
+}
+
+// Every caption stands the same few pixels from its field: measured on the
+// painted window, from the caption's last inked column.
+TEST_F(Janela, EveryCaptionStandsTheSameGapFromItsField) {
+  korva::TBitmap b(form_->Width(), form_->Height());
+  cairo_t* cr = cairo_create(b.Surface());
+  {
+    korva::TCanvas c(cr);
+    form_->PaintTo(c);
+  }
+  cairo_destroy(cr);
+  cairo_surface_flush(b.Surface());
+  const std::pair<korva::TLabel*, korva::TControl*> rows[] = {{form_->Label2, form_->cmbEmpresa},
+                                                              {form_->Label5, form_->edtDataInicial},
+                                                              {form_->Label1, form_->edtRomaneio},
+                                                              {form_->Label3, form_->edtMotorista},
+                                                              {form_->Label4, form_->edtPlaca}};
+  for (const auto& [label, field] : rows) {
+    SCOPED_TRACE(label->Caption());
+    const korva::TPoint l = label->FormOrigin(), f = field->FormOrigin();
+    int lastInk = -1;
+    for (int x = l.X; x < f.X; ++x)
+      for (int y = l.Y; y < l.Y + label->Height(); ++y) {
+        const std::uint32_t p = b.Pixel(x, y);
+        if (((p >> 16) & 0xFF) + ((p >> 8) & 0xFF) + (p & 0xFF) < 300) lastInk = x;
+      }
+    ASSERT_GE(lastInk, l.X) << "no caption painted";
+    const int gap = f.X - 1 - lastInk;
+    EXPECT_GE(gap, 3);
+    EXPECT_LE(gap, 5);
+  }
 }
 
 // A user who may see no company is told so, and the window closes; one who

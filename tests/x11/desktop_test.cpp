@@ -1,11 +1,13 @@
-// The desktop as people use it, on a real X server without a window
-// manager: a private Xvfb for the whole program, windows on the GTK backend,
-// real mouse and keys from xdotool, and what shows checked in screenshots,
-// window-manager hints and the windows' state. Every wait polls with a
-// time limit. Skipped only when Xvfb or xdotool is not installed.
+// The desktop as people use it, on a real X server: a private Xvfb for the
+// whole program, without a window manager or, with KORVA_X11_WM=openbox,
+// under one; windows on the GTK backend, real mouse and keys from xdotool,
+// and what shows checked in screenshots, window-manager hints and the
+// windows' state. Every wait polls with a time limit. Skipped only when
+// Xvfb, xdotool (or the window manager asked for) is not installed.
 #include <gtest/gtest.h>
 #include <cairo.h>
 #include <glib.h>
+#include <gtk/gtk.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -34,6 +36,7 @@
 #include "ui/Edit.h"
 #include "ui/Form.h"
 #include "ui/Label.h"
+#include "ui/MaskEdit.h"
 #include "ui/ProgressWindow.h"
 
 using namespace korva;
@@ -86,6 +89,22 @@ public:
     }
     if (display_ < 0) return;
     setenv("DISPLAY", (":" + std::to_string(display_)).c_str(), 1);
+    // Its socket comes before it takes clients: a window manager started too
+    // early gives up.
+    for (int i = 0; i < 100 && std::system("xprop -root >/dev/null 2>&1") != 0; ++i)
+      std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    if (const char* wm = std::getenv("KORVA_X11_WM"); wm && *wm) {
+      if (!Installed(wm)) return;
+      wm_ = fork();
+      if (wm_ == 0) {
+        execlp(wm, wm, static_cast<char*>(nullptr));
+        _exit(127);
+      }
+      // It runs once it names itself on the root window.
+      for (int i = 0; i < 100 && !WindowManagerRunning(); ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+      if (!WindowManagerRunning()) return;
+    }
     auto gtk = CreateGtkBackend();
     if (!gtk) return;
     SetBackend(std::move(gtk));
@@ -99,12 +118,20 @@ public:
   }
   void TearDown() override {
     if (ready_) SetBackend(CreateHeadlessBackend());
+    if (wm_ > 0) {
+      kill(wm_, SIGTERM);
+      waitpid(wm_, nullptr, 0);
+    }
     if (pid_ > 0) { kill(pid_, SIGTERM); waitpid(pid_, nullptr, 0); }
   }
   static bool Ready() { return ready_; }
+  static bool WindowManagerRunning() {
+    return Output("xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null").find("window id") != std::string::npos;
+  }
 
 private:
   pid_t pid_ = -1;
+  pid_t wm_ = -1;
   int display_ = -1;
   static inline bool ready_ = false;
 };
@@ -122,9 +149,26 @@ bool PumpUntil(F done, int ms = 10000) {
   return done();
 }
 
+// Where a window's client area is on the screen (a window manager moves it
+// into its frame).
+TPoint ScreenOrigin(unsigned long xid) {
+  const std::string out = Output("xwininfo -id " + std::to_string(xid));
+  int x = 0, y = 0;
+  if (const auto at = out.find("Absolute upper-left X:"); at != std::string::npos)
+    std::sscanf(out.c_str() + at, "Absolute upper-left X: %d", &x);
+  if (const auto at = out.find("Absolute upper-left Y:"); at != std::string::npos)
+    std::sscanf(out.c_str() + at, "Absolute upper-left Y: %d", &y);
+  return {x, y};
+}
+
 // xdotool, waited for; `Later` runs it in the background (while a modal loop runs).
 void Xdo(const std::string& args) { (void)!std::system(("xdotool " + args + " >/dev/null 2>&1").c_str()); }
 void Later(const std::string& args) { (void)!std::system(("xdotool " + args + " >/dev/null 2>&1 &").c_str()); }
+// Real keys (a window manager lets through no keys sent to a window
+// directly): the window takes the keyboard, then the keys are typed.
+void KeyTo(unsigned long xid, const std::string& keys) {
+  Xdo("windowfocus --sync " + std::to_string(xid) + " key --delay 30 " + keys);
+}
 
 class Desktop : public ::testing::Test {
 protected:
@@ -211,7 +255,7 @@ TEST_F(Desktop, TheWheelAndTheScrollBarsMoveThePreview) {
   // The bars are on the screen: the corner between them is button face.
   EXPECT_EQ(shot.At(o.X + v->Width() - 4, o.Y + v->Height() - 4), 0xD4D0C8u);
   // Esc closes it (through the window's menu shortcut) with no complaint.
-  Xdo("key" + win + "Escape");
+  KeyTo(xid, "Escape");
   EXPECT_TRUE(PumpUntil([&] { return !w->Showing(); }));
   w->Free();
 }
@@ -259,7 +303,7 @@ TEST_F(Desktop, ADropDownOpensInAWindowOfItsOwnBeyondItsForm) {
   combo->SetItemIndex(0);
   const unsigned long xid = ShowAndWait(f);
   ASSERT_EQ(f->ActiveControl(), combo);
-  Xdo("key --window " + std::to_string(xid) + " F4");
+  KeyTo(xid, "F4");
   ASSERT_TRUE(PumpUntil([&] { return combo->DroppedDown(); }));
   const TControl* list = f->Overlay();
   ASSERT_NE(list, nullptr);
@@ -271,8 +315,9 @@ TEST_F(Desktop, ADropDownOpensInAWindowOfItsOwnBeyondItsForm) {
   (void)!std::system(("import -window root " + root + " >/dev/null 2>&1").c_str());
   const Png screen(root);
   ASSERT_TRUE(screen.Ok());
-  const int sx = 100 + list->Left() + 20, sy = 100 + f->Height() + 20;
-  ASSERT_LT(sy, 100 + list->Top() + list->Height());
+  const TPoint at = ScreenOrigin(xid);
+  const int sx = at.X + list->Left() + 20, sy = at.Y + f->Height() + 20;
+  ASSERT_LT(sy, at.Y + list->Top() + list->Height());
   EXPECT_NE(screen.At(sx, sy), 0x000000u) << "nothing painted below the form";
   // A click on an item there picks it.
   const int row = (f->Height() + 20 - list->Top()) / (list->Height() / 6);
@@ -387,5 +432,426 @@ TEST_F(Desktop, ALongPrintShowsItsProgressAndCancelStopsItWithNoFile) {
   EXPECT_TRUE(PumpUntil([&] { return edit->Text() == "abc"; })) << edit->Text();
   f->Free();
 }
+
+// The steps run inside `form`'s modal loop (where its window holds the
+// toolkit's grab), once the window is on the screen; then it closes.
+void WhileModal(TCustomForm* form, std::function<void()> steps) {
+  Application().PostMessage([form, steps] {
+    steps();
+    form->SetModalResult(mrOk);
+  });
+}
+
+// A click at (x, y) of a form's client area, wherever its window is.
+void ClickAt(unsigned long xid, int x, int y) {
+  Xdo("mousemove --window " + std::to_string(xid) + " " + std::to_string(x) + " " + std::to_string(y) + " click 1");
+}
+
+TEST_F(Desktop, ClicksInTheDropDownsOfAModalWindowPick) {
+  auto* f = new TForm(&Application());
+  f->SetCaption("Janela modal");
+  f->BorderStyle = TBorderStyle::bsSingle;
+  f->SetBounds(100, 100, 260, 70);
+  auto* combo = new TComboBox(f);
+  combo->SetParent(f);
+  combo->SetBounds(10, 10, 150, 21);
+  for (const char* item : {"< Todas >", "Matriz", "Filial Norte", "Filial Sul"}) combo->Items.Add(item);
+  combo->SetItemIndex(0);
+  auto* date = new TDateEdit(f);
+  date->SetParent(f);
+  date->SetBounds(10, 40, 120, 21);
+  date->SetDate(EncodeDate(2026, 3, 10));
+  WhileModal(f, [&] {
+    const unsigned long xid = Backend().NativeWindowId(f);
+    // The company list: opened by its button, an item picked by a click.
+    ClickAt(xid, combo->Left() + combo->Width() - 8, combo->Top() + 10);
+    ASSERT_TRUE(PumpUntil([&] { return combo->DroppedDown(); }));
+    const TControl* list = f->Overlay();
+    ASSERT_NE(list, nullptr);
+    const int row = list->Height() / 4;
+    ClickAt(xid, list->Left() + 20, list->Top() + 2 * row + row / 2);
+    EXPECT_TRUE(PumpUntil([&] { return !combo->DroppedDown(); })) << "the click did not reach the list";
+    EXPECT_EQ(combo->ItemIndex(), 2);
+    // The calendar: the 20th of the month shown, by a click on its day.
+    ClickAt(xid, date->Left() + date->Width() - 8, date->Top() + 10);
+    ASSERT_TRUE(PumpUntil([&] { return date->DroppedDown(); }));
+    const TControl* calendar = f->Overlay();
+    ASSERT_NE(calendar, nullptr);
+    const int cell = DayOfWeek(EncodeDate(2026, 3, 1)) - 1 + 19;  // Sunday first
+    ClickAt(xid, calendar->Left() + 4 + (cell % 7) * 24 + 12, calendar->Top() + 40 + (cell / 7) * 18 + 9);
+    EXPECT_TRUE(PumpUntil([&] { return !date->DroppedDown(); })) << "the click did not reach the calendar";
+    EXPECT_EQ(date->Date(), EncodeDate(2026, 3, 20));
+  });
+  f->ShowModal();
+  f->Free();
+
+  // The preview's zoom list, in the preview shown modally as a report window shows it.
+  fixture::OrdersReport orders{fixture::SampleOrders()};
+  auto* preview = TCustomForm::Create<TF_Preview>(&Application());
+  WhileModal(preview, [&] {
+    const unsigned long xid = Backend().NativeWindowId(preview);
+    TComboBox* zoom = preview->AdrockComboBox1;
+    const TPoint o = zoom->FormOrigin();
+    ClickAt(xid, o.X + zoom->Width() - 8, o.Y + zoom->Height() / 2);
+    ASSERT_TRUE(PumpUntil([&] { return zoom->DroppedDown(); }));
+    const TControl* list = preview->Overlay();
+    ASSERT_NE(list, nullptr);
+    const int row = list->Height() / zoom->ItemCount();
+    ClickAt(xid, list->Left() + 20, list->Top() + row + row / 2);  // "Página Inteira"
+    EXPECT_TRUE(PumpUntil([&] { return preview->ppViewer1->ZoomSetting() == report::ZoomSetting::WholePage; }));
+    EXPECT_EQ(zoom->ItemIndex(), 1);
+  });
+  preview->Execute(&orders.report);
+  preview->Free();
+}
+
+TEST_F(Desktop, ThePreviewsSideBarAndOutlineScrollAsTheyShow) {
+  // A manifest per page and hundreds of them: the outline runs far past its pane.
+  std::vector<fixture::Order> many;
+  for (int m = 0; m < 400; ++m)
+    many.push_back(
+        {double(1000 + m), "JOSÉ DA SILVA", "R-" + std::to_string(m), EncodeDate(2026, 6, 1), -1234567.5, 1, ""});
+  fixture::OrdersReport orders(many);
+  orders.group->NewPage = true;
+  orders.report.Outline.Enabled = true;
+  auto* w = TCustomForm::Create<TF_Preview>(&Application());
+  w->Maximized = false;
+  w->SetBounds(0, 0, 900, 600);
+  w->ppViewer1->SetReport(&orders.report);
+  const unsigned long xid = ShowAndWait(w);
+  TRpViewer* v = w->ppViewer1;
+  ASSERT_TRUE(PumpUntil([&] { return v->AbsolutePageNo() == 1 && v->Viewer().Complete(); }));
+  PumpUntil([] { return false; }, 100);
+  const TPoint o = v->FormOrigin();
+  const std::string win = " --window " + std::to_string(xid) + " ";
+
+  // Across at 150%: the bar lies along the bottom, its arrows at its ends.
+  v->SetZoomPercentage(150);
+  ASSERT_TRUE(PumpUntil([&] { return v->HorzBar().Visible(); }));
+  const TScrollBarPart& hb = v->HorzBar();
+  EXPECT_EQ(hb.LessArrow().Left, hb.Bounds.Left);
+  EXPECT_EQ(hb.MoreArrow().Right, hb.Bounds.Right);
+  EXPECT_EQ(hb.LessArrow().Height(), hb.Bounds.Height());
+  EXPECT_LT(hb.ThumbRect().Width(), hb.Bounds.Width() - 2 * TScrollBarPart::kSize);
+  // A click on its right arrow goes right; its thumb dragged to the end shows the right edge.
+  const int mid = o.Y + (hb.Bounds.Top + hb.Bounds.Bottom) / 2;
+  ClickAt(xid, o.X + hb.Bounds.Right - 8, mid);
+  EXPECT_TRUE(PumpUntil([&] { return v->HorzScrollBar().Position() == hb.SmallStep; }))
+      << v->HorzScrollBar().Position();
+  const TRect t = hb.ThumbRect();
+  Xdo("mousemove" + win + std::to_string(o.X + t.Left + 3) + " " + std::to_string(mid) + " mousedown 1");
+  Xdo("mousemove" + win + std::to_string(o.X + hb.Bounds.Right - 2) + " " + std::to_string(mid) + " mouseup 1");
+  EXPECT_TRUE(PumpUntil([&] { return v->HorzScrollBar().Position() == v->HorzScrollBar().Max(); }));
+  {
+    // On the screen the thumb is a raised block across the bar, at its right
+    // end: its lit left edge stands in the row through the bar's middle.
+    PumpUntil([] { return false; }, 100);
+    const Png shot(Shot(w, "preview-across"));
+    ASSERT_TRUE(shot.Ok());
+    const TRect thumb = hb.ThumbRect();
+    EXPECT_EQ(thumb.Right, hb.MoreArrow().Left);
+    EXPECT_EQ(shot.At(o.X + thumb.Left, mid), 0xFFFFFFu);
+    EXPECT_NE(shot.At(o.X + thumb.Left - 2, mid), 0xFFFFFFu);
+  }
+
+  // The outline has a bar of its own; the wheel over it scrolls it, not the page.
+  const TScrollBarPart& ob = v->OutlineBar();
+  ASSERT_TRUE(ob.Visible());
+  const auto rows = v->Viewer().Outline().size();
+  const int first = v->VisibleOutlineRows().front();
+  const int page = v->VertScrollBar().Position();
+  Xdo("mousemove" + win + std::to_string(o.X + 40) + " " + std::to_string(o.Y + 60) + " click --repeat 2 5");
+  EXPECT_TRUE(PumpUntil([&] { return v->VisibleOutlineRows().front() == first + 2 * TRpViewer::kOutlineWheelRows; }))
+      << v->VisibleOutlineRows().front();
+  EXPECT_EQ(v->VertScrollBar().Position(), page);
+  EXPECT_EQ(v->AbsolutePageNo(), 1);
+  // Its thumb dragged to the bottom brings the last rows; a click on the last goes to the last page.
+  const TRect ot = ob.ThumbRect();
+  const int ox = o.X + (ot.Left + ot.Right) / 2;
+  Xdo("mousemove" + win + std::to_string(ox) + " " + std::to_string(o.Y + ot.Top + 3) + " mousedown 1");
+  Xdo("mousemove" + win + std::to_string(ox) + " " + std::to_string(o.Y + ob.Bounds.Bottom + 40) + " mouseup 1");
+  ASSERT_TRUE(PumpUntil([&] { return v->VisibleOutlineRows().back() == static_cast<int>(rows) - 1; }));
+  const int lastRow = static_cast<int>(v->VisibleOutlineRows().size()) - 1;
+  ClickAt(xid, o.X + 40, o.Y + lastRow * TRpViewer::kRowHeight + TRpViewer::kRowHeight / 2);
+  EXPECT_TRUE(PumpUntil([&] { return v->AbsolutePageNo() == v->Viewer().PageCount(); })) << v->AbsolutePageNo();
+  w->Free();
+}
+
+TEST_F(Desktop, ThePreviewShowsPaintedAndTakesTheMouseWhileTheRestIsGenerated) {
+  std::vector<fixture::Order> many;
+  for (int m = 0; m < 6000; ++m)
+    many.push_back({double(m), "MARIA APARECIDA", "R-" + std::to_string(m), EncodeDate(2026, 1, 2), 9876543.21, 1, ""});
+  fixture::OrdersReport orders(many);
+  orders.group->NewPage = true;
+  auto* w = TCustomForm::Create<TF_Preview>(&Application());
+  TRpViewer* v = w->ppViewer1;
+  bool generatingWhenShown = false, generatingWhenPaged = false;
+  int toolbarFace = 0;
+  // Once in the modal loop: the window is painted; a click on "next page"
+  // is sent and the loop goes on.
+  Application().PostMessage([&] {
+    generatingWhenShown = !v->Viewer().Complete();
+    const Png shot(Shot(w, "preview-shown"));
+    for (int x = 0; shot.Ok() && x < 60; ++x) toolbarFace += shot.At(w->ToolBar1->Width() - 1 - x, 3) == 0xD4D0C8u;
+    const TPoint n = w->SpeedButton5->FormOrigin();
+    Later("mousemove --window " + std::to_string(Backend().NativeWindowId(w)) + " " + std::to_string(n.X + 12) + " " +
+          std::to_string(n.Y + 12) + " click 1");
+  });
+  w->ppViewer1->OnPageChange = [&](TObject*) {
+    if (v->AbsolutePageNo() != 2) return;
+    generatingWhenPaged = !v->Viewer().Complete();
+    w->SetModalResult(mrOk);
+  };
+  w->Execute(&orders.report);
+  EXPECT_TRUE(generatingWhenShown);
+  EXPECT_EQ(toolbarFace, 60) << "the window was not painted when the work began";
+  EXPECT_TRUE(generatingWhenPaged) << "the click waited for the whole report";
+  w->Free();
+}
+
+TEST_F(Desktop, MessageBoxesShowTheirWholeTitleAndAFrameWithoutAWindowManager) {
+  const std::string title = ".:: Processo Concluído ::.";
+  int width = 0;
+  std::string shot;
+  Application().PostMessage([&] {
+    TCustomForm* box = Application().ActiveForm();
+    ASSERT_NE(box, nullptr);
+    width = box->Width();
+    shot = Shot(box, "question");
+    box->SetModalResult(mrNo);
+  });
+  MessageBox("Exportação concluída! \r\nDeseja visualizar a planilha?", title, MB_ICONQUESTION | MB_YESNO);
+  // Wide enough for the title in a title bar's bold face, beside its buttons.
+  TFont bold;
+  bold.Name = "DejaVu Sans";
+  bold.Height = -13;
+  bold.Style = fsBold;
+  EXPECT_GT(width, TextWidthOf(bold, title) + 60);
+  // Without a window manager the box draws its own raised frame; with one, the manager's frame is outside.
+  const Png png(shot);
+  ASSERT_TRUE(png.Ok());
+  const bool framed = png.At(0, 0) == 0xFFFFFFu && png.At(png.W() - 1, png.H() - 1) != 0xD4D0C8u;
+  EXPECT_EQ(framed, !XServer::WindowManagerRunning());
+}
+
+TEST_F(Desktop, TheToolkitsDialogsSpeakTheSessionsLanguageAndRememberTheLastPrint) {
+  // What the toolkit's dialog shows, read from its widgets while it is open,
+  // then answered (`answer` returns the response, or 0 to keep it open).
+  struct Look {
+    std::vector<std::string> buttons;
+    std::function<int(GtkWidget*)> answer;
+  } look;
+  auto collect = [](GtkWidget* w, auto& self, std::vector<std::string>& out) -> void {
+    if (GTK_IS_BUTTON(w) && gtk_widget_get_visible(w))
+      if (const gchar* l = gtk_button_get_label(GTK_BUTTON(w))) out.emplace_back(l);
+    if (GTK_IS_CONTAINER(w)) {
+      GList* children = gtk_container_get_children(GTK_CONTAINER(w));
+      for (GList* c = children; c; c = c->next) self(GTK_WIDGET(c->data), self, out);
+      g_list_free(children);
+    }
+  };
+  g_timeout_add(
+      200,
+      [](gpointer p) -> gboolean {
+        auto* l = static_cast<Look*>(p);
+        GList* tops = gtk_window_list_toplevels();
+        GtkWidget* dialog = nullptr;
+        for (GList* t = tops; t; t = t->next)
+          if (GTK_IS_DIALOG(t->data) && gtk_widget_get_visible(GTK_WIDGET(t->data))) dialog = GTK_WIDGET(t->data);
+        g_list_free(tops);
+        if (!dialog || !l->answer) return G_SOURCE_CONTINUE;
+        const int response = l->answer(dialog);
+        if (response) gtk_dialog_response(GTK_DIALOG(dialog), response);
+        return G_SOURCE_CONTINUE;
+      },
+      &look);
+  auto buttonsOf = [&](GtkWidget* dialog) {
+    look.buttons.clear();
+    collect(dialog, collect, look.buttons);
+  };
+
+  // The file dialog's buttons.
+  look.answer = [&](GtkWidget* d) {
+    buttonsOf(d);
+    return static_cast<int>(GTK_RESPONSE_CANCEL);
+  };
+  TSaveDialog save(nullptr);
+  EXPECT_FALSE(save.Execute());
+  EXPECT_NE(std::find(look.buttons.begin(), look.buttons.end(), "_Salvar"), look.buttons.end());
+  EXPECT_NE(std::find(look.buttons.begin(), look.buttons.end(), "_Cancelar"), look.buttons.end());
+
+  // The print dialog offers the page on the screen and keeps the last choice.
+  GtkWidget* currentPage = nullptr;
+  look.answer = [&](GtkWidget* d) -> int {
+    buttonsOf(d);
+    std::function<void(GtkWidget*)> find = [&](GtkWidget* w) {
+      if (GTK_IS_RADIO_BUTTON(w))
+        if (const gchar* l = gtk_button_get_label(GTK_BUTTON(w));
+            l && std::string(l).find("atual") != std::string::npos)
+          currentPage = w;
+      if (GTK_IS_CONTAINER(w)) {
+        GList* children = gtk_container_get_children(GTK_CONTAINER(w));
+        for (GList* c = children; c; c = c->next) find(GTK_WIDGET(c->data));
+        g_list_free(children);
+      }
+    };
+    find(d);
+    if (!currentPage || !gtk_widget_get_sensitive(currentPage)) return GTK_RESPONSE_CANCEL;
+    gtk_toggle_button_set_active(GTK_TOGGLE_BUTTON(currentPage), TRUE);
+    return GTK_RESPONSE_OK;
+  };
+  TPrintDialog first(nullptr);
+  first.PageNumbers = true;
+  first.PrintToFile = true;
+  first.FileName = fixture::TempDir() + "/x11-pagina.pdf";
+  first.CurrentPage = 7;
+  ASSERT_TRUE(first.Execute()) << "no current page offered";
+  EXPECT_EQ(first.Ranges, (std::vector<std::pair<int, int>>{{7, 7}}));
+  EXPECT_NE(std::find(look.buttons.begin(), look.buttons.end(), "_Imprimir"), look.buttons.end());
+  // The next one, on page 3, starts from that choice: the file, the current page.
+  bool remembered = false;
+  look.answer = [&](GtkWidget* d) -> int {
+    currentPage = nullptr;
+    std::function<void(GtkWidget*)> find = [&](GtkWidget* w) {
+      if (GTK_IS_RADIO_BUTTON(w))
+        if (const gchar* l = gtk_button_get_label(GTK_BUTTON(w));
+            l && std::string(l).find("atual") != std::string::npos)
+          remembered = gtk_toggle_button_get_active(GTK_TOGGLE_BUTTON(w));
+      if (GTK_IS_CONTAINER(w)) {
+        GList* children = gtk_container_get_children(GTK_CONTAINER(w));
+        for (GList* c = children; c; c = c->next) find(GTK_WIDGET(c->data));
+        g_list_free(children);
+      }
+    };
+    find(d);
+    return GTK_RESPONSE_OK;
+  };
+  TPrintDialog second(nullptr);
+  second.PageNumbers = true;
+  second.CurrentPage = 3;
+  ASSERT_TRUE(second.Execute());
+  EXPECT_TRUE(remembered);
+  EXPECT_TRUE(second.PrintToFile);
+  EXPECT_EQ(second.FileName, first.FileName);
+  EXPECT_EQ(second.Ranges, (std::vector<std::pair<int, int>>{{3, 3}}));
+  look.answer = nullptr;
+}
+
+// A window's size on the screen, as xwininfo says.
+std::pair<int, int> ScreenSize(unsigned long xid) {
+  const std::string out = Output("xwininfo -id " + std::to_string(xid));
+  int w = 0, h = 0;
+  if (const auto at = out.find("Width:"); at != std::string::npos) std::sscanf(out.c_str() + at, "Width: %d", &w);
+  if (const auto at = out.find("Height:"); at != std::string::npos) std::sscanf(out.c_str() + at, "Height: %d", &h);
+  return {w, h};
+}
+
+TEST_F(Desktop, TheMaximisedPreviewFillsTheScreenWithOrWithoutAWindowManager) {
+  fixture::OrdersReport orders{fixture::SampleOrders()};
+  auto* w = TCustomForm::Create<TF_Preview>(&Application());
+  ASSERT_TRUE(w->Maximized);
+  w->ppViewer1->SetReport(&orders.report);
+  const unsigned long xid = ShowAndWait(w);
+  // The screen is 1024 x 768; a window manager's title bar may take a little of its height.
+  std::pair<int, int> size;
+  EXPECT_TRUE(PumpUntil([&] {
+    size = ScreenSize(xid);
+    return size.first >= 1016 && size.second >= 730;
+  })) << size.first
+      << " x " << size.second;
+  EXPECT_EQ(w->Width(), size.first);
+  w->Free();
+}
+
+#ifdef KORVA_HOST_EXE
+// `korva-host run ARGS` as the menu starts it, with no terminal: its output
+// goes to `log`.
+pid_t StartHost(std::vector<std::string> args, const std::string& log) {
+  args.insert(args.begin(), {KORVA_HOST_EXE, "run", "--module", KORVA_MODULE});
+  const pid_t pid = fork();
+  if (pid == 0) {
+    if (FILE* out = std::freopen(log.c_str(), "w", stderr)) ::dup2(::fileno(out), 1);
+    std::vector<char*> argv;
+    for (std::string& a : args) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    ::execv(argv[0], argv.data());
+    _exit(127);
+  }
+  return pid;
+}
+
+// The first window shown whose name matches `name` (an expression), waited for; 0 if none came.
+unsigned long WaitForWindow(const std::string& name, int ms = 20000) {
+  for (int waited = 0; waited < ms; waited += 100) {
+    const std::string ids = Output("xdotool search --onlyvisible --name '" + name + "' 2>/dev/null");
+    if (!ids.empty()) return std::stoul(ids);
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  }
+  return 0;
+}
+
+// The program's exit status, waited for; -1 (and the program stopped) if it did not end in time.
+int WaitExit(pid_t pid, int ms = 10000) {
+  int status = 0;
+  for (int waited = 0; waited < ms; waited += 50) {
+    if (::waitpid(pid, &status, WNOHANG) == pid) return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  }
+  ::kill(pid, SIGKILL);
+  ::waitpid(pid, nullptr, 0);
+  return -1;
+}
+
+std::string Property(unsigned long xid, const std::string& name) {
+  return Output("xprop -id " + std::to_string(xid) + " " + name + " 2>&1");
+}
+
+TEST_F(Desktop, TheProgramFromTheMenuShowsItsFailureAndWearsItsEntrysClassAndIcon) {
+  const std::string log = KORVA_BINARY_DIR "/x11-host.log";
+  // A failure before the report's window opens (no such database): a
+  // message window says it, with the entry's class, and waits for the user.
+  pid_t host = StartHost({"--db", "/nao/existe/empresa.db"}, log);
+  const unsigned long box = WaitForWindow("^Relatório de Montagem de Cargas$");
+  ASSERT_NE(box, 0u) << Output("cat " + log);
+  EXPECT_NE(Property(box, "WM_CLASS").find("\"korva-ven122\""), std::string::npos) << Property(box, "WM_CLASS");
+  std::this_thread::sleep_for(std::chrono::milliseconds(300));
+  EXPECT_EQ(::waitpid(host, nullptr, WNOHANG), 0) << "the program did not wait for the message to be read";
+  KeyTo(box, "Return");
+  EXPECT_EQ(WaitExit(host), 1);
+  EXPECT_NE(Output("cat " + log).find("/nao/existe/empresa.db does not exist"), std::string::npos);
+
+  // The report's window: grouped with the menu entry, showing its icon.
+  const std::string db = KORVA_BINARY_DIR "/x11-host-demo.db";
+  ASSERT_EQ(
+      std::system(
+          (std::string(KORVA_HOST_EXE) + " demo-db --force --seed 3 --scale 60 " + db + " >/dev/null 2>&1").c_str()),
+      0);
+  setenv("LC_ALL", "pt_BR.UTF-8", 1);
+  host = StartHost({"--db", db}, log);
+  unsetenv("LC_ALL");
+  const unsigned long window = WaitForWindow("^VEN122");
+  ASSERT_NE(window, 0u) << Output("cat " + log);
+  EXPECT_NE(Property(window, "WM_CLASS").find("\"korva-ven122\", \"korva-ven122\""), std::string::npos)
+      << Property(window, "WM_CLASS");
+  const std::string icon = Property(window, "_NET_WM_ICON");
+  EXPECT_NE(icon.find("_NET_WM_ICON(CARDINAL)"), std::string::npos) << icon.substr(0, 200);
+  EXPECT_NE(icon.find("Icon (48 x 48)"), std::string::npos);
+  // Under the desktop's locale (decimal comma) the report runs for a period
+  // and its preview opens: numbers the program writes for itself keep the point.
+  KeyTo(window, "Home Tab");
+  Xdo("type --delay 20 01012000");
+  Xdo("key Tab");
+  Xdo("type --delay 20 31122030");
+  Xdo("key Tab alt+v");
+  EXPECT_NE(WaitForWindow("^Visualização$"), 0u)
+      << "no preview; on the screen: " << Output("xdotool search --onlyvisible --name . getwindowname %@ 2>/dev/null");
+  ::kill(host, SIGTERM);
+  WaitExit(host);
+  // The menu entry names that class.
+  std::ifstream entry(KORVA_SOURCE_DIR "/packaging/korva-ven122.desktop");
+  const std::string text((std::istreambuf_iterator<char>(entry)), std::istreambuf_iterator<char>());
+  EXPECT_NE(text.find("\nStartupWMClass=korva-ven122\n"), std::string::npos);
+}
+#endif
 
 }  // namespace

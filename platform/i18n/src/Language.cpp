@@ -65,6 +65,9 @@ TTranslationTable& PlatformTexts() {
     // The file and printer dialogs' titles.
     t.Add("Save", {"Salvar", "Guardar", "Save"});
     t.Add("Print", {"Imprimir", "Imprimir", "Print"});
+    // Their buttons.
+    t.Add("&Save", {"&Salvar", "&Guardar", "&Save"});
+    t.Add("&Print", {"&Imprimir", "&Imprimir", "&Print"});
     // The progress window of long work.
     t.Add("Please wait", {".:: Aguarde ::.", ".:: Espere ::.", ".:: Please wait ::."});
     t.Add("&Cancel", {"&Cancelar", "&Cancelar", "&Cancel"});

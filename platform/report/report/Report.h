@@ -38,6 +38,9 @@ struct PrintSettings {
   bool PrintToFile = false;
   std::string FileName;     // the file written when printing to a file
   bool PostScript = false;  // that file is PostScript instead of PDF
+  // The page on the screen when the dialog is asked for (0: none): the
+  // dialog offers it as the current page.
+  int CurrentPage = 0;
 };
 
 // What a written PDF says of itself; empty entries are left out.

@@ -117,6 +117,10 @@ public:
   // match, generating pages as the search goes; shows it and returns true,
   // or returns false (and keeps the view) when there is none.
   bool FindText(const std::string& text, bool matchCase = false, bool forward = true);
+  // The same, going on from the other end of the report when the search
+  // reaches one end, as desktop viewers do.
+  enum class FindOutcome { NotFound, Found, FoundAfterWrap };
+  FindOutcome FindTextWrapping(const std::string& text, bool matchCase = false, bool forward = true);
   const TextMatch& CurrentMatch() const { return match_; }
   void ClearMatch() { match_ = {}; }
 

@@ -3,9 +3,12 @@
 // input, and repaints when the page, zoom or scroll position changes.
 // When the report asks for them, a side pane at the left lists the outline
 // (a row per group and per page) above thumbnails of the pages from the
-// current one on; a click on either goes there. Scroll bars show where the
-// page runs past the box; the wheel scrolls (Shift+wheel across, Ctrl+wheel
-// zooms) and the page can be dragged with the mouse.
+// current one on; a click on either goes there. The outline has a scroll bar
+// of its own once it is longer than its part of the pane, and the wheel over
+// it scrolls it; it follows the current page when that page's row is out of
+// view. Scroll bars show where the page runs past the box; the wheel
+// scrolls (Shift+wheel across, Ctrl+wheel zooms) and the page can be
+// dragged with the mouse.
 #pragma once
 #include <map>
 #include <memory>
@@ -59,6 +62,7 @@ public:
   void MouseDown(TMouseButton button, TShiftState shift, int x, int y) override;
   void MouseMove(TShiftState shift, int x, int y) override;
   void MouseUp(TMouseButton button, TShiftState shift, int x, int y) override;
+  void MouseLeave() override;
   bool MouseWheel(int steps, TShiftState shift) override;
   bool SetProperty(TReader& r, const std::string& name, const DfmValue& v) override;
 
@@ -70,6 +74,10 @@ public:
   // The drawn scroll bars of the page box (hidden ones have empty bounds).
   const TScrollBarPart& VertBar() const { return vpart_; }
   const TScrollBarPart& HorzBar() const { return hpart_; }
+  // The outline's scroll bar (empty bounds while every row fits).
+  const TScrollBarPart& OutlineBar() const { return opart_; }
+  // Outline rows one notch of the wheel over the outline scrolls.
+  static constexpr int kOutlineWheelRows = 3;
   // Pixels one notch of the wheel scrolls.
   static constexpr int kWheelStep = 48;
 
@@ -82,6 +90,12 @@ private:
   void SyncBars();
   void PaintPane(TCanvas& canvas);
   int OutlineHeight() const;
+  int OutlineCapacity() const { return OutlineHeight() / kRowHeight; }
+  // Keeps the first outline row shown within the rows there are.
+  void ClampOutline();
+  // Brings the current page's row into view when it is out of it.
+  void FollowCurrentPage();
+  void SyncOutlineBar();
   report::TPageViewer viewer_;
   // Tells posted generation steps whether the control still exists.
   std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
@@ -89,7 +103,9 @@ private:
   void DropThumbnails();
   std::map<int, cairo_surface_t*> thumbs_;  // page -> image, of generation thumbsOf_
   int thumbsOf_ = -1;
-  TScrollBarPart vpart_, hpart_;
+  TScrollBarPart vpart_, hpart_, opart_;
+  int outlineTop_ = 0;             // the first outline row shown
+  int mouseX_ = -1, mouseY_ = -1;  // where the pointer is over the control (-1: elsewhere)
   bool laying_ = false;
   int laidPane_ = -1;
   bool dragging_ = false;  // the page follows the mouse

@@ -165,7 +165,12 @@ void TApplication::ProcessMessages() {
 }
 
 bool TApplication::HandleMessage() {
-  if (RunPosted()) return true;
+  if (RunPosted()) {
+    // Work that posts itself again (a viewer generating the rest of its
+    // pages) must not hold back the input and painting already waiting.
+    Backend().DispatchPending();
+    return true;
+  }
   return Backend().WaitAndDispatch();
 }
 

@@ -68,6 +68,9 @@ const ButtonInfo kButtons[] = {
     {mbAll, "All", "&All", mrAll}, {mbNoToAll, "NoToAll", "N&o to All", mrNoToAll},
     {mbYesToAll, "YesToAll", "Yes to &All", mrYesToAll}, {mbHelp, "Help", "&Help", mrNone}};
 
+// Room for a title bar's icon and buttons beside its caption.
+constexpr int kTitleBarButtons = 100;
+
 int ShowDialog(const std::string& msg, const std::string& caption, TMsgDlgType type, TMsgDlgButtons buttons,
                unsigned defaultBit) {
   std::unique_ptr<TCustomForm> f(TCustomForm::CreateNew(&Application()));
@@ -112,6 +115,13 @@ int ShowDialog(const std::string& msg, const std::string& caption, TMsgDlgType t
   int bw = 75, bh = 25, gap = 8;
   int total = static_cast<int>(shown.size()) * bw + (static_cast<int>(shown.size()) - 1) * gap;
   int width = std::max(total + 24, left + textW + 24);
+  // A window manager's title bar shows the caption in its own, larger bold
+  // face beside its buttons: the box is wide enough not to cut it.
+  TFont titleFont;
+  titleFont.Name = "DejaVu Sans";
+  titleFont.Height = -13;
+  titleFont.Style = fsBold;
+  width = std::max(width, TextWidthOf(titleFont, caption) + kTitleBarButtons);
   int top = std::max(16 + textH, icon ? 44 : 0) + 16;
   f->SetClientSize(width, top + bh + 12);
   unsigned cancelBit = (buttons & mbCancel) ? mbCancel : (buttons & mbNo) ? mbNo : mbOK;

@@ -2,9 +2,11 @@
 #include "ui/Graphics.h"
 #include <cairo.h>
 #include <pango/pangocairo.h>
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <map>
+#include <vector>
 #include "rtl/Exceptions.h"
 #include "rtl/FileReplacement.h"
 #include "rtl/SysUtils.h"
@@ -561,19 +563,122 @@ int TCanvas::TextWidth(std::string_view text) const { return TextWidthOf(Font, t
 int TCanvas::TextHeight(std::string_view text) const { return Layout(Font, text.empty() ? "Xg" : text).Height(); }
 
 namespace {
-// Glyph transparency: pixels of the corner colour become clear.
+// A pixel at the edge of a picture drawn smoothly over its see-through
+// colour is a blend of the two: it becomes the picture's colour, as
+// translucent as the blend was, so no trace of the see-through colour
+// (a magenta fringe) is left around the picture.
+// How much of a pixel is not the see-through colour (1: none of it).
+double Opacity(std::uint32_t p, std::uint32_t key) {
+  double alpha = 0;
+  for (int s : {16, 8, 0}) {
+    const int c = static_cast<int>((p >> s) & 0xFF), k = static_cast<int>((key >> s) & 0xFF);
+    if (c > k) alpha = std::max(alpha, (c - k) / (255.0 - k));
+    else if (c < k) alpha = std::max(alpha, (k - c) / static_cast<double>(k));
+  }
+  return alpha;
+}
+
+std::uint32_t WithoutKey(std::uint32_t p, std::uint32_t key) {
+  const double alpha = Opacity(p, key);
+  if (alpha <= 0) return 0;
+  // Premultiplied, as cairo keeps it: the blend less the key's share.
+  std::uint32_t out = static_cast<std::uint32_t>(std::lround(alpha * 255)) << 24;
+  for (int s : {16, 8, 0}) {
+    const double c = (p >> s) & 0xFF, k = (key >> s) & 0xFF;
+    out |= static_cast<std::uint32_t>(std::clamp(std::lround(c - (1 - alpha) * k), 0L, 255L)) << s;
+  }
+  return out;
+}
+
+// A pixel that is mostly picture may still hold some of the see-through
+// colour: when it lies on the line between the key and `solid` (the most
+// picture-like colour near it), it is that colour at the blend's opacity.
+// A colour of its own (off that line, or `solid` itself) is kept.
+std::uint32_t Unblended(std::uint32_t p, std::uint32_t solid, std::uint32_t key) {
+  double pk[3], qk[3], qq = 0, pq = 0;
+  for (int c = 0, s = 16; c < 3; ++c, s -= 8) {
+    const double k = (key >> s) & 0xFF;
+    pk[c] = ((p >> s) & 0xFF) - k;
+    qk[c] = ((solid >> s) & 0xFF) - k;
+    qq += qk[c] * qk[c];
+    pq += pk[c] * qk[c];
+  }
+  if (qq <= 0) return p;
+  const double a = pq / qq;
+  if (a <= 0.05 || a >= 0.97) return p;
+  double off = 0;
+  for (int c = 0; c < 3; ++c) off = std::max(off, std::abs(pk[c] - a * qk[c]));
+  if (off > 16) return p;
+  std::uint32_t out = static_cast<std::uint32_t>(std::lround(a * 255)) << 24;
+  for (int s : {16, 8, 0}) out |= static_cast<std::uint32_t>(std::lround(a * ((solid >> s) & 0xFF))) << s;
+  return out;
+}
+
+// Glyph transparency: pixels of the corner colour become clear, and so do
+// the blends around them: from the clear pixels outwards, each neighbour
+// that is mostly a blend loses what it took from the see-through colour,
+// and the search goes on through those that are mostly that colour (a thin
+// sliver of blends).
 cairo_surface_t* MaskedCopy(const TBitmap& bmp) {
   int w = bmp.Width(), h = bmp.Height();
   cairo_surface_t* s = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w, h);
   std::uint32_t key = bmp.Pixel(0, h - 1) | 0xFF000000u;
+  std::vector<std::uint32_t> px(static_cast<std::size_t>(w) * h);
+  std::vector<char> done(px.size(), 0);
+  std::vector<int> open;
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x) {
+      const std::size_t i = static_cast<std::size_t>(y) * w + x;
+      px[i] = bmp.Pixel(x, y);
+      if ((px[i] | 0xFF000000u) == key) {
+        px[i] = 0;
+        done[i] = 1;
+        open.push_back(static_cast<int>(i));
+      }
+    }
+  std::vector<std::uint32_t> orig(px.size());
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x) orig[static_cast<std::size_t>(y) * w + x] = bmp.Pixel(x, y);
+  while (!open.empty()) {
+    const int at = open.back();
+    open.pop_back();
+    const int x0 = at % w, y0 = at / w;
+    for (int dy = -1; dy <= 1; ++dy)
+      for (int dx = -1; dx <= 1; ++dx) {
+        const int x = x0 + dx, y = y0 + dy;
+        if (x < 0 || y < 0 || x >= w || y >= h) continue;
+        const std::size_t i = static_cast<std::size_t>(y) * w + x;
+        if (done[i] || (px[i] >> 24) != 0xFF) continue;
+        done[i] = 1;
+        // Three quarters or more of a colour of its own: a colour of the
+        // picture (a brown is a quarter magenta by this measure), or the
+        // outer ring of a smoothed edge, told apart by the colours inside.
+        const double alpha = Opacity(px[i], key);
+        if (alpha >= 0.75) {
+          std::uint32_t solid = px[i];
+          double far = -1;
+          for (int sy = std::max(0, y - 2); sy <= std::min(h - 1, y + 2); ++sy)
+            for (int sx = std::max(0, x - 2); sx <= std::min(w - 1, x + 2); ++sx) {
+              const std::uint32_t q = orig[static_cast<std::size_t>(sy) * w + sx];
+              if ((q | 0xFF000000u) == key) continue;
+              double d = 0;
+              for (int c : {16, 8, 0}) d += std::pow(static_cast<double>((q >> c) & 0xFF) - ((key >> c) & 0xFF), 2);
+              if (d > far) {
+                far = d;
+                solid = q;
+              }
+            }
+          px[i] = Unblended(orig[i], solid, key);
+          continue;
+        }
+        px[i] = WithoutKey(px[i], key);
+        if (alpha < 0.5) open.push_back(static_cast<int>(i));
+      }
+  }
   unsigned char* out = cairo_image_surface_get_data(s);
   int stride = cairo_image_surface_get_stride(s);
   for (int y = 0; y < h; ++y)
-    for (int x = 0; x < w; ++x) {
-      std::uint32_t p = bmp.Pixel(x, y);
-      std::uint32_t v = ((p | 0xFF000000u) == key) ? 0 : p;
-      std::memcpy(out + y * stride + x * 4, &v, 4);
-    }
+    std::memcpy(out + y * stride, &px[static_cast<std::size_t>(y) * w], static_cast<std::size_t>(w) * 4);
   cairo_surface_mark_dirty(s);
   return s;
 }

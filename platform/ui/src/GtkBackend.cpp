@@ -8,6 +8,7 @@
 #include <gtk/gtk.h>
 #include <gtk/gtkunixprint.h>
 #include <algorithm>
+#include <clocale>
 #include <cstdlib>
 #include <map>
 #include <vector>
@@ -22,6 +23,7 @@
 
 // In its own source: the X headers' macros clash with the library's names.
 unsigned long GdkWindowXid(GdkWindow* window);
+bool GdkWindowManagerRunning();
 
 namespace korva {
 
@@ -35,6 +37,7 @@ struct Window {
   TCustomForm* opener = nullptr;  // the window that was active when this one went modal
   GtkWidget* popup = nullptr;     // the form's drop-down, a window of its own
   GtkWidget* popupArea = nullptr;
+  bool drawn = false;  // the window has painted itself since it was last shown
 };
 
 // The border style and icons as window-manager hints: a dialog or a fixed
@@ -165,11 +168,27 @@ public:
   void ShowForm(TCustomForm* f) override {
     Window* w = Find(f);
     if (!w) w = Create(f);
+    const bool appearing = !gtk_widget_get_visible(w->window);
     gtk_window_set_title(GTK_WINDOW(w->window), f->Caption().c_str());
+    if (appearing) w->drawn = false;
     gtk_widget_show_all(w->window);
     gtk_window_present(GTK_WINDOW(w->window));
     gtk_widget_grab_focus(w->area);
+    if (appearing) WaitUntilDrawn(f);
   }
+
+  // Work often starts right after a window is shown (a preview generating
+  // its first page, a progress window's task): the window is on the screen
+  // and painted first, rather than mapped blank (or, under a window
+  // manager, not at all) until the work lets the loop run.
+  void WaitUntilDrawn(TCustomForm* f) {
+    const gint64 until = g_get_monotonic_time() + kShowWaitUs;
+    for (Window* w = Find(f); w && !w->drawn && g_get_monotonic_time() < until; w = Find(f)) {
+      if (gtk_events_pending()) gtk_main_iteration_do(FALSE);
+      else g_usleep(1000);
+    }
+  }
+  static constexpr gint64 kShowWaitUs = 500000;
 
   void HideForm(TCustomForm* f) override {
     Window* w = Find(f);
@@ -226,6 +245,14 @@ public:
     int x = 0, y = 0;
     gdk_window_get_origin(gw, &x, &y);
     gtk_window_set_transient_for(GTK_WINDOW(w->popup), GTK_WINDOW(w->window));
+    // A modal window holds the toolkit's grab, which sends every click
+    // outside it to it: the drop-down, a window of its own, would never
+    // see its clicks. In a group of its own no grab applies to it.
+    if (!gtk_window_has_group(GTK_WINDOW(w->popup))) {
+      GtkWindowGroup* group = gtk_window_group_new();
+      gtk_window_group_add_window(group, GTK_WINDOW(w->popup));
+      g_object_unref(group);
+    }
     gtk_widget_set_size_request(w->popupArea, o->Width(), o->Height());
     gtk_window_resize(GTK_WINDOW(w->popup), o->Width(), o->Height());
     gtk_window_move(GTK_WINDOW(w->popup), x + o->Left(), y + o->Top());
@@ -263,6 +290,7 @@ public:
     // arrives through size-allocate and is already the form's).
     GtkAllocation a;
     gtk_widget_get_allocation(w->area, &a);
+    if (FillsWorkArea(f)) return;  // its size is the work area's
     if (gtk_widget_get_realized(w->area) && (a.width != f->Width() || a.height != f->Height())) {
       if (gtk_window_get_resizable(GTK_WINDOW(w->window))) gtk_window_resize(GTK_WINDOW(w->window), f->Width(), f->Height());
       else gtk_widget_set_size_request(w->area, f->Width(), f->Height());
@@ -360,8 +388,12 @@ public:
   }
 
   bool ExecuteSaveDialog(TSaveDialog& d) override {
-    GtkFileChooserNative* dlg = gtk_file_chooser_native_new(d.DisplayTitle().c_str(), ActiveWindow(),
-                                                            GTK_FILE_CHOOSER_ACTION_SAVE, nullptr, nullptr);
+    TEnvironmentOverride language("LANGUAGE", ToolkitLanguages());
+    // The buttons' words come from the session's table: the toolkit's own
+    // would follow the system's language, or none.
+    GtkFileChooserNative* dlg =
+        gtk_file_chooser_native_new(d.DisplayTitle().c_str(), ActiveWindow(), GTK_FILE_CHOOSER_ACTION_SAVE,
+                                    Mnemonic(i18n::Text("&Save")).c_str(), Mnemonic(i18n::Text("&Cancel")).c_str());
     gtk_file_chooser_set_do_overwrite_confirmation(GTK_FILE_CHOOSER(dlg), FALSE);
     if (!d.FileName.empty()) gtk_file_chooser_set_current_name(GTK_FILE_CHOOSER(dlg), ExtractFileName(d.FileName).c_str());
     if (!d.InitialDir.empty()) gtk_file_chooser_set_current_folder(GTK_FILE_CHOOSER(dlg), d.InitialDir.c_str());
@@ -380,8 +412,7 @@ public:
   bool ExecutePrintDialog(TPrintDialog& d) override {
     // The toolkit's own words follow the session's language where the
     // system has that language's translations.
-    const int lang = i18n::Dispatcher().ActiveLanguage();
-    TEnvironmentOverride language("LANGUAGE", lang == i18n::Spanish ? "es" : lang == i18n::English ? "en" : "pt_BR:pt");
+    TEnvironmentOverride language("LANGUAGE", ToolkitLanguages());
     // Printing to a file is offered only where it is allowed: the backend
     // that offers it is left out otherwise.
     GtkSettings* settings = gtk_settings_get_default();
@@ -397,26 +428,39 @@ public:
         GTK_PRINT_CAPABILITY_COPIES | GTK_PRINT_CAPABILITY_GENERATE_PDF | GTK_PRINT_CAPABILITY_GENERATE_PS |
         (d.PageNumbers ? GTK_PRINT_CAPABILITY_PAGE_SET : 0));
     gtk_print_unix_dialog_set_manual_capabilities(GTK_PRINT_UNIX_DIALOG(dlg), caps);
-    GtkPrintSettings* offered = gtk_print_settings_new();
-    gtk_print_settings_set_n_copies(offered, std::max(1, d.Copies));
-    if (!d.Ranges.empty()) {
-      std::vector<GtkPageRange> ranges;
-      for (const auto& [from, to] : d.Ranges) ranges.push_back({from - 1, to - 1});
-      gtk_print_settings_set_print_pages(offered, GTK_PRINT_PAGES_RANGES);
-      gtk_print_settings_set_page_ranges(offered, ranges.data(), static_cast<gint>(ranges.size()));
-    }
-    if (d.PrintToFile && d.AllowPrintToFile)
-      gtk_print_settings_set_printer(offered, g_dgettext("gtk30", "Print to File"));
-    if (!d.FileName.empty() && d.AllowPrintToFile) {
-      // The file offered when the user prints to a file.
-      if (gchar* uri = g_filename_to_uri(d.FileName.c_str(), nullptr, nullptr)) {
-        gtk_print_settings_set(offered, GTK_PRINT_SETTINGS_OUTPUT_URI, uri);
-        gtk_print_settings_set(offered, GTK_PRINT_SETTINGS_OUTPUT_FILE_FORMAT, d.PostScript ? "ps" : "pdf");
-        g_free(uri);
+    // The page on the screen is offered as "the current page".
+    if (d.CurrentPage > 0) gtk_print_unix_dialog_set_current_page(GTK_PRINT_UNIX_DIALOG(dlg), d.CurrentPage - 1);
+    GtkPrintSettings* offered = lastPrint_ ? gtk_print_settings_copy(lastPrint_) : gtk_print_settings_new();
+    if (lastPrint_) {
+      // The session's last choices (printer, copies, pages, file) come back;
+      // what no longer applies here is left out.
+      if (d.CurrentPage <= 0 && gtk_print_settings_get_print_pages(offered) == GTK_PRINT_PAGES_CURRENT)
+        gtk_print_settings_set_print_pages(offered, GTK_PRINT_PAGES_ALL);
+      if (!d.AllowPrintToFile && lastPrintToFile_) gtk_print_settings_set_printer(offered, nullptr);
+    } else {
+      gtk_print_settings_set_n_copies(offered, std::max(1, d.Copies));
+      if (!d.Ranges.empty()) {
+        std::vector<GtkPageRange> ranges;
+        for (const auto& [from, to] : d.Ranges) ranges.push_back({from - 1, to - 1});
+        gtk_print_settings_set_print_pages(offered, GTK_PRINT_PAGES_RANGES);
+        gtk_print_settings_set_page_ranges(offered, ranges.data(), static_cast<gint>(ranges.size()));
+      }
+      if (d.PrintToFile && d.AllowPrintToFile)
+        gtk_print_settings_set_printer(offered, g_dgettext("gtk30", "Print to File"));
+      else if (!d.PrinterName.empty()) gtk_print_settings_set_printer(offered, d.PrinterName.c_str());
+      if (!d.FileName.empty() && d.AllowPrintToFile) {
+        // The file offered when the user prints to a file.
+        if (gchar* uri = g_filename_to_uri(d.FileName.c_str(), nullptr, nullptr)) {
+          gtk_print_settings_set(offered, GTK_PRINT_SETTINGS_OUTPUT_URI, uri);
+          gtk_print_settings_set(offered, GTK_PRINT_SETTINGS_OUTPUT_FILE_FORMAT, d.PostScript ? "ps" : "pdf");
+          g_free(uri);
+        }
       }
     }
     gtk_print_unix_dialog_set_settings(GTK_PRINT_UNIX_DIALOG(dlg), offered);
     g_object_unref(offered);
+    LabelButton(dlg, GTK_RESPONSE_OK, i18n::Text("&Print"));
+    LabelButton(dlg, GTK_RESPONSE_CANCEL, i18n::Text("&Cancel"));
     bool ok = gtk_dialog_run(GTK_DIALOG(dlg)) == GTK_RESPONSE_OK;
     if (ok) {
       GtkPrinter* p = gtk_print_unix_dialog_get_selected_printer(GTK_PRINT_UNIX_DIALOG(dlg));
@@ -434,7 +478,10 @@ public:
       d.PostScript = d.PrintToFile && format && std::string(format) == "ps";
       d.FromPage = d.ToPage = 0;
       d.Ranges.clear();
-      if (gtk_print_settings_get_print_pages(s) == GTK_PRINT_PAGES_RANGES) {
+      if (gtk_print_settings_get_print_pages(s) == GTK_PRINT_PAGES_CURRENT && d.CurrentPage > 0) {
+        d.Ranges = {{d.CurrentPage, d.CurrentPage}};
+        d.FromPage = d.ToPage = d.CurrentPage;
+      } else if (gtk_print_settings_get_print_pages(s) == GTK_PRINT_PAGES_RANGES) {
         gint n = 0;
         GtkPageRange* r = gtk_print_settings_get_page_ranges(s, &n);
         for (gint i = 0; i < n; ++i) d.Ranges.emplace_back(r[i].start + 1, r[i].end + 1);
@@ -448,7 +495,11 @@ public:
           }
         }
       }
-      g_object_unref(s);
+      // Kept for the next dialog of the session, with the printer chosen.
+      gtk_print_settings_set_printer(s, d.PrinterName.c_str());
+      if (lastPrint_) g_object_unref(lastPrint_);
+      lastPrint_ = s;
+      lastPrintToFile_ = d.PrintToFile;
     }
     gtk_widget_destroy(dlg);
     Refocus(parent);
@@ -458,6 +509,34 @@ public:
   static TCustomForm* FormOf(gpointer data) { return static_cast<Window*>(data)->form; }
 
 private:
+  static bool FillsWorkArea(const TCustomForm* f) { return f->Maximized && !GdkWindowManagerRunning(); }
+
+  // The session's language for the toolkit's own words, where the system
+  // has their translations.
+  static const char* ToolkitLanguages() {
+    const int lang = i18n::Dispatcher().ActiveLanguage();
+    return lang == i18n::Spanish ? "es" : lang == i18n::English ? "en" : "pt_BR:pt";
+  }
+
+  // "&Salvar" as the toolkit marks the underlined letter ("_Salvar").
+  static std::string Mnemonic(const std::string& caption) {
+    std::string out;
+    for (std::size_t i = 0; i < caption.size(); ++i) {
+      if (caption[i] == '&' && i + 1 < caption.size() && caption[i + 1] == '&') out += caption[i++];
+      else if (caption[i] == '&') out += '_';
+      else if (caption[i] == '_') out += "__";
+      else out += caption[i];
+    }
+    return out;
+  }
+
+  static void LabelButton(GtkWidget* dialog, int response, const std::string& caption) {
+    if (GtkWidget* b = gtk_dialog_get_widget_for_response(GTK_DIALOG(dialog), response); b && GTK_IS_BUTTON(b)) {
+      gtk_button_set_label(GTK_BUTTON(b), Mnemonic(caption).c_str());
+      gtk_button_set_use_underline(GTK_BUTTON(b), TRUE);
+    }
+  }
+
   GtkWindow* ActiveWindow() {
     if (TCustomForm* f = Application().ActiveForm())
       if (Window* w = Find(f)) return GTK_WINDOW(w->window);
@@ -560,8 +639,18 @@ private:
     if (sizeable) gtk_window_set_default_size(GTK_WINDOW(w.window), f->Width(), f->Height());
     else gtk_widget_set_size_request(w.area, f->Width(), f->Height());
     gtk_window_set_decorated(GTK_WINDOW(w.window), f->BorderStyle != TBorderStyle::bsNone);
-    if (f->Position != TPosition::poDesigned) gtk_window_set_position(GTK_WINDOW(w.window), GTK_WIN_POS_CENTER);
-    else gtk_window_move(GTK_WINDOW(w.window), f->Left(), f->Top());
+    if (FillsWorkArea(f)) {
+      // Without a window manager nobody maximises: the window takes the
+      // work area itself.
+      const TRect area = WorkArea();
+      gtk_window_move(GTK_WINDOW(w.window), area.Left, area.Top);
+      if (sizeable) gtk_window_set_default_size(GTK_WINDOW(w.window), area.Width(), area.Height());
+      else gtk_widget_set_size_request(w.area, area.Width(), area.Height());
+    } else if (f->Position != TPosition::poDesigned) {
+      gtk_window_set_position(GTK_WINDOW(w.window), GTK_WIN_POS_CENTER);
+    } else {
+      gtk_window_move(GTK_WINDOW(w.window), f->Left(), f->Top());
+    }
     if (f->Maximized) gtk_window_maximize(GTK_WINDOW(w.window));
     w.im = gtk_im_multicontext_new();
     Window* self = &w;  // std::map nodes do not move
@@ -569,13 +658,20 @@ private:
       if (TCustomForm* form = FormOf(p))
         for (char32_t ch : Utf8ToUtf32(text)) form->DispatchChar(ch);
     }), self);
-    g_signal_connect(w.area, "draw", G_CALLBACK(+[](GtkWidget*, cairo_t* cr, gpointer p) -> gboolean {
-      if (TCustomForm* form = FormOf(p)) {
-        TCanvas canvas(cr);
-        GuardedCall(form, [&] { form->PaintTo(canvas); });
-      }
-      return TRUE;
-    }), self);
+    g_signal_connect(
+        w.area, "draw", G_CALLBACK(+[](GtkWidget*, cairo_t* cr, gpointer p) -> gboolean {
+          static_cast<Window*>(p)->drawn = true;
+          if (TCustomForm* form = FormOf(p)) {
+            TCanvas canvas(cr);
+            GuardedCall(form, [&] { form->PaintTo(canvas); });
+            // With nobody to decorate it, a window gets a raised frame of its
+            // own, so a dialog does not melt into the window beneath.
+            if (form->BorderStyle != TBorderStyle::bsNone && !form->Maximized && !GdkWindowManagerRunning())
+              canvas.Raised(Rect(0, 0, form->Width(), form->Height()));
+          }
+          return TRUE;
+        }),
+        self);
     g_signal_connect(w.area, "size-allocate", G_CALLBACK(+[](GtkWidget*, GdkRectangle* a, gpointer p) {
       if (TCustomForm* form = FormOf(p))
         if (a->width != form->Width() || a->height != form->Height())
@@ -681,12 +777,21 @@ private:
   }
 
   std::map<TCustomForm*, Window> windows_;
+  GtkPrintSettings* lastPrint_ = nullptr;  // the last accepted print dialog's choices
+  bool lastPrintToFile_ = false;
 };
 
 }  // namespace
 
 std::unique_ptr<TBackend> CreateGtkBackend() {
-  static bool ok = gtk_init_check(nullptr, nullptr);
+  static bool ok = [] {
+    const bool opened = gtk_init_check(nullptr, nullptr);
+    // The toolkit takes the session's locale for the whole process; numbers
+    // written and read by the C library (SQL text, PDF attributes, settings)
+    // keep the point, whatever the desktop's decimal comma.
+    std::setlocale(LC_NUMERIC, "C");
+    return opened;
+  }();
   if (!ok) return nullptr;
   return std::make_unique<TGtkBackend>();
 }

@@ -68,6 +68,9 @@ public:
   // Every range the user gave ("1,3" is {1,1} and {3,3}); empty: all pages.
   std::vector<std::pair<int, int>> Ranges;
   bool AllowPrintToFile = true; // printing to a file is offered
+  // The page on the screen (0: none), offered as the current page; the
+  // user's choice of it comes back as that one page in Ranges.
+  int CurrentPage = 0;
   // The title the dialog shows: "Print" in the session's language.
   std::string DisplayTitle() const;
   bool PrintToFile = false;

@@ -27,9 +27,10 @@ public:
   void End() override;
   bool Step(const ProgressState& state) override;
 
-  // How long work runs before the window opens, and the least time between
-  // two repaints.
-  int ShowDelayMs = 400;
+  // How long work runs before the window opens (with the time the window
+  // takes to appear, under half a second of wait without it), and the least
+  // time between two repaints.
+  int ShowDelayMs = 250;
   int RepaintMs = 40;
   // A session without a screen (a script, a schedule) has nobody to watch
   // the window, and its transcript stays the same however long work takes;
