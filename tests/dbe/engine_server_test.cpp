@@ -67,6 +67,71 @@ TEST_F(ServerTest, StatementsRunWhileACursorIsOpen) {
   EXPECT_EQ(conn->QueryValue("select count(*) from srv.itens").ToInt64(), 50);
 }
 
+// A long query read a page at a time, as a report's preview does, with the
+// statements a page prints run between its rows: each keeps its own
+// meaning. A write outside a transaction is seen by other sessions at once;
+// a failing statement leaves the open query whole; a query that fails
+// half-way says so at its row and the session goes on; a finished or
+// closed query leaves no transaction open on the server.
+TEST_F(ServerTest, StatementsBetweenTheRowsOfALongQueryKeepTheirMeaning) {
+  const int n = 5000;
+  conn->ExecuteServerSql("INSERT INTO \"SRV\".\"ITENS\" SELECT g, 'x' FROM generate_series(1, " + std::to_string(n) +
+                         ") g");
+  auto other = Connection::Open(url);
+  const auto openTransactions = [&] {
+    return other
+        ->QueryServerSql("SELECT count(*) FROM pg_stat_activity WHERE datname = current_database()"
+                         " AND state LIKE 'idle in transaction%' AND pid <> pg_backend_pid()")
+        .at(0)
+        .at(0);
+  };
+  auto query = conn->Prepare("select id from srv.itens order by id");
+  auto rows = query->Open();
+  int seen = 0;
+  while (rows->Next()) {
+    ASSERT_EQ(rows->Value(0).ToInt64(), ++seen);
+    if (seen % 997 == 1) {  // a statement between rows, as a page header's
+      ASSERT_EQ(conn->QueryValue("select nome from srv.itens where id = :id", {{"ID", Variant(double(seen))}}).ToString(),
+                "x");
+    }
+    if (seen == 1500) {
+      EXPECT_EQ(ErrorOf([&] { conn->QueryValue("select 1/0 from dual"); }), "ORA-01476: divisor is equal to zero");
+      conn->Execute("update srv.itens set nome = 'y' where id = 1");
+      EXPECT_EQ(other->QueryServerSql("SELECT \"NOME\" FROM \"SRV\".\"ITENS\" WHERE \"ID\" = 1").at(0).at(0), "y");
+    }
+    if (seen == 2500) {
+      conn->StartTransaction();
+      conn->Execute("update srv.itens set nome = 'z' where id = 2");
+      conn->Rollback();
+    }
+  }
+  EXPECT_EQ(seen, n);
+  EXPECT_EQ(conn->QueryValue("select nome from srv.itens where id = 2").ToString(), "x");
+  EXPECT_EQ(openTransactions(), "0");
+
+  // Two queries open at once, one stopped early, one failing at a row past
+  // its first page.
+  auto failing = conn->Prepare("select 1 / (id - 3000) from srv.itens order by id");
+  auto first = query->Open();
+  auto second = failing->Open();
+  ASSERT_TRUE(first->Next());
+  int before = 0;
+  const std::string e = ErrorOf([&] {
+    while (second->Next()) ++before;
+  });
+  EXPECT_EQ(e, "ORA-01476: divisor is equal to zero");
+  EXPECT_LT(before, 3000);
+  seen = 1;
+  while (first->Next()) ++seen;
+  EXPECT_EQ(seen, n);
+  auto stopped = query->Open();
+  ASSERT_TRUE(stopped->Next());
+  stopped.reset();
+  second.reset();
+  EXPECT_EQ(openTransactions(), "0");
+  EXPECT_EQ(conn->QueryValue("select count(*) from srv.itens").ToInt64(), n);
+}
+
 TEST_F(ServerTest, TransactionsAndFailedStatementsLeaveNothing) {
   conn->StartTransaction();
   conn->Execute("insert into srv.itens values (1, 'a')");

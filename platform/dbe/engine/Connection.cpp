@@ -233,6 +233,7 @@ void Connection::SetProgressHandler(std::function<bool()> handler) {
 void Connection::StartTransaction() {
   impl_->CheckOpen();
   if (impl_->pg) {
+    PgSettle(*impl_);
     if (PgInTransaction(*impl_)) throw EDatabaseError("A transaction is already active");
     PgExecSimple(*impl_, "BEGIN");
     impl_->explicitTransaction = true;
@@ -281,6 +282,7 @@ void Connection::Commit() {
   impl_->CheckOpen();
   impl_->explicitTransaction = false;
   if (impl_->pg) {
+    PgSettle(*impl_);
     if (PgInTransaction(*impl_)) PgExecSimple(*impl_, "COMMIT");
     return;
   }
@@ -297,6 +299,7 @@ void Connection::Rollback() {
   impl_->CheckOpen();
   impl_->explicitTransaction = false;
   if (impl_->pg) {
+    PgSettle(*impl_);
     if (PgInTransaction(*impl_)) PgExecSimple(*impl_, "ROLLBACK");
     return;
   }

@@ -7,6 +7,7 @@
 #include <signal.h>
 
 #include <atomic>
+#include <cctype>
 #include <charconv>
 #include <cstdlib>
 #include <cstring>
@@ -76,6 +77,11 @@ void CancelServerStatementsOnInterrupt() {
 PgSession::~PgSession() {
   GiveBackInterruptSlot(interruptSlot);
   if (active) active->session = nullptr;
+  for (PgStream* c : cursors) {
+    c->session = nullptr;
+    c->cursor.clear();
+    c->error = ora::Message(ora::k03114);
+  }
   if (conn) PQfinish(conn);
 }
 
@@ -290,12 +296,27 @@ void ReadWhatCameWhileIdle(Connection::Impl& conn, StatementKind kind) {
     throw EDatabaseError(OracleTextForPg(nullptr, s.conn, kind, &s));
 }
 
+// Whether a statement only reads, so it may run while server cursors of the
+// driver's own transaction stay open: a query, or the savepoints a
+// statement runs under. Anything else ends that transaction first.
+bool ReadsBesideCursors(const std::string& sql, StatementKind kind) {
+  if (kind != StatementKind::Select) return false;
+  std::size_t i = 0;
+  while (i < sql.size() && (sql[i] == ' ' || sql[i] == '\n' || sql[i] == '(')) ++i;
+  std::string word;
+  for (; i < sql.size() && word.size() < 12 && std::isalpha(static_cast<unsigned char>(sql[i])); ++i)
+    word += static_cast<char>(std::toupper(static_cast<unsigned char>(sql[i])));
+  if (word == "SELECT" || word == "WITH" || word == "SAVEPOINT" || word == "RELEASE") return true;
+  return word == "ROLLBACK" && sql.find(" TO ") != std::string::npos;
+}
+
 }  // namespace
 
 PGresult* PgExec(Connection::Impl& conn, const std::string& sql, const std::vector<std::string>& values,
                  const std::vector<bool>& isNull, StatementKind kind) {
   conn.CheckOpen();
   PgSession& s = *conn.pg;
+  if (!s.cursors.empty() && !ReadsBesideCursors(sql, kind)) PgSettle(conn);
   if (s.active) s.active->Detach();
   else ReadWhatCameWhileIdle(conn, kind);
   std::vector<const char*> ptrs;
@@ -358,40 +379,11 @@ void PgParams(const oracle::Translation& t, const ParamValues& values, std::vect
 
 // ---------------------------------------------------------------- streams
 
-std::unique_ptr<PgStream> PgOpenStream(Connection::Impl& conn, const oracle::Translation& t,
-                                       const ParamValues& values) {
-  conn.CheckOpen();
-  PgSync(conn);
-  PgSession& s = *conn.pg;
-  if (s.active) s.active->Detach();
-  else ReadWhatCameWhileIdle(conn, t.kind);
-  std::vector<std::string> text;
-  std::vector<bool> isNull;
-  PgParams(t, values, text, isNull);
-  std::vector<const char*> ptrs;
-  for (std::size_t i = 0; i < text.size(); ++i) ptrs.push_back(isNull[i] ? nullptr : text[i].c_str());
-  if (!PQsendQueryParams(s.conn, t.sqlite.c_str(), static_cast<int>(ptrs.size()), nullptr, ptrs.data(), nullptr,
-                         nullptr, 0))
-    RaisePg(conn, nullptr, t.kind);
-  PQsetSingleRowMode(s.conn);
-  auto stream = std::make_unique<PgStream>();
-  stream->session = &s;
-  stream->streaming = true;
-  s.active = stream.get();
-  return stream;
-}
-
-PgStream::~PgStream() {
-  if (streaming) Abandon();
-  if (row) PQclear(row);
-  for (PGresult* r : pending) PQclear(r);
-}
-
 namespace {
 
-// While the server works on a query, the session's progress handler is
-// asked now and then; when it answers "stop" the query is cancelled on the
-// server, which then ends it with 57014 (ORA-01013).
+// While the server works on a statement, the session's progress handler is
+// asked now and then; when it answers "stop" the statement is cancelled on
+// the server, which then ends it with 57014 (ORA-01013).
 void AwaitResult(PgSession& s) {
   if (!s.progress) return;
   PGconn* c = s.conn;
@@ -410,7 +402,80 @@ void AwaitResult(PgSession& s) {
   }
 }
 
-// The next result of a streaming query: a row, or null at its end (the
+// Runs a statement of the driver's own (no parameters) and returns its
+// last result; null when it could not even be sent.
+PGresult* RunAwaited(PgSession& s, const std::string& sql) {
+  if (!PQsendQuery(s.conn, sql.c_str())) return nullptr;
+  AwaitResult(s);
+  PGresult* last = nullptr;
+  while (PGresult* r = PQgetResult(s.conn)) {
+    if (last) PQclear(last);
+    last = r;
+  }
+  return last;
+}
+
+bool Succeeded(const PGresult* r) {
+  const ExecStatusType st = r ? PQresultStatus(r) : PGRES_FATAL_ERROR;
+  return st == PGRES_COMMAND_OK || st == PGRES_TUPLES_OK;
+}
+
+// Runs a statement of the driver's own whose failure leaves nothing to tell
+// (closing a cursor, ending the driver's transaction).
+void RunQuietly(PgSession& s, const std::string& sql) {
+  if (s.conn && PQstatus(s.conn) == CONNECTION_OK) PQclear(PQexec(s.conn, sql.c_str()));
+}
+
+// The server cursor is gone: the stream leaves the session's list, and the
+// driver's transaction ends with its last cursor. `aborted`: a failure
+// ended that transaction on the server (it then held this cursor only).
+void ForgetCursor(PgStream& stream, bool aborted) {
+  PgSession* s = stream.session;
+  stream.cursor.clear();
+  if (!s) return;
+  std::erase(s->cursors, &stream);
+  if (!s->ownTransaction || (!aborted && !s->cursors.empty())) return;
+  RunQuietly(*s, aborted ? "ROLLBACK" : "COMMIT");
+  s->ownTransaction = false;
+  // Settings sent inside a transaction that was rolled back are undone.
+  if (aborted) s->sentSettings.clear();
+}
+
+void CloseCursor(PgStream& stream) {
+  if (stream.cursor.empty()) return;
+  if (stream.session) RunQuietly(*stream.session, "CLOSE " + stream.cursor);
+  ForgetCursor(stream, false);
+}
+
+// The next rows of a server cursor (`count` a number or ALL) into
+// `pending`. With other cursors open the fetch runs under a savepoint, so
+// that a failure ends this query only. Returns false at the cursor's end
+// or on a failure (then in `error`).
+bool FetchBatch(PgStream& stream, const std::string& count) {
+  PgSession& s = *stream.session;
+  const bool guarded = s.cursors.size() > 1;
+  if (guarded) RunQuietly(s, "SAVEPOINT korva_fetch");
+  PGresult* r = RunAwaited(s, "FETCH " + count + " FROM " + stream.cursor);
+  if (!Succeeded(r)) {
+    stream.error = OracleTextForPg(r, s.conn, StatementKind::Select, &s);
+    PQclear(r);
+    if (guarded) RunQuietly(s, "ROLLBACK TO korva_fetch; RELEASE korva_fetch");
+    ForgetCursor(stream, !guarded);
+    return false;
+  }
+  if (guarded) RunQuietly(s, "RELEASE korva_fetch");
+  if (PQntuples(r) == 0) {
+    PQclear(r);
+    CloseCursor(stream);
+    return false;
+  }
+  const bool all = count == "ALL";
+  stream.pending.push_back(r);
+  if (all) CloseCursor(stream);
+  return !all;
+}
+
+// The next result of a single-row stream: a row, or null at its end (the
 // error text, if the query failed, in `error`).
 PGresult* ReadRow(PgStream& s) {
   PGconn* c = s.session->conn;
@@ -430,16 +495,97 @@ PGresult* ReadRow(PgStream& s) {
   }
 }
 
+// The first batch is a page's worth; later ones grow, so a whole report
+// takes few round trips.
+constexpr int kFirstBatch = 100;
+constexpr int kLargestBatch = 5000;
+
 }  // namespace
+
+std::unique_ptr<PgStream> PgOpenStream(Connection::Impl& conn, const oracle::Translation& t,
+                                       const ParamValues& values) {
+  conn.CheckOpen();
+  PgSync(conn);
+  PgSession& s = *conn.pg;
+  if (s.active) s.active->Detach();
+  else ReadWhatCameWhileIdle(conn, t.kind);
+  std::vector<std::string> text;
+  std::vector<bool> isNull;
+  PgParams(t, values, text, isNull);
+  std::vector<const char*> ptrs;
+  for (std::size_t i = 0; i < text.size(); ++i) ptrs.push_back(isNull[i] ? nullptr : text[i].c_str());
+  auto stream = std::make_unique<PgStream>();
+  stream->session = &s;
+
+  // Outside the program's transactions: a cursor of the driver's own.
+  const bool idle = PQtransactionStatus(s.conn) == PQTRANS_IDLE;
+  if (!conn.explicitTransaction && (idle || s.ownTransaction)) {
+    if (idle) {
+      PGresult* begin = PQexec(s.conn, "BEGIN");
+      if (!Succeeded(begin)) {
+        std::string why = OracleTextForPg(begin, s.conn, t.kind, &s);
+        PQclear(begin);
+        throw EDatabaseError(why);
+      }
+      PQclear(begin);
+      s.ownTransaction = true;
+    }
+    const std::string name = "korva_c" + std::to_string(++s.cursorSerial);
+    const bool guarded = !s.cursors.empty();
+    if (guarded) RunQuietly(s, "SAVEPOINT korva_fetch");
+    const std::string declare = "DECLARE " + name + " NO SCROLL CURSOR FOR " + t.sqlite;
+    PGresult* r = PQexecParams(s.conn, declare.c_str(), static_cast<int>(ptrs.size()), nullptr, ptrs.data(),
+                               nullptr, nullptr, 0);
+    if (!Succeeded(r)) {
+      std::string why = OracleTextForPg(r, s.conn, t.kind, &s);
+      PQclear(r);
+      if (guarded) {
+        RunQuietly(s, "ROLLBACK TO korva_fetch; RELEASE korva_fetch");
+      } else {
+        RunQuietly(s, "ROLLBACK");
+        s.ownTransaction = false;
+        s.sentSettings.clear();
+      }
+      throw EDatabaseError(why);
+    }
+    PQclear(r);
+    if (guarded) RunQuietly(s, "RELEASE korva_fetch");
+    stream->cursor = name;
+    stream->batch = kFirstBatch;
+    s.cursors.push_back(stream.get());
+    return stream;
+  }
+
+  if (!PQsendQueryParams(s.conn, t.sqlite.c_str(), static_cast<int>(ptrs.size()), nullptr, ptrs.data(), nullptr,
+                         nullptr, 0))
+    RaisePg(conn, nullptr, t.kind);
+  PQsetSingleRowMode(s.conn);
+  stream->streaming = true;
+  s.active = stream.get();
+  return stream;
+}
+
+PgStream::~PgStream() {
+  if (streaming || !cursor.empty()) Abandon();
+  if (row) PQclear(row);
+  for (PGresult* r : pending) PQclear(r);
+}
 
 void PgStream::Detach() {
   while (streaming && session) {
     PGresult* r = ReadRow(*this);
     if (r) pending.push_back(r);
   }
+  while (!cursor.empty() && session && FetchBatch(*this, "ALL")) {
+  }
 }
 
 void PgStream::Abandon() {
+  if (!cursor.empty()) {
+    CloseCursor(*this);
+    error.clear();
+    return;
+  }
   if (!session || !streaming) return;
   if (PGcancel* cancel = PQgetCancel(session->conn)) {
     char buf[256];
@@ -452,12 +598,31 @@ void PgStream::Abandon() {
   error.clear();
 }
 
+void PgSettle(Connection::Impl& conn) {
+  if (!conn.pg) return;
+  PgSession& s = *conn.pg;
+  while (!s.cursors.empty()) s.cursors.front()->Detach();
+  if (s.ownTransaction) {
+    RunQuietly(s, "COMMIT");
+    s.ownTransaction = false;
+  }
+}
+
 bool PgStream::Next() {
+  if (row && rowIndex + 1 < PQntuples(row)) {
+    ++rowIndex;
+    return true;
+  }
   if (row) {
     PQclear(row);
     row = nullptr;
   }
+  rowIndex = 0;
   if (done) return false;
+  if (pending.empty() && !cursor.empty() && session) {
+    FetchBatch(*this, std::to_string(batch));
+    batch = std::min(batch * 8, kLargestBatch);
+  }
   if (!pending.empty()) {
     row = pending.front();
     pending.pop_front();
@@ -484,10 +649,10 @@ double ServerNumber(const char* p, int n) {
   return ReadFloat(std::string_view(p, static_cast<std::size_t>(n)), v) ? v : 0;
 }
 
-Variant PgValue(const PGresult* r, int column, FieldType type) {
-  if (PQgetisnull(r, 0, column)) return Variant::Null();
-  const char* p = PQgetvalue(r, 0, column);
-  const int n = PQgetlength(r, 0, column);
+Variant PgValue(const PGresult* r, int row, int column, FieldType type) {
+  if (PQgetisnull(r, row, column)) return Variant::Null();
+  const char* p = PQgetvalue(r, row, column);
+  const int n = PQgetlength(r, row, column);
   const Oid oid = PQftype(r, column);
   if (type == FieldType::Unknown) {
     switch (oid) {

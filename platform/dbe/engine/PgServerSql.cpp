@@ -28,6 +28,7 @@ bool Connection::IsServer() const { return static_cast<bool>(impl_->pg); }
 void Connection::ExecuteServerSql(std::string_view serverSql) {
   impl_->CheckOpen();
   if (!impl_->pg) NotOnFile();
+  PgSettle(*impl_);
   PgSync(*impl_);
   PgExecSimple(*impl_, std::string(serverSql));
   impl_->catalog->Refresh();
@@ -37,6 +38,7 @@ std::vector<std::vector<std::string>> Connection::QueryServerSql(std::string_vie
                                                                  const std::vector<std::string>& params) {
   impl_->CheckOpen();
   if (!impl_->pg) NotOnFile();
+  PgSettle(*impl_);
   PgSync(*impl_);
   PGresult* r = PgExec(*impl_, std::string(serverSql), params);
   std::vector<std::vector<std::string>> rows(static_cast<std::size_t>(PQntuples(r)));
@@ -49,6 +51,7 @@ std::vector<std::vector<std::string>> Connection::QueryServerSql(std::string_vie
 void Connection::GatherStatistics() {
   impl_->CheckOpen();
   if (impl_->pg) {
+    PgSettle(*impl_);
     PgSync(*impl_);
     PgExecSimple(*impl_, "ANALYZE");
     return;

@@ -85,6 +85,10 @@ std::int64_t RunDdl(Connection::Impl& conn, const oracle::Translation& t) {
 
 std::int64_t PgRun(Connection::Impl& conn, const oracle::Translation& t, const ParamValues& values) {
   conn.CheckOpen();
+  // A statement that writes keeps its meaning (committed at once outside
+  // the program's transaction): the queries read through the driver's own
+  // transaction end first.
+  if (t.kind != StatementKind::Select) PgSettle(conn);
   PgSync(conn);
   switch (t.kind) {
     case StatementKind::Select:

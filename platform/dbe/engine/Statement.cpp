@@ -462,7 +462,8 @@ Variant Cursor::Value(int column) const {
   if (column < 0 || column >= static_cast<int>(cols.size()))
     throw EDatabaseError("Field index out of range: " + std::to_string(column));
   if (!c.onRow) throw EDatabaseError("No current record");
-  if (c.stream) return PgValue(c.stream->row, column, cols[static_cast<std::size_t>(column)].type);
+  if (c.stream)
+    return PgValue(c.stream->row, c.stream->rowIndex, column, cols[static_cast<std::size_t>(column)].type);
   return ColumnValue(st, column, cols[static_cast<std::size_t>(column)].type);
 }
 
@@ -471,7 +472,7 @@ bool Cursor::IsNull(int column) const {
   if (c.stream) {
     if (!c.valid || !c.owner) throw EDatabaseError("The cursor was closed");
     if (!c.onRow || !c.stream->row || column < 0 || column >= PQnfields(c.stream->row)) return true;
-    return PQgetisnull(c.stream->row, 0, column) != 0;
+    return PQgetisnull(c.stream->row, c.stream->rowIndex, column) != 0;
   }
   sqlite3_stmt* st = c.Stmt();
   if (!c.onRow || column < 0 || column >= sqlite3_column_count(st)) return true;
