@@ -17,11 +17,11 @@ constexpr const char* kWindowClass = "korva-ven122";
 constexpr const char* kTitle = "Relatório de Montagem de Cargas";
 
 // The icon theme folder holding the menu entry's icon: the installation's,
-// else the source tree's (a run from the build tree).
+// else the copy beside the program (a run from the build tree).
 std::filesystem::path IconFolder() {
   if (const auto fonts = InstalledDataFile("fonts.conf"); !fonts.empty())
     return fonts.parent_path().parent_path() / "icons" / "hicolor";
-  return KORVA_ICON_SOURCE_DIR;
+  return ExecutableFolder() / "icons" / "hicolor";
 }
 
 bool HasDisplay() {

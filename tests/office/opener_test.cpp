@@ -4,6 +4,9 @@
 // own desktop folders, since the desktop's registry is read once per process.
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <thread>
+
 #include "FakeDesktop.h"
 #include "office/Opener.h"
 #include "rtl/Exceptions.h"
@@ -61,10 +64,18 @@ TEST(Opener, TheOpenedProgramGetsNoPasswordOfOurs) {
     });
     EXPECT_EQ(code, 0) << text;
   }
+  // Each program writes its name, then its environment: both are awaited.
+  const auto whole = [](const std::string& log) {
+    std::size_t names = 0;
+    for (auto at = log.find("KORVA_SERVER_NAME="); at != std::string::npos; at = log.find("KORVA_SERVER_NAME=", at + 1))
+      ++names;
+    return log.find("desktop") != std::string::npos && log.find("soffice") != std::string::npos && names == 2;
+  };
   std::string log = d.WaitForLog();
-  for (int i = 0; i < 100 && (log.find("desktop") == std::string::npos || log.find("soffice") == std::string::npos);
-       ++i)
+  for (int i = 0; i < 500 && !whole(log); ++i) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
     log = d.WaitForLog();
+  }
   ASSERT_NE(log.find("soffice"), std::string::npos) << log;
   EXPECT_EQ(log.find("senha"), std::string::npos) << log;
   EXPECT_NE(log.find("KORVA_SERVER_NAME=postgresql://ana@db/korva"), std::string::npos) << log;
