@@ -80,8 +80,9 @@ TEST_F(ServerTest, StatementsBetweenTheRowsOfALongQueryKeepTheirMeaning) {
   auto other = Connection::Open(url);
   const auto openTransactions = [&] {
     return other
-        ->QueryServerSql("SELECT count(*) FROM pg_stat_activity WHERE datname = current_database()"
-                         " AND state LIKE 'idle in transaction%' AND pid <> pg_backend_pid()")
+        ->QueryServerSql(
+            "SELECT count(*) FROM pg_stat_activity WHERE datname = current_database()"
+            " AND state LIKE 'idle in transaction%' AND pid <> pg_backend_pid()")
         .at(0)
         .at(0);
   };
@@ -91,8 +92,9 @@ TEST_F(ServerTest, StatementsBetweenTheRowsOfALongQueryKeepTheirMeaning) {
   while (rows->Next()) {
     ASSERT_EQ(rows->Value(0).ToInt64(), ++seen);
     if (seen % 997 == 1) {  // a statement between rows, as a page header's
-      ASSERT_EQ(conn->QueryValue("select nome from srv.itens where id = :id", {{"ID", Variant(double(seen))}}).ToString(),
-                "x");
+      ASSERT_EQ(
+          conn->QueryValue("select nome from srv.itens where id = :id", {{"ID", Variant(double(seen))}}).ToString(),
+          "x");
     }
     if (seen == 1500) {
       EXPECT_EQ(ErrorOf([&] { conn->QueryValue("select 1/0 from dual"); }), "ORA-01476: divisor is equal to zero");

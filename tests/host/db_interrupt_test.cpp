@@ -61,8 +61,8 @@ TEST(ServerInterrupt, CtrlCCancelsTheStatementOnTheServer) {
   const std::vector<std::vector<std::string>> programs = {
       {Tool("korva-sql"), "--db", server.Url(), "-c", "select count(*) from korva_ven.romaneio"},
       // As the ERP user: the administrator may see no company.
-      {Tool("korva-host"), "report", "--db", server.UrlAs(o.data.user), "--company", "0", "--manifest", "1",
-       "--pdf", dir.File("nunca.pdf")},
+      {Tool("korva-host"), "report", "--db", server.UrlAs(o.data.user), "--company", "0", "--manifest", "1", "--pdf",
+       dir.File("nunca.pdf")},
   };
   for (const auto& args : programs) {
     SCOPED_TRACE(args[0]);

@@ -534,8 +534,8 @@ std::unique_ptr<PgStream> PgOpenStream(Connection::Impl& conn, const oracle::Tra
     const bool guarded = !s.cursors.empty();
     if (guarded) RunQuietly(s, "SAVEPOINT korva_fetch");
     const std::string declare = "DECLARE " + name + " NO SCROLL CURSOR FOR " + t.sqlite;
-    PGresult* r = PQexecParams(s.conn, declare.c_str(), static_cast<int>(ptrs.size()), nullptr, ptrs.data(),
-                               nullptr, nullptr, 0);
+    PGresult* r =
+        PQexecParams(s.conn, declare.c_str(), static_cast<int>(ptrs.size()), nullptr, ptrs.data(), nullptr, nullptr, 0);
     if (!Succeeded(r)) {
       std::string why = OracleTextForPg(r, s.conn, t.kind, &s);
       PQclear(r);
@@ -576,8 +576,7 @@ void PgStream::Detach() {
     PGresult* r = ReadRow(*this);
     if (r) pending.push_back(r);
   }
-  while (!cursor.empty() && session && FetchBatch(*this, "ALL")) {
-  }
+  while (!cursor.empty() && session && FetchBatch(*this, "ALL")) {}
 }
 
 void PgStream::Abandon() {

@@ -462,8 +462,7 @@ Variant Cursor::Value(int column) const {
   if (column < 0 || column >= static_cast<int>(cols.size()))
     throw EDatabaseError("Field index out of range: " + std::to_string(column));
   if (!c.onRow) throw EDatabaseError("No current record");
-  if (c.stream)
-    return PgValue(c.stream->row, c.stream->rowIndex, column, cols[static_cast<std::size_t>(column)].type);
+  if (c.stream) return PgValue(c.stream->row, c.stream->rowIndex, column, cols[static_cast<std::size_t>(column)].type);
   return ColumnValue(st, column, cols[static_cast<std::size_t>(column)].type);
 }
 
