@@ -44,6 +44,18 @@ done
 # Unpacked anywhere, the programs find their libraries and their module.
 scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT
+
+# CPack's debug-symbols package lists its staging folder's paths in its
+# md5sums and has no documentation folder: it is repacked with the sums of
+# the files it holds and the documentation of the package it belongs to
+# (a link, as Debian's -dbgsym packages have it).
+dpkg-deb -R "$dbgsym" "$scratch/dbgsym"
+(cd "$scratch/dbgsym" && find usr -type f -print0 | sort -z | xargs -0 md5sum) >"$scratch/dbgsym/DEBIAN/md5sums"
+mkdir -p "$scratch/dbgsym/usr/share/doc"
+ln -s korva-ven122 "$scratch/dbgsym/usr/share/doc/korva-ven122-dbgsym"
+[ -z "${SOURCE_DATE_EPOCH:-}" ] || find "$scratch/dbgsym" -exec touch -h -d "@$SOURCE_DATE_EPOCH" {} +
+dpkg-deb --root-owner-group --build "$scratch/dbgsym" "$dbgsym" >/dev/null
+rm -rf "$scratch/dbgsym"
 dpkg-deb -x "$deb" "$scratch/pkg"
 missing=$(find "$scratch/pkg/usr" -type f \( -perm -u+x -o -name '*.so*' \) -exec ldd {} + 2>/dev/null | grep 'not found' || true)
 [ -z "$missing" ] || fail "libraries not found: $missing"
@@ -67,9 +79,27 @@ done
 
 # Built as the distribution builds: stack protector, fortified functions,
 # read-only relocations bound at start-up, position-independent programs.
+# The programs and the module are checked for all of it. The stack
+# protector and fortify checks look for protected calls, and an internal
+# library with no local buffers, or whose only fortifiable calls have sizes
+# known at run time, has none although it is built with the same flags (one
+# setting, cmake/KorvaHardening.cmake): those two are left out for them.
+# Control-flow protection is not among the distribution's flags on amd64.
 if command -v hardening-check >/dev/null; then
   echo "== hardening-check"
-  hardening-check "${elves[@]}" | sed "s|$scratch/pkg||" || fail "hardening-check found unhardened files"
+  programs=() libraries=()
+  for f in "${elves[@]}"; do
+    case $f in
+      */usr/bin/* | */modules/*) programs+=("$f") ;;
+      *) libraries+=("$f") ;;
+    esac
+  done
+  hardening-check --nocfprotection "${programs[@]}" | sed "s|$scratch/pkg||" ||
+    fail "hardening-check found unhardened programs"
+  if [ ${#libraries[@]} -gt 0 ]; then
+    hardening-check --nocfprotection --nostackprotector --nofortify "${libraries[@]}" | sed "s|$scratch/pkg||" ||
+      fail "hardening-check found unhardened libraries"
+  fi
 fi
 if command -v appstreamcli >/dev/null; then
   echo "== appstreamcli validate"
