@@ -45,17 +45,28 @@ done
 scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT
 
-# CPack's debug-symbols package lists its staging folder's paths in its
-# md5sums and has no documentation folder: it is repacked with the sums of
-# the files it holds and the documentation of the package it belongs to
-# (a link, as Debian's -dbgsym packages have it).
-dpkg-deb -R "$dbgsym" "$scratch/dbgsym"
-(cd "$scratch/dbgsym" && find usr -type f -print0 | sort -z | xargs -0 md5sum) >"$scratch/dbgsym/DEBIAN/md5sums"
-mkdir -p "$scratch/dbgsym/usr/share/doc"
-ln -s korva-ven122 "$scratch/dbgsym/usr/share/doc/korva-ven122-dbgsym"
-[ -z "${SOURCE_DATE_EPOCH:-}" ] || find "$scratch/dbgsym" -exec touch -h -d "@$SOURCE_DATE_EPOCH" {} +
-dpkg-deb --root-owner-group --build "$scratch/dbgsym" "$dbgsym" >/dev/null
-rm -rf "$scratch/dbgsym"
+# Both packages are repacked by dpkg-deb: CPack's archives carry the time
+# they were made, dpkg-deb takes the commit's (SOURCE_DATE_EPOCH) for the
+# archive and its files, so two builds of one commit give the same bytes.
+# CPack's debug-symbols package also lists its staging folder's paths in
+# its md5sums and has no documentation folder: it gets the sums of the
+# files it holds and the documentation of the package it belongs to (a
+# link, as Debian's -dbgsym packages have it).
+repack() {
+  local deb=$1 dir=$scratch/repack
+  rm -rf "$dir"
+  dpkg-deb -R "$deb" "$dir"
+  if [ "$deb" = "$dbgsym" ]; then
+    (cd "$dir" && find usr -type f -print0 | sort -z | xargs -0 md5sum) >"$dir/DEBIAN/md5sums"
+    mkdir -p "$dir/usr/share/doc"
+    ln -s korva-ven122 "$dir/usr/share/doc/korva-ven122-dbgsym"
+  fi
+  [ -z "${SOURCE_DATE_EPOCH:-}" ] || find "$dir" -exec touch -h -d "@$SOURCE_DATE_EPOCH" {} +
+  dpkg-deb --root-owner-group -Zxz --build "$dir" "$deb" >/dev/null
+  rm -rf "$dir"
+}
+repack "$deb"
+repack "$dbgsym"
 dpkg-deb -x "$deb" "$scratch/pkg"
 missing=$(find "$scratch/pkg/usr" -type f \( -perm -u+x -o -name '*.so*' \) -exec ldd {} + 2>/dev/null | grep 'not found' || true)
 [ -z "$missing" ] || fail "libraries not found: $missing"
