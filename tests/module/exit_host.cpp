@@ -14,6 +14,14 @@
 #include "module/ven122.h"
 #include "routines/HostRoutines.h"
 
+// The font libraries keep their caches for the life of the process (the
+// module's windows never release the default font map): the leak checker of
+// a sanitizer build is told they are not leaks.
+extern "C" const char* __lsan_default_suppressions() {
+  return "leak:libfontconfig.so\nleak:libpango-1.0.so\nleak:libpangoft2-1.0.so\nleak:libpangocairo-1.0.so\n"
+         "leak:libcairo.so\nleak:libharfbuzz.so\n";
+}
+
 namespace {
 bool Ok(const char* call, const char* answer) {
   if (answer) std::fprintf(stderr, "%s: %s\n", call, answer);
