@@ -9,24 +9,11 @@
 #include "dbe/Routines.h"
 #include "routines/ServerRoutines.h"
 #include "rtl/Exceptions.h"
+#include "rtl/SysUtils.h"
 
 namespace korva::host {
 
 namespace {
-
-std::string Lower(std::string s) {
-  for (char& c : s) c = static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
-  return s;
-}
-
-std::string Ident(std::string_view v) {
-  std::string s = "\"";
-  for (char c : v) {
-    if (c == '"') s += '"';
-    s += c;
-  }
-  return s + "\"";
-}
 
 struct Login {
   bool exists = false, erp = false, administrator = false;
@@ -36,7 +23,7 @@ Login LoginOf(dbe::Connection& c, const std::string& name) {
   const auto rows = c.QueryServerSql(
       "SELECT r.rolsuper OR r.rolcreaterole, EXISTS (SELECT 1 FROM pg_auth_members m JOIN pg_roles g ON g.oid = m.roleid"
       " WHERE m.member = r.oid AND g.rolname = $2) FROM pg_roles r WHERE r.rolname = $1",
-      {Lower(name), std::string(kLoginGroup)});
+      {LowerCase(name), std::string(kLoginGroup)});
   if (rows.empty()) return {};
   return {true, rows[0][1] == "t", rows[0][0] == "t"};
 }
@@ -46,7 +33,7 @@ void CheckErpLogin(dbe::Connection& c, const std::string& name) {
   const Login l = LoginOf(c, name);
   if (!l.exists) throw EInvalidOperation("there is no user " + name + " (korva-host user add creates one)");
   if (!l.erp || l.administrator)
-    throw EInvalidOperation("the login " + Lower(name) + " is not an ERP user (a member of " +
+    throw EInvalidOperation("the login " + LowerCase(name) + " is not an ERP user (a member of " +
                             std::string(kLoginGroup) + ") and is left alone");
 }
 
@@ -145,10 +132,10 @@ void AddErpUser(dbe::Connection& c, std::string_view typed, std::string_view pas
     return;
   }
   if (password.empty()) throw EInvalidOperation("a login needs a password");
-  if (LoginOf(c, name).exists) throw EInvalidOperation("the login " + Lower(name) + " already exists");
+  if (LoginOf(c, name).exists) throw EInvalidOperation("the login " + LowerCase(name) + " already exists");
   Atomically(c, [&] {
     dbe::CreateRole(c, name, password);
-    c.ExecuteServerSql("GRANT " + std::string(kLoginGroup) + " TO " + Ident(Lower(name)));
+    c.ExecuteServerSql("GRANT " + std::string(kLoginGroup) + " TO " + QuotedServerName(LowerCase(name)));
     Grant(c, name, companies);
   });
 }
@@ -190,7 +177,7 @@ void RemoveErpUser(dbe::Connection& c, std::string_view typed) {
     return;
   }
   CheckErpLogin(c, name);
-  if (c.QueryServerSql("SELECT session_user = $1", {Lower(name)})[0][0] == "t")
+  if (c.QueryServerSql("SELECT session_user = $1", {LowerCase(name)})[0][0] == "t")
     throw EInvalidOperation("a login cannot remove itself");
   Atomically(c, [&] {
     c.Execute("DELETE FROM korva.usuario_empresa WHERE usuario = :u", {{"u", Variant(name)}});

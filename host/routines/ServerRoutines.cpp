@@ -212,7 +212,9 @@ BEGIN
 END $$;
 )sql";
 
-std::string Ident(std::string_view v) {
+}  // namespace
+
+std::string QuotedServerName(std::string_view v) {
   std::string s = "\"";
   for (char c : v) {
     if (c == '"') s += '"';
@@ -220,8 +222,6 @@ std::string Ident(std::string_view v) {
   }
   return s + "\"";
 }
-
-}  // namespace
 
 void InstallServerRoutines(dbe::Connection& server) { server.ExecuteServerSql(kRoutinesSql); }
 
@@ -236,8 +236,8 @@ void CreateErpLogin(dbe::Connection& server, std::string_view user) {
   }
   literal += "'";
   server.ExecuteServerSql("DO $$ BEGIN IF NOT EXISTS (SELECT 1 FROM pg_roles WHERE rolname = " + literal +
-                          ") THEN CREATE ROLE " + Ident(name) + " LOGIN; END IF; END $$; GRANT korva_erp TO " +
-                          Ident(name));
+                          ") THEN CREATE ROLE " + QuotedServerName(name) +
+                          " LOGIN; END IF; END $$; GRANT korva_erp TO " + QuotedServerName(name));
 }
 
 }  // namespace korva::host

@@ -3,6 +3,7 @@
 // kept per session (custom settings); the logins' group and what it may
 // read and write; the per-session and per-user rows guarded by row security.
 #pragma once
+#include <string>
 #include <string_view>
 
 namespace korva::dbe {
@@ -23,5 +24,7 @@ void InstallServerRoutines(dbe::Connection& server);
 // Makes `user` a login of the ERP (member of the group) when it is none yet;
 // no password is set: the administrator gives one (ALTER ROLE ... PASSWORD).
 void CreateErpLogin(dbe::Connection& server, std::string_view user);
+// A name (a login, a role) quoted for the server's own SQL.
+std::string QuotedServerName(std::string_view name);
 
 }  // namespace korva::host

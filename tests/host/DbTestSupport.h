@@ -7,9 +7,13 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
+
+#include "rtl/Exceptions.h"
 
 namespace korva::host::testing {
 
@@ -49,12 +53,17 @@ inline std::string ReadAll(const std::string& path) {
 
 // Runs a program with the given arguments (no shell involved); `env` entries
 // NAME=VALUE are added to the environment, entries "NAME=" remove NAME.
-inline ProcessResult RunProgram(const std::vector<std::string>& args, const std::vector<std::string>& env = {}) {
+// With `input`, that text is its standard input (not a terminal).
+inline ProcessResult RunProgram(const std::vector<std::string>& args, const std::vector<std::string>& env = {},
+                                const std::optional<std::string>& input = std::nullopt) {
   ScratchDir io;
-  const std::string outPath = io.File("out"), errPath = io.File("err");
+  const std::string outPath = io.File("out"), errPath = io.File("err"), inPath = io.File("in");
+  if (input) std::ofstream(inPath) << *input;
   const pid_t pid = ::fork();
   if (pid == 0) {
-    if (!std::freopen(outPath.c_str(), "w", stdout) || !std::freopen(errPath.c_str(), "w", stderr)) ::_exit(127);
+    if ((input && !std::freopen(inPath.c_str(), "r", stdin)) || !std::freopen(outPath.c_str(), "w", stdout) ||
+        !std::freopen(errPath.c_str(), "w", stderr))
+      ::_exit(127);
     for (const auto& e : env) {
       const auto eq = e.find('=');
       if (eq + 1 == e.size()) ::unsetenv(e.substr(0, eq).c_str());
@@ -73,6 +82,16 @@ inline ProcessResult RunProgram(const std::vector<std::string>& args, const std:
   r.out = ReadAll(outPath);
   r.err = ReadAll(errPath);
   return r;
+}
+
+// The message of the exception `f` throws, "" when it throws none.
+inline std::string ErrorOf(const std::function<void()>& f) {
+  try {
+    f();
+  } catch (const Exception& e) {
+    return e.Message;
+  }
+  return "";
 }
 
 // The programs under test, as the build made them.

@@ -20,6 +20,7 @@ namespace korva::host {
 namespace {
 
 using testing::AdminUrl;
+using testing::ErrorOf;
 using testing::kNoServer;
 using testing::ScratchServerDb;
 
@@ -27,15 +28,6 @@ std::string Lines(dbe::Connection& c, const std::string& serverSql) {
   std::string out;
   for (const auto& row : c.QueryServerSql(serverSql)) out += row[0] + "\n";
   return out;
-}
-
-std::string ErrorOf(const std::function<void()>& f) {
-  try {
-    f();
-  } catch (const Exception& e) {
-    return e.Message;
-  }
-  return "";
 }
 
 class ServerRights : public ::testing::Test {

@@ -23,6 +23,7 @@ namespace korva::host {
 namespace {
 
 using testing::AdminUrl;
+using testing::ErrorOf;
 using testing::kNoServer;
 using testing::ProcessResult;
 using testing::ReadAll;
@@ -33,27 +34,7 @@ using testing::Tool;
 // Runs a program with `input` on its standard input (not a terminal).
 ProcessResult RunWithInput(const std::vector<std::string>& args, const std::string& input,
                            const std::vector<std::string>& env = {}) {
-  ScratchDir io;
-  std::ofstream(io.File("in")) << input;
-  const pid_t pid = ::fork();
-  if (pid == 0) {
-    if (!std::freopen(io.File("in").c_str(), "r", stdin) || !std::freopen(io.File("out").c_str(), "w", stdout) ||
-        !std::freopen(io.File("err").c_str(), "w", stderr))
-      ::_exit(127);
-    for (const auto& e : env) {
-      const auto eq = e.find('=');
-      if (eq + 1 == e.size()) ::unsetenv(e.substr(0, eq).c_str());
-      else ::setenv(e.substr(0, eq).c_str(), e.substr(eq + 1).c_str(), 1);
-    }
-    std::vector<char*> argv;
-    for (const auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
-    argv.push_back(nullptr);
-    ::execv(argv[0], argv.data());
-    ::_exit(127);
-  }
-  int st = 0;
-  ::waitpid(pid, &st, 0);
-  return {WIFEXITED(st) ? WEXITSTATUS(st) : -1, ReadAll(io.File("out")), ReadAll(io.File("err"))};
+  return testing::RunProgram(args, env, input);
 }
 
 std::vector<std::string> User(const std::string& db, std::vector<std::string> words) {
@@ -62,15 +43,6 @@ std::vector<std::string> User(const std::string& db, std::vector<std::string> wo
   args.insert(args.end(), {"--db", db});
   args.insert(args.end(), words.begin() + 1, words.end());
   return args;
-}
-
-std::string ErrorOf(const std::function<void()>& f) {
-  try {
-    f();
-  } catch (const Exception& e) {
-    return e.Message;
-  }
-  return "";
 }
 
 // On a file: a user is the companies it may see; no logins, no passwords.
